@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the plain build, then an address and
+# undefined-behaviour sanitizer build (skip it with SMOULDER_SKIP_SANITIZE=1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/build.sh build
+(cd build && ctest --output-on-failure -j "$jobs")
+
+if [ "${SMOULDER_SKIP_SANITIZE:-0}" != 1 ]; then
+  scripts/build.sh build-asan -DSMOULDER_SANITIZE=address,undefined
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd build-asan && ctest --output-on-failure -j "$jobs")
+fi

@@ -1,0 +1,93 @@
+// Component: behaviour attached to a GameObject. The engine calls the lifecycle callbacks below
+// in the order the engine rules fix (create, enable, start, fixed, update, late, disable,
+// destroy, focus) and the pointer callbacks when input reaches the object. Override only what
+// a component needs.
+#pragma once
+
+#include <string>
+
+#include "engine/core/PointerEvent.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Log;
+struct TypeDesc;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    // --- lifecycle (names follow the engine rules: create = awake)
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+
+    // --- pointer callbacks (interface elements and 2D colliders)
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onBeginDrag(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onEndDrag(const PointerEvent&) {}
+    // True when this component takes interface pointer events (the event system walks up from
+    // the element under the finger to the first object with such a component).
+    virtual bool handlesPointer() const { return false; }
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    Log& log() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);  // runs enable/disable inside the call
+    // Live: enabled and its object active in hierarchy.
+    bool isLive() const;
+
+    // The registered type name ("GamePlayManager"), or the C++ name for unregistered types.
+    std::string typeName() const;
+    const TypeDesc* type() const { return type_; }
+
+    // --- delayed routines (stopped for good when the object is deactivated or destroyed)
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // --- calls scheduled by name: operation `op` of this component's registered type
+    void invoke(const std::string& op, float seconds);
+    void cancelInvoke(const std::string& op);
+    void cancelInvoke();
+    bool isInvoking(const std::string& op) const;
+
+    // Engine-internal state; not for game code.
+    struct Internal {
+        bool created = false;
+        bool started = false;
+        bool live = false;       // enable has run and disable has not
+        bool destroyed = false;  // destruction scheduled
+        bool startPending = false;
+    };
+    Internal& internal() { return internal_; }
+    void attach(GameObject& object, const TypeDesc* type) {
+        object_ = &object;
+        type_ = type;
+    }
+    void setEnabledFlagOnly(bool enabled) { enabled_ = enabled; }  // for loaders: no callbacks
+
+private:
+    GameObject* object_ = nullptr;
+    const TypeDesc* type_ = nullptr;
+    bool enabled_ = true;
+    Internal internal_;
+};
+
+}  // namespace engine

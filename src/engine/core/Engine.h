@@ -1,0 +1,260 @@
+// Engine: owns the objects of the loaded scene and of the survivors, runs one frame at a time in
+// the fixed order of the engine rules, and hands the game its services (log, settings, device,
+// input, time, scene loads, the main-thread queue). It knows no window, renderer or SDL: the
+// backends drive frame() and plug into the EngineSystem hooks.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Registry;
+class SettingsStore;
+class Assets;
+
+// Game and real time of the current frame (rules B2, B3).
+struct Time {
+    float deltaTime = 0.0f;          // scaled seconds of this frame
+    float unscaledDeltaTime = 0.0f;  // real seconds of this frame (clamped to 1/3 s)
+    double time = 0.0;               // game seconds since start
+    double unscaledTime = 0.0;       // real seconds since start
+    double fixedTime = 0.0;          // game time of the last fixed step
+    float fixedDeltaTime = 0.02f;    // game seconds per fixed step
+    float timeScale = 1.0f;          // in force this frame
+    int64_t frameCount = 0;          // 1 during the first frame
+};
+
+// Device facts, as platform queries the tests and the command line can set.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual int systemMemoryMB() const = 0;
+    virtual bool networkReachable() const = 0;
+    virtual Vec2 screenSize() const = 0;  // pixels
+};
+
+// A Device whose answers are plain values (the headless runner and tests use it; a backend may
+// keep it up to date from the real machine).
+class FixedDevice : public Device {
+public:
+    int memoryMB = 4096;
+    bool network = true;
+    Vec2 screen{540, 960};
+    int systemMemoryMB() const override { return memoryMB; }
+    bool networkReachable() const override { return network; }
+    Vec2 screenSize() const override { return screen; }
+};
+
+// The local wall clock (date and time), separate from game time; tests move it.
+class WallClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    TimePoint now() const;
+    void advance(std::chrono::seconds s) { offset_ += s; }
+    // Pins the clock to a fixed start (deterministic runs); it then advances only with advance().
+    void pin(TimePoint start) {
+        pinned_ = true;
+        start_ = start;
+    }
+
+private:
+    bool pinned_ = false;
+    TimePoint start_{};
+    std::chrono::seconds offset_{0};
+};
+
+// Pointer and accelerometer state. Backends push raw events; the engine samples them at the
+// input step of the frame; game code reads the sampled state.
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind;
+    Vec2 position;  // screen pixels, origin bottom-left
+};
+
+class Input {
+public:
+    // --- backend side (any time between frames)
+    void pushPointer(PointerInput e) { pending_.push_back(e); }
+    void setAcceleration(Vec3 g) { acceleration_ = g; }
+
+    // --- game side (the state sampled this frame)
+    Vec2 pointerPosition() const { return position_; }
+    bool pointerWentDown() const { return wentDown_; }  // primary button went down this frame
+    bool pointerHeld() const { return held_; }
+    bool pointerReleased() const { return released_; }  // released this frame
+    Vec3 acceleration() const { return acceleration_; }
+    // The raw events of this frame, in order (the interface event system walks them).
+    const std::vector<PointerInput>& frameEvents() const { return frame_; }
+
+    void sample();  // engine: moves pending events into this frame's state
+
+private:
+    std::vector<PointerInput> pending_;
+    std::vector<PointerInput> frame_;
+    Vec2 position_{};
+    bool wentDown_ = false, held_ = false, released_ = false;
+    Vec3 acceleration_{0, 0, -1};
+};
+
+// Thread-safe FIFO drained on the main thread once a frame (rule O2).
+class MainThreadQueue {
+public:
+    void post(std::function<void()> fn);
+    void drain();  // main thread only; runs what was posted before the call, in arrival order
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// Hooks into the frame for the engine's own subsystems (interface events, colliders, animation,
+// tweens, rendering). Called in registration order.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void afterInputSampled(Engine&) {}  // frame step 5: pointer messages to colliders
+    virtual void beforeUpdate(Engine&) {}       // step 6, before the queue and update
+    virtual void animate(Engine&) {}            // step 8
+    virtual void render(Engine&) {}             // step 11, when the frame renders
+    virtual void sceneLoaded(Engine&, int /*index*/) {}
+};
+
+// Builds a scene's objects into the engine (the scene-file loader is one; tests write others).
+// build() must create objects without running callbacks (Engine::createObject while building
+// does that); throwing leaves nothing behind.
+class SceneProvider {
+public:
+    virtual ~SceneProvider() = default;
+    virtual bool hasScene(int index) const = 0;
+    virtual void build(Engine& engine, int index) = 0;
+};
+
+// A definition of an object subtree that can be copied into the scene (a scene file's template).
+class ObjectTemplate {
+public:
+    virtual ~ObjectTemplate() = default;
+    virtual const std::string& name() const = 0;
+    virtual GameObject& build(Engine& engine, GameObject* parent) const = 0;
+};
+
+struct EngineConfig {
+    float fixedStep = 0.02f;
+    float maxDelta = 1.0f / 3.0f;
+};
+
+class Engine {
+public:
+    Engine(Registry& registry, SettingsStore& settings, Device& device, EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- services
+    Registry& registry() { return registry_; }
+    SettingsStore& settings() { return settings_; }
+    Device& device() { return device_; }
+    Log& log() { return log_; }
+    Input& input() { return input_; }
+    const Time& time() const { return time_; }
+    WallClock& clock() { return clock_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Assets* assets() const { return assets_; }
+    void setAssets(Assets* assets) { assets_ = assets; }
+
+    // --- the frame
+    // Runs one frame of `realDelta` seconds (steps 1 to 10, then 11 when `render` is true).
+    void frame(float realDelta, bool render = true);
+    void setTimeScale(float scale);  // takes effect from the next frame (B2)
+    float timeScale() const { return pendingTimeScale_; }
+    void addSystem(EngineSystem* system);  // not owned
+    void removeSystem(EngineSystem* system);
+
+    // --- scenes
+    void setSceneProvider(SceneProvider* provider) { provider_ = provider; }
+    // Request: takes effect at the start of the next frame; the last request of a frame wins.
+    // An index with no scene logs an error and keeps the current scene.
+    void loadScene(int index);
+    int sceneIndex() const { return sceneIndex_; }  // -1 before the first load
+    bool isBuildingScene() const { return building_; }
+    // Root objects of the loaded scene and the survivors, in creation order.
+    std::vector<GameObject*> roots() const;
+    GameObject* find(const std::string& path) const;  // "Canvas/MainPanel"; nullptr if none
+    // Every live-or-not component of type T in the loaded scene and survivors.
+    template <class T>
+    std::vector<T*> findAll() const;
+
+    // --- objects
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& instantiate(const ObjectTemplate& definition, GameObject* parent = nullptr);
+    void destroy(GameObject& object);   // deferred to step 10 (E5)
+    void destroy(Component& component);
+    void dontDestroyOnLoad(GameObject& object);  // root objects only (E3)
+    bool survivesLoads(const GameObject& object) const;
+
+    // --- focus (delivered at step 2 of the next frame)
+    void setFocus(bool focused);
+    bool hasFocus() const { return focused_; }
+
+    // Runs fn as a component callback: a throw is caught and logged with the component's type,
+    // its object's path and the callback name, and the frame goes on.
+    template <class Fn>
+    void guarded(Component& component, const char* callback, Fn&& fn);
+    void reportFailure(const Component& component, const char* callback, const std::string& what);
+
+    // Engine-internal.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Registry& registry_;
+    SettingsStore& settings_;
+    Device& device_;
+    Assets* assets_ = nullptr;
+    Log log_;
+    Input input_;
+    Time time_;
+    WallClock clock_;
+    MainThreadQueue mainThread_;
+    SceneProvider* provider_ = nullptr;
+    int sceneIndex_ = -1;
+    bool building_ = false;
+    bool focused_ = true;
+    float pendingTimeScale_ = 1.0f;
+    std::unique_ptr<Impl> impl_;
+    void collect(std::vector<Component*>& out) const;
+};
+
+template <class T>
+std::vector<T*> Engine::findAll() const {
+    std::vector<Component*> all;
+    collect(all);
+    std::vector<T*> out;
+    for (Component* c : all)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class Fn>
+void Engine::guarded(Component& component, const char* callback, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportFailure(component, callback, e.what());
+    } catch (...) {
+        reportFailure(component, callback, "unknown failure");
+    }
+}
+
+}  // namespace engine

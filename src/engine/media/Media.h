@@ -1,0 +1,26 @@
+// Wires the media layer into an engine: registers the engine's own component types and
+// installs the systems (interface events, colliders, animation, tweens, drawing).
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Engine;
+class Registry;
+class RenderBackend;
+
+void registerMediaComponents(Registry& registry);
+
+class MediaSystems {
+public:
+    explicit MediaSystems(Engine& engine);
+    ~MediaSystems();
+    void setRenderBackend(RenderBackend* backend);  // nullptr: nothing drawn
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Sound sources (rules J1 to J3): play restarts or resumes the assigned clip; stop stops it and
+// its one-shots; pause pauses both; one-shots carry their own clip and never loop; mute
+// silences without stopping. Sound ignores the time scale. The output is an AudioBackend: SDL
+// mixer in a window, a recorder writing `sound` trace events headless.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    enum class Op { Play, Stop, Pause, OneShot, Mute, Unmute };
+    // `clip` is the source's clip (or the one-shot's). The backend tracks voices per source.
+    virtual void command(const AudioSource& source, Op op, const AudioClip& clip) = 0;
+    virtual void setVolume(const AudioSource& source, float volume) = 0;
+    // Whether the source's own clip is still sounding (a non-looping clip ends by itself).
+    virtual bool isPlaying(const AudioSource& source) const = 0;
+    virtual void forget(const AudioSource& source) = 0;  // the source is being destroyed
+};
+
+class AudioSource : public Component {
+public:
+    AudioClip clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1.0f;
+
+    void play();
+    void stop();
+    void pause();
+    void playOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+    bool isPlaying() const;
+    bool mute() const { return mute_; }
+    void setMute(bool m);
+    bool isPaused() const { return paused_; }
+
+    static void setBackend(AudioBackend* backend);  // process-wide output
+    static AudioBackend* backend();
+
+    void onEnable() override;   // playOnAwake
+    void onDisable() override;  // stops playing
+    void onDestroy() override;
+
+private:
+    bool mute_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace engine

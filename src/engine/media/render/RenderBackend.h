@@ -1,0 +1,61 @@
+// What the engine hands a renderer each frame: textured triangle meshes in screen pixels and
+// text runs, in draw order. The SDL backend draws them with SDL_RenderGeometry; tests record
+// them. Nothing here knows SDL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec2 position;  // screen pixels, origin bottom-left, y up
+    Color color;    // multiplies the texture
+    Vec2 uv;        // 0..1 over the sprite, v = 0 at the sprite's top edge
+};
+
+struct DrawMesh {
+    std::string sprite;      // sprite asset name; empty draws untextured triangles
+    Vec2 rasterSize;         // pixels the sprite covers on screen (SVGs are rasterised at this size)
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;   // triangles
+    std::optional<Rect> clip;   // screen-space scissor, bottom-left origin
+    bool additive = false;      // blend mode for glows and sparks
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct DrawText {
+    std::string text;
+    Rect rect;            // screen pixels, bottom-left origin
+    float fontSize = 24;  // pixels
+    Color color;
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    std::optional<Rect> clip;
+};
+
+struct DrawCommand {
+    enum class Kind { Mesh, Text } kind = Kind::Mesh;
+    DrawMesh mesh;
+    DrawText text;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual Vec2 outputSize() const = 0;  // pixels
+    virtual void draw(const std::vector<DrawCommand>& commands, Color clearColor) = 0;
+    // Pixel data of a sprite, for textures read from code: RGBA8 rows, top row first.
+    struct Pixels {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    virtual std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// The interface: canvases with a scaler, rectangle layout, images with fill, text, buttons,
+// pointer triggers, grid layout and scrollbars. Interface units are canvas pixels: the screen
+// divided by the canvas scale (rule K3).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/media/render/RenderBackend.h"
+#include "engine/scene/Event.h"
+
+namespace engine {
+
+// Root of an interface tree; draws over the world in sibling order (later children on top).
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;  // canvases with higher order draw on top and get events first
+    float scale() const;   // from the CanvasScaler on the same object, else 1
+    Rect rect() const;     // the canvas's own rectangle in canvas units (origin 0, 0)
+};
+
+// scale = 2^lerp(log2(W/RW), log2(H/RH), match), recomputed every frame.
+class CanvasScaler : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    float scaleFor(Vec2 screen) const;
+};
+
+// Layout of an interface element inside its parent's rectangle. The object's local position
+// (x, y) is the anchored position: the pivot's offset from the anchor reference point; the
+// object's local scale and z rotation apply around the pivot.
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};  // size minus the anchors' span, canvas units
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 p);
+    Rect rect() const;  // size and position in the parent's space, before rotation and scale
+    // The four corners in screen pixels (bottom-left, top-left, top-right, bottom-right).
+    void screenCorners(Vec2 out[4]) const;
+    bool containsScreenPoint(Vec2 screen) const;
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
+
+class Image : public Component {
+public:
+    const Sprite& sprite() const { return sprite_; }
+    void setSprite(const Sprite& s) { sprite_ = s; }
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    // Clamped to [0, 1] in single precision on every write (rule K1).
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float v);
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    bool raycastTarget = true;  // takes pointer events
+    bool handlesPointer() const override { return false; }
+
+private:
+    Sprite sprite_;
+    Color color_ = Color::white();
+    float fillAmount_ = 1.0f;
+};
+
+class Text : public Component {
+public:
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t) { text_ = t; }
+    float fontSize = 36;  // canvas units
+    Color color{1, 1, 1, 1};
+    bool bold = false;
+    TextAlign alignment = TextAlign::Center;
+
+private:
+    std::string text_;
+};
+
+// A clickable element. Looks: the target image is tinted (and optionally re-sprited) for the
+// normal, pressed and disabled states. Click bindings run inside the click, only while the
+// button is live and interactable (rule G5).
+class Button : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool v) { interactable_ = v; }
+    Event onClick;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Sprite pressedSprite;   // optional
+    Sprite disabledSprite;  // optional
+
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override;
+    void onPointerClick(const PointerEvent&) override;
+    bool isPressed() const { return pressed_; }
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+// Forwards raw pointer events on its element (or collider) to bindings: the inhale button's
+// press and release.
+class PointerTrigger : public Component {
+public:
+    Event onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag;
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent&) override { onDown.invoke(); }
+    void onPointerUp(const PointerEvent&) override { onUp.invoke(); }
+    void onPointerClick(const PointerEvent&) override { onClick.invoke(); }
+    void onBeginDrag(const PointerEvent&) override { onBeginDrag.invoke(); }
+    void onDrag(const PointerEvent&) override { onDrag.invoke(); }
+    void onEndDrag(const PointerEvent&) override { onEndDrag.invoke(); }
+};
+
+// Lays out the active children in a grid of fixed cells, left to right then top to bottom.
+class GridLayoutGroup : public Component {
+public:
+    float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    int constraintCount = 0;  // columns; 0 fits as many as the width allows
+    void lateUpdate() override;
+    void layout();
+};
+
+// A scrollbar with a draggable handle; value 0..1 along its length.
+class Scrollbar : public Component {
+public:
+    enum class Direction { BottomToTop, LeftToRight };
+    Ref<RectTransform> handle;
+    Direction direction = Direction::BottomToTop;
+    float size = 0.2f;  // handle length as a fraction of the bar
+    float value() const { return value_; }
+    void setValue(float v);
+    Event onValueChanged;
+
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent&) override;
+    void onDrag(const PointerEvent&) override;
+
+private:
+    float value_ = 0.0f;
+};
+
+}  // namespace engine

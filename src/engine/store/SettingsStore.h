@@ -1,0 +1,52 @@
+// The settings store: integers under string keys, and apart from them the string values a
+// consent form keeps in the app's "default preferences". Every write reaches disk before the
+// call returns, so nothing acknowledged is lost if the app is killed.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Log;
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual int getInt(const std::string& key, int defaultValue) const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual bool hasKey(const std::string& key) const = 0;
+    // Empties the integers and the strings.
+    virtual void deleteAll() = 0;
+
+    virtual std::optional<std::string> getString(const std::string& key) const = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+
+    // Told after every write, for the trace: op is "set" or "delete_all" (key and value empty
+    // for delete_all; value printed as text for strings).
+    using WriteObserver = std::function<void(const std::string& op, const std::string& key, const std::string& value,
+                                             bool isString)>;
+    void setObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+protected:
+    void notify(const std::string& op, const std::string& key, const std::string& value, bool isString) const {
+        if (observer_) observer_(op, key, value, isString);
+    }
+
+private:
+    WriteObserver observer_;
+};
+
+// In memory, for tests.
+class MemorySettingsStore;
+
+// One SQLite database file (settings.db in the data folder). A file that cannot be opened or
+// is corrupt is moved aside (the error line says where) and a fresh one is used.
+std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir, Log& log);
+std::unique_ptr<SettingsStore> makeMemorySettings();
+
+}  // namespace engine
