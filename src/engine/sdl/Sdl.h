@@ -1,0 +1,50 @@
+// The SDL2 backend, as the app sees it. Everything SDL lives behind these few calls.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/media/audio/AudioSource.h"
+#include "engine/media/render/RenderBackend.h"
+
+namespace engine {
+class Assets;
+class Engine;
+class Log;
+class MediaSystems;
+}  // namespace engine
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    int width = 540;  // logical pixels; high-DPI aware
+    int height = 960;
+    std::string title = "Smoulder";
+    // Write a PNG of this frame, then go on (window mode) .
+    std::optional<int64_t> screenshotFrame;
+    std::filesystem::path screenshotFile;
+    std::optional<double> quitAfterSeconds;
+};
+
+// Runs the engine in a resizable portrait window with a vsync'd loop until Escape, the close
+// button or quitAfterSeconds. Pointer (mouse and touch), accelerometer (game controller sensor,
+// Linux IIO, or the keyboard and a quick mouse flick) and focus reach the engine. Returns the
+// process exit status.
+int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const WindowOptions& options);
+
+// A renderer that draws offscreen with SDL's software renderer (SDL_VIDEODRIVER=dummy needs no
+// display), for screenshots of headless runs.
+class OffscreenRenderer : public RenderBackend {
+public:
+    virtual bool savePng(const std::filesystem::path& file) = 0;  // the last drawn frame
+};
+std::unique_ptr<OffscreenRenderer> makeOffscreenRenderer(const Assets& assets, Log& log, Vec2 size);
+
+// Sound through SDL_mixer; nullptr (after one warning line) when no audio device opens.
+std::unique_ptr<AudioBackend> makeMixerAudio(const Assets& assets, Log& log);
+
+}  // namespace engine::sdl
