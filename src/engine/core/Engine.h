@@ -148,6 +148,28 @@ public:
     virtual GameObject& build(Engine& engine, GameObject* parent) const = 0;
 };
 
+// The run's seeded random source: every random choice of a run comes from here, so a seed
+// replays it exactly.
+class Random {
+public:
+    explicit Random(uint32_t seed = 1) { reseed(seed); }
+    void reseed(uint32_t seed) { state_ = seed ? seed : 0x9E3779B9u; }
+    uint32_t next() {  // xorshift32
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    float value() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // [0, 1)
+    float range(float lo, float hi) { return lo + (hi - lo) * value(); }
+    int range(int lo, int hiExclusive) {
+        return hiExclusive <= lo ? lo : lo + static_cast<int>(next() % static_cast<uint32_t>(hiExclusive - lo));
+    }
+
+private:
+    uint32_t state_ = 1;
+};
+
 struct EngineConfig {
     float fixedStep = 0.02f;
     float maxDelta = 1.0f / 3.0f;
@@ -169,6 +191,7 @@ public:
     const Time& time() const { return time_; }
     WallClock& clock() { return clock_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    Random& random() { return random_; }
     Assets* assets() const { return assets_; }
     void setAssets(Assets* assets) { assets_ = assets; }
 
@@ -186,6 +209,9 @@ public:
     // An index with no scene logs an error and keeps the current scene.
     void loadScene(int index);
     int sceneIndex() const { return sceneIndex_; }  // -1 before the first load
+    // Builds scene `index` through the provider without running any callback, then removes it
+    // again without callbacks: the start-up check of the scene files. Throws what build throws.
+    void checkScene(int index);
     bool isBuildingScene() const { return building_; }
     // Root objects of the loaded scene and the survivors, in creation order.
     std::vector<GameObject*> roots() const;
@@ -227,6 +253,7 @@ private:
     Time time_;
     WallClock clock_;
     MainThreadQueue mainThread_;
+    Random random_;
     SceneProvider* provider_ = nullptr;
     int sceneIndex_ = -1;
     bool building_ = false;
