@@ -1,0 +1,132 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log)
+    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {}
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+SDL_Color SdlRenderer::toSdl(Color c) const {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
+    int w = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    sprites_.nextFrame();
+    texts_.nextFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color clear = toSdl(clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& command : commands) {
+        if (command.kind == DrawCommand::Kind::Mesh)
+            drawMesh(command.mesh);
+        else
+            drawText(command.text);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    const int x0 = static_cast<int>(std::lround(clip->x));
+    const int x1 = static_cast<int>(std::lround(clip->x + clip->w));
+    const int top = outputHeight_ - static_cast<int>(std::lround(clip->y + clip->h));
+    const int bottom = outputHeight_ - static_cast<int>(std::lround(clip->y));
+    // SDL reads an empty clip rect as "no clipping", so an empty clip must skip the draw.
+    if (x1 <= x0 || bottom <= top) return false;
+    const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    return true;
+}
+
+void SdlRenderer::drawMesh(const DrawMesh& mesh) {
+    if (mesh.vertices.empty() || mesh.indices.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (!mesh.sprite.empty()) {
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+        if (!texture) return;
+    }
+    if (!applyClip(mesh.clip)) return;
+    const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    vertices_.resize(mesh.vertices.size());
+    const auto height = static_cast<float>(outputHeight_);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+}
+
+void SdlRenderer::drawText(const DrawText& text) {
+    const int wrap = static_cast<int>(std::floor(std::max(text.rect.w, 0.0f)));
+    const TextCache::Run run = texts_.render(text, wrap);
+    if (!run.texture || !applyClip(text.clip)) return;
+    float x = text.rect.x;
+    if (text.align == TextAlign::Center) x += (text.rect.w - static_cast<float>(run.width)) * 0.5f;
+    if (text.align == TextAlign::Right) x += text.rect.w - static_cast<float>(run.width);
+    // Vertically centred in the rect; SDL's y is measured down from the top.
+    const float top = static_cast<float>(outputHeight_) - (text.rect.y + text.rect.h) +
+                      (text.rect.h - static_cast<float>(run.height)) * 0.5f;
+    const SDL_Color c = toSdl(text.color);
+    SDL_SetTextureColorMod(run.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(run.texture, c.a);
+    const SDL_FRect dst{std::round(x), std::round(top), static_cast<float>(run.width),
+                        static_cast<float>(run.height)};
+    SDL_RenderCopyF(renderer_, run.texture, nullptr, &dst);
+}
+
+std::optional<RenderBackend::Pixels> SdlRenderer::loadPixels(const std::string& sprite, int width,
+                                                             int height) {
+    return sprites_.pixels(sprite, width, height);
+}
+
+bool SdlRenderer::savePng(const std::filesystem::path& file) {
+    return saveRendererPng(renderer_, file, log_);
+}
+
+bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    }
+    if (!ok) log.warning("screenshot: cannot write " + file.string() + " (" + SDL_GetError() + ")");
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,45 @@
+// SdlRenderer: draws the engine's draw lists on an SDL_Renderer it does not own: meshes through
+// SDL_RenderGeometry, text through SDL_ttf, with clip rects and normal or additive blending.
+// Engine screen space has its origin bottom-left with y up; SDL's is top-left, y down.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/sdl/Sdl.h"
+#include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/TextCache.h"
+
+namespace engine::sdl {
+
+class SdlRenderer : public OffscreenRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log);
+
+    Vec2 outputSize() const override;
+    // Draws the frame; presenting is left to the owner (a screenshot reads the pixels first).
+    void draw(const std::vector<DrawCommand>& commands, Color clearColor) override;
+    std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
+    bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
+
+private:
+    void drawMesh(const DrawMesh& mesh);
+    void drawText(const DrawText& text);
+    bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
+    SDL_Color toSdl(Color c) const;
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    int outputHeight_ = 0;
+    std::vector<SDL_Vertex> vertices_;  // reused between meshes
+};
+
+// Writes what `renderer` holds (before it is presented) as a PNG; false after one log line.
+bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log);
+
+}  // namespace engine::sdl

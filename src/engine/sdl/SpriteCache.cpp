@@ -1,0 +1,173 @@
+#include "engine/sdl/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMinBucket = 8;
+constexpr int kMaxBucket = 4096;
+
+bool isSvg(const std::string& file) {
+    return file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+}
+
+// Scales (or converts) `surface` to exactly width x height RGBA32; frees the input.
+SDL_Surface* toRgba(SDL_Surface* surface, int width, int height) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba || (rgba->w == width && rgba->h == height)) return rgba;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (scaled) {
+        SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(rgba, nullptr, scaled, nullptr);
+    }
+    SDL_FreeSurface(rgba);
+    return scaled;
+}
+
+}  // namespace
+
+int sizeBucket(float pixels) {
+    // Quarter-octave steps from 8 to 4096: 8, 10, 11, 13, 16, 19, 23, 27, 32, ...
+    static const std::vector<int> buckets = [] {
+        std::vector<int> out;
+        for (int k = 0; k <= 36; ++k)
+            out.push_back(static_cast<int>(std::lround(kMinBucket * std::exp2(k / 4.0))));
+        return out;
+    }();
+    if (!(pixels > kMinBucket)) return kMinBucket;  // also catches NaN
+    const auto it = std::lower_bound(buckets.begin(), buckets.end(), static_cast<int>(std::ceil(pixels)));
+    return it == buckets.end() ? kMaxBucket : *it;
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes)
+    : renderer_(renderer), assets_(assets), log_(log), maxBytes_(maxBytes) {}
+
+SpriteCache::~SpriteCache() {
+    evictOver(0);
+}
+
+void SpriteCache::fail(const std::string& sprite, const std::string& why) {
+    if (failed_.insert(sprite).second) log_.warning("sprite '" + sprite + "': " + why + "; not drawn");
+}
+
+SpriteCache::Source* SpriteCache::source(const std::string& sprite) {
+    if (auto it = sources_.find(sprite); it != sources_.end()) return &it->second;
+    if (failed_.count(sprite)) return nullptr;
+    auto file = assets_.spriteFile(sprite);
+    if (!file) {
+        fail(sprite, "no such sprite file");
+        return nullptr;
+    }
+    Source src;
+    src.file = file->string();
+    src.svg = isSvg(src.file);
+    if (auto info = assets_.sprite(sprite)) src.natural = info->size;
+    return &sources_.emplace(sprite, std::move(src)).first->second;
+}
+
+// The texture width that covers rasterSize on both axes at the sprite's own aspect ratio.
+int SpriteCache::bucketFor(const Source& src, Vec2 rasterSize) const {
+    if (!src.svg) return 0;
+    float width = rasterSize.x;
+    if (src.natural.x > 0 && src.natural.y > 0)
+        width = std::max(rasterSize.x, rasterSize.y * src.natural.x / src.natural.y);
+    return sizeBucket(width);
+}
+
+SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
+    if (!src.svg) return IMG_Load(src.file.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(src.file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int bucket) {
+    SDL_Surface* surface = load(src, bucket, 0);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        if (surface) SDL_FreeSurface(surface);
+        fail(sprite, std::string("cannot read ") + src.file + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        fail(sprite, std::string("cannot make a texture (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    evictOver(maxBytes_ > bytes ? maxBytes_ - bytes : 0);
+    src.rasters.push_back({bucket, texture, bytes, frame_});
+    bytes_ += bytes;
+    return texture;
+}
+
+SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
+    Source* src = source(sprite);
+    if (!src) return nullptr;
+    const int bucket = bucketFor(*src, rasterSize);
+    for (Raster& r : src->rasters) {
+        if (r.bucket == bucket) {
+            r.lastUse = frame_;
+            return r.texture;
+        }
+    }
+    return upload(sprite, *src, bucket);
+}
+
+// Drops least recently used textures until the cache holds at most `limit` bytes.
+void SpriteCache::evictOver(size_t limit) {
+    while (bytes_ > limit) {
+        Source* oldestSrc = nullptr;
+        size_t oldestIndex = 0;
+        for (auto& [name, src] : sources_) {
+            for (size_t i = 0; i < src.rasters.size(); ++i) {
+                if (!oldestSrc || src.rasters[i].lastUse < oldestSrc->rasters[oldestIndex].lastUse) {
+                    oldestSrc = &src;
+                    oldestIndex = i;
+                }
+            }
+        }
+        if (!oldestSrc) return;
+        Raster& r = oldestSrc->rasters[oldestIndex];
+        SDL_DestroyTexture(r.texture);
+        bytes_ -= r.bytes;
+        oldestSrc->rasters.erase(oldestSrc->rasters.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
+    }
+}
+
+std::optional<RenderBackend::Pixels> SpriteCache::pixels(const std::string& sprite, int width, int height) {
+    Source* src = source(sprite);
+    if (!src) return std::nullopt;
+    SDL_Surface* loaded = load(*src, std::max(width, 0), std::max(height, 0));
+    if (!loaded) {
+        fail(sprite, std::string("cannot read ") + src->file + " (" + SDL_GetError() + ")");
+        return std::nullopt;
+    }
+    const int w = width > 0 ? width : loaded->w;
+    const int h = height > 0 ? height : loaded->h;
+    SDL_Surface* rgba = toRgba(loaded, w, h);
+    if (!rgba) return std::nullopt;
+    RenderBackend::Pixels out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    SDL_LockSurface(rgba);
+    const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4u], bytes + y * rgba->pitch,
+                    static_cast<size_t>(w) * 4u);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+}  // namespace engine::sdl
