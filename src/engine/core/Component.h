@@ -45,6 +45,7 @@ public:
     virtual bool handlesPointer() const { return false; }
 
     GameObject& gameObject() const { return *object_; }
+    bool hasObject() const { return object_ != nullptr; }  // false until added to an object
     Engine& engine() const;
     Log& log() const;
 
@@ -75,6 +76,10 @@ public:
         bool live = false;       // enable has run and disable has not
         bool destroyed = false;  // destruction scheduled
         bool startPending = false;
+        bool destroyCalled = false;  // onDestroy has run (or was skipped: never created)
+        int liveIndex = -1;          // slot in the engine's list of live components
+        int routines = 0;            // running routines started on this component
+        int invokes = 0;             // scheduled calls not yet fired or cancelled
     };
     Internal& internal() { return internal_; }
     void attach(GameObject& object, const TypeDesc* type) {

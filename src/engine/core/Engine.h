@@ -112,8 +112,12 @@ class MainThreadQueue {
 public:
     void post(std::function<void()> fn);
     void drain();  // main thread only; runs what was posted before the call, in arrival order
+    // Told the message of a callback that threw during drain (the engine logs it); the
+    // remaining callbacks still run.
+    void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
 
 private:
+    std::function<void(const std::string&)> onFailure_;
     std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
 };
@@ -259,7 +263,9 @@ private:
     bool building_ = false;
     bool focused_ = true;
     float pendingTimeScale_ = 1.0f;
+    EngineConfig config_;
     std::unique_ptr<Impl> impl_;
+    friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
 };
 

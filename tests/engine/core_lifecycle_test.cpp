@@ -1,0 +1,172 @@
+// Lifecycle rules: create/enable/start order at scene load and at run time, activation inside
+// callbacks, reactivation, passes and destroy.
+#include <gtest/gtest.h>
+
+#include "support/CoreFixtures.h"
+
+using coretest::CoreRecorder;
+using coretest::CoreWorld;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+// Scene 0: A (enabled), B (disabled, A2), C inactive with child D, E with child F.
+void sceneZero(CoreWorld& w) {
+    w.scenes.scenes[0] = [&w](engine::Engine&) {
+        w.object("A");
+        w.object("B", nullptr, true, false);
+        auto& c = w.object("C", nullptr, false);
+        w.object("D", &c.gameObject());
+        auto& e = w.object("E");
+        w.object("F", &e.gameObject());
+    };
+}
+
+TEST(CoreLifecycle, SceneLoadCreatesAndEnablesInFileOrderThenStartsThenFocus) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    EXPECT_TRUE(w.take().empty()) << "a load request changes nothing inside the call";
+    w.engine->frame(1.0f / 60, false);
+    Journal expected = {"create(A)",      "enable(A)",      "create(B)",     "create(E)", "enable(E)",
+                        "create(F)",      "enable(F)",      "start(A)",      "start(E)",  "start(F)",
+                        "focus(true)(A)", "focus(true)(E)", "focus(true)(F)"};
+    EXPECT_EQ(w.take(), expected);
+    w.frame(3);
+    EXPECT_TRUE(w.take().empty()) << "no second start, no second focus";
+    EXPECT_EQ(w.engine->sceneIndex(), 0);
+}
+
+TEST(CoreLifecycle, ActivationInsideACallbackRunsCreateAndEnableBeforeReturning) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    w.frame();
+    w.take();
+    auto* a = w.engine->find("A")->getComponent<CoreRecorder>();
+    a->recordFrames = true;
+    engine::GameObject* c = w.engine->find("C");
+    a->onUpdate = [&](CoreRecorder& self) {
+        self.onUpdate = nullptr;
+        c->setActive(true);
+        self.say("after setActive");
+    };
+    w.frame();
+    Journal expected = {"fixed(A)",  "update(A)",       "create(C)", "enable(C)", "create(D)",
+                        "enable(D)", "after setActive", "start(C)",  "start(D)",  "late(A)"};
+    EXPECT_EQ(w.take(), expected);
+
+    // A11: reactivation only enables again; deactivation disables inside the call.
+    a->recordFrames = false;
+    c->setActive(false);
+    EXPECT_EQ(w.take(), (Journal{"disable(C)", "disable(D)"}));
+    c->setActive(true);
+    EXPECT_EQ(w.take(), (Journal{"enable(C)", "enable(D)"}));
+    w.frame();
+    EXPECT_TRUE(w.take().empty());
+}
+
+TEST(CoreLifecycle, DisabledComponentStartsWhenFirstEnabledAndNeverEnabledNeverStarts) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    w.frame();
+    w.take();
+    auto* b = w.engine->find("B")->getComponent<CoreRecorder>();
+    b->recordFrames = true;
+    w.frame();
+    EXPECT_TRUE(w.take().empty());
+    b->setEnabled(true);
+    EXPECT_EQ(w.take(), (Journal{"enable(B)"}));
+    w.frame();
+    EXPECT_EQ(w.take(), (Journal{"start(B)", "fixed(B)", "update(B)", "late(B)"}));
+    b->setEnabled(false);
+    b->setEnabled(true);
+    EXPECT_EQ(w.take(), (Journal{"disable(B)", "enable(B)"}));
+}
+
+TEST(CoreLifecycle, LiveDuringAPassGetsThatPassFromTheNextFrame) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    w.frame();
+    auto* a = w.engine->find("A")->getComponent<CoreRecorder>();
+    auto* b = w.engine->find("B")->getComponent<CoreRecorder>();
+    b->recordFrames = true;
+    b->setEnabled(true);
+    w.frame();  // b starts
+    b->setEnabled(false);
+    w.take();
+    // Re-enabled (already started) during the update pass: no update this frame, but late.
+    a->onUpdate = [&](CoreRecorder& self) {
+        self.onUpdate = nullptr;
+        b->setEnabled(true);
+    };
+    w.frame();
+    EXPECT_EQ(w.take(), (Journal{"enable(B)", "late(B)"}));
+    w.frame(1, 0.02f);
+    EXPECT_EQ(w.take(), (Journal{"fixed(B)", "update(B)", "late(B)"}));
+}
+
+TEST(CoreLifecycle, RuntimeAddComponentAndCreateObject) {
+    CoreWorld w;
+    w.scenes.scenes[0] = [](engine::Engine&) {};
+    w.engine->loadScene(0);
+    w.frame();
+    auto& r = w.object("Live");
+    EXPECT_EQ(w.take(), (Journal{"create(Live)", "enable(Live)"}));
+    w.object("Off", nullptr, false);
+    EXPECT_TRUE(w.take().empty()) << "A3: an inactive object's components get nothing";
+    w.frame();
+    EXPECT_EQ(w.take(), (Journal{"start(Live)"}));
+    EXPECT_TRUE(r.isLive());
+}
+
+TEST(CoreLifecycle, DestroyDisablesInsideTheCallAndDestroysAtStepTen) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    w.frame();
+    w.take();
+    engine::GameObject* e = w.engine->find("E");
+    engine::Ref<engine::GameObject> ref(e);
+    engine::Ref<CoreRecorder> child(w.engine->find("E/F")->getComponent<CoreRecorder>());
+    auto* a = w.engine->find("A")->getComponent<CoreRecorder>();
+    a->onUpdate = [&](CoreRecorder& self) {
+        self.onUpdate = nullptr;
+        w.engine->destroy(*e);
+        self.say(ref ? "still alive" : "gone");
+    };
+    child->recordFrames = true;
+    w.frame();
+    EXPECT_EQ(w.take(),
+              (Journal{"fixed(F)", "disable(E)", "disable(F)", "still alive", "destroy(E)", "destroy(F)"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(w.engine->find("E"), nullptr);
+
+    // A12: a component on an object that never became active gets no destroy.
+    engine::GameObject* c = w.engine->find("C");
+    w.engine->destroy(*c);
+    w.frame();
+    EXPECT_TRUE(w.take().empty());
+}
+
+TEST(CoreLifecycle, DestroyingAComponentStopsItsCallbacks) {
+    CoreWorld w;
+    sceneZero(w);
+    w.engine->loadScene(0);
+    w.frame();
+    auto* a = w.engine->find("A")->getComponent<CoreRecorder>();
+    a->recordFrames = true;
+    w.take();
+    w.engine->destroy(*a);
+    EXPECT_EQ(w.take(), (Journal{"disable(A)"}));
+    EXPECT_NE(w.engine->find("A")->getComponent<CoreRecorder>(), nullptr) << "alive until step 10";
+    w.frame();
+    EXPECT_EQ(w.take(), (Journal{"destroy(A)"}));
+    EXPECT_EQ(w.engine->find("A")->getComponent<CoreRecorder>(), nullptr);
+    EXPECT_EQ(w.engine->find("A")->components().size(), 0u);
+}
+
+}  // namespace
