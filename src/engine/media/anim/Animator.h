@@ -2,14 +2,17 @@
 // controller whose states switch on bool parameters. Rules H1 to H4.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
+struct AnimEvent;
 struct AnimatorControllerData;  // parsed assets/animations/<name>.controller.json
 
 // A controller asset reference by name; the loader checks the file exists and parses.
@@ -19,6 +22,13 @@ struct AnimatorControllerRef {
     bool valid() const { return data != nullptr; }
 };
 
+// Binding: the controller is bound when the component is created (awake), or at its first use
+// when the controller is assigned later: every property its clips animate is recorded then, and
+// rebind() restores those recorded values. Disabling freezes the animation where it is; enabling
+// again goes on from there. A state's clip is sampled after each advance, then the events it
+// crossed fire, on every component of this object that registered an operation of that name.
+// Transitions are tried in file order at the start of an advance; at most one is taken, and
+// never one into the current state.
 class Animator : public Component {
 public:
     AnimatorControllerRef controller;
@@ -30,6 +40,8 @@ public:
     void rebind();
     const std::string& currentState() const;
     float stateTime() const;
+    bool hasParameter(const std::string& name) const;
+    std::vector<std::string> parameterNames() const;  // in the controller file's order
 
     void awake() override;  // binds: records the initial values of animated properties
     // Advanced by the animation system in frame step 8 on game time, while live.
@@ -39,6 +51,17 @@ public:
     std::unique_ptr<State> state_;
     Animator();
     ~Animator() override;
+
+private:
+    void ensureBound();
+    void bind();
+    void restore();
+    void reset();
+    void takeTransition();
+    void playClip(float dt);
+    void apply(float time);
+    bool fireEvents(float from, float to, bool inclusive, uint64_t generation);  // false: stop
+    void callEvent(const AnimEvent& event);
 };
 
 }  // namespace engine

@@ -23,8 +23,18 @@ public:
     // Whether the source's own clip is still sounding (a non-looping clip ends by itself).
     virtual bool isPlaying(const AudioSource& source) const = 0;
     virtual void forget(const AudioSource& source) = 0;  // the source is being destroyed
+    // A one-shot at the source's volume times `volumeScale`. The default sends the plain
+    // OneShot command (for backends that do not scale one-shots).
+    virtual void oneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) {
+        (void)volumeScale;
+        command(source, Op::OneShot, clip);
+    }
 };
 
+// The commands a source sends: Play (the backend restarts the clip, or resumes it and the
+// one-shots when they are paused), Stop, Pause, OneShot, Mute/Unmute on a change of mute, and
+// setVolume before every play and whenever `volume` changes. With no backend the source keeps
+// its own state: a started clip then counts as playing until stopped.
 class AudioSource : public Component {
 public:
     AudioClip clip;
@@ -44,13 +54,18 @@ public:
     static void setBackend(AudioBackend* backend);  // process-wide output
     static AudioBackend* backend();
 
-    void onEnable() override;   // playOnAwake
+    void onEnable() override;   // playOnAwake: plays at every enable
     void onDisable() override;  // stops playing
+    void update() override;     // passes a changed `volume` on to the backend
     void onDestroy() override;
 
 private:
+    void sendVolume();
     bool mute_ = false;
     bool paused_ = false;
+    bool playing_ = false;   // the clip was started and not stopped since
+    bool sounding_ = false;  // anything (clip or one-shot) started since the last stop
+    float sentVolume_ = -1.0f;
 };
 
 }  // namespace engine

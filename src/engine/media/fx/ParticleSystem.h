@@ -1,6 +1,12 @@
 // Particle emitters: one fixed pool per emitter (no scene object per particle), drawn as soft
 // round sprites. Rule I1: play on a stopped emitter starts from time 0, on a playing one does
 // nothing; stop ends emission and live particles finish their lifetime.
+//
+// Positions in particles() are always world positions; with simulateInWorld false the live
+// particles are carried along when the object moves. Emission starts at the object's world
+// position (plus a random point of emitBox, centred on it) in `direction` turned by the
+// object's world rotation. A non-looping emitter stops emitting after `duration`. Randomness
+// comes from the engine's seeded source, so a seeded run replays exactly.
 #pragma once
 
 #include <vector>
@@ -50,15 +56,23 @@ public:
         Vec2 position, velocity;
         float age = 0, lifetime = 0, size = 0;
         Color color;
+        float baseAlpha = 1;  // the start colour's alpha; alpha over lifetime multiplies it
         bool alive = false;
     };
     const std::vector<Particle>& particles() const { return pool_; }
 
     void awake() override;
-    void onEnable() override;
-    void update() override;  // simulates on game time
+    void onEnable() override;  // playOnAwake: plays when enabled while stopped
+    void update() override;    // simulates on game time
 
 private:
+    void emit(int count);
+    void emitOne(Particle& p);
+    void simulate(float dt);
+    void ensurePool();
+    Vec2 origin() const;
+    Vec2 lastOrigin_{};
+    size_t cursor_ = 0;  // where the search for a free slot starts
     Color startColor_ = Color::white();
     bool emitting_ = false;
     float emitClock_ = 0, emitCarry_ = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,22 @@ private:
     std::map<std::string, Value> values_;
 };
 
+// What happens when a tween has run its time. Loop restarts from the start value; PingPong
+// runs back and forth, each leg taking "time". Both go on until stopped or replaced.
+//
+// Rules of the facility:
+// - A tween captures its start value when its delay has run out; from-variants jump to the
+//   target at the call and then animate back to the value the object had at the call.
+// - Starting a tween of one kind (scale, move, rotate) on an object replaces the running tween
+//   of that kind there, left where it is; so a component that restarts its tween at every
+//   enable always starts fresh.
+// - Its clock counts from the frame after the call and only while the object is active in the
+//   hierarchy: a tween on an inactive object is paused and resumes on reactivation. A tween on
+//   a destroyed object is dropped.
+// - Scale is the local scale; moves are in world space unless "islocal" is true; rotations
+//   (Euler degrees, world unless "islocal") take the shorter way round, and end exactly on the
+//   angles asked for.
+// - A tween with no "time" lasts 1 s. The delay counts once, before the first cycle.
 class Tween {
 public:
     static void scaleTo(GameObject& target, const TweenArgs& args);
@@ -59,5 +76,52 @@ public:
 };
 
 float ease(EaseType type, float t);  // t in [0, 1]
+std::optional<EaseType> easeTypeFromName(const std::string& name);  // "easeOutBack"
+std::optional<LoopType> loopTypeFromName(const std::string& name);  // "pingPong"
+
+// Scene-file names of the enums (the field codec reads them by name or number).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<EaseType> {
+    static constexpr std::pair<EaseType, const char*> values[] = {
+        {EaseType::Linear, "linear"},
+        {EaseType::EaseInQuad, "easeInQuad"},
+        {EaseType::EaseOutQuad, "easeOutQuad"},
+        {EaseType::EaseInOutQuad, "easeInOutQuad"},
+        {EaseType::EaseInCubic, "easeInCubic"},
+        {EaseType::EaseOutCubic, "easeOutCubic"},
+        {EaseType::EaseInOutCubic, "easeInOutCubic"},
+        {EaseType::EaseInQuart, "easeInQuart"},
+        {EaseType::EaseOutQuart, "easeOutQuart"},
+        {EaseType::EaseInOutQuart, "easeInOutQuart"},
+        {EaseType::EaseInQuint, "easeInQuint"},
+        {EaseType::EaseOutQuint, "easeOutQuint"},
+        {EaseType::EaseInOutQuint, "easeInOutQuint"},
+        {EaseType::EaseInSine, "easeInSine"},
+        {EaseType::EaseOutSine, "easeOutSine"},
+        {EaseType::EaseInOutSine, "easeInOutSine"},
+        {EaseType::EaseInExpo, "easeInExpo"},
+        {EaseType::EaseOutExpo, "easeOutExpo"},
+        {EaseType::EaseInOutExpo, "easeInOutExpo"},
+        {EaseType::EaseInCirc, "easeInCirc"},
+        {EaseType::EaseOutCirc, "easeOutCirc"},
+        {EaseType::EaseInOutCirc, "easeInOutCirc"},
+        {EaseType::EaseInBounce, "easeInBounce"},
+        {EaseType::EaseOutBounce, "easeOutBounce"},
+        {EaseType::EaseInOutBounce, "easeInOutBounce"},
+        {EaseType::EaseInBack, "easeInBack"},
+        {EaseType::EaseOutBack, "easeOutBack"},
+        {EaseType::EaseInOutBack, "easeInOutBack"},
+        {EaseType::EaseInElastic, "easeInElastic"},
+        {EaseType::EaseOutElastic, "easeOutElastic"},
+        {EaseType::EaseInOutElastic, "easeInOutElastic"},
+    };
+};
+template <>
+struct EnumNames<LoopType> {
+    static constexpr std::pair<LoopType, const char*> values[] = {
+        {LoopType::None, "none"}, {LoopType::Loop, "loop"}, {LoopType::PingPong, "pingPong"}};
+};
 
 }  // namespace engine

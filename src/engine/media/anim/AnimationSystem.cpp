@@ -1,0 +1,26 @@
+// Frame step 8: every live animation controller advances on game time and fires its events.
+#include "engine/core/Engine.h"
+#include "engine/media/Media.h"
+#include "engine/media/anim/Animator.h"
+
+namespace engine {
+
+namespace {
+
+class AnimationSystem : public EngineSystem {
+public:
+    void animate(Engine& engine) override {
+        float dt = engine.time().deltaTime;
+        // A snapshot: an event may create or disable animators; those it disables are skipped.
+        for (Animator* a : engine.findAll<Animator>())
+            if (a->isLive()) engine.guarded(*a, "animate", [&] { a->advance(dt); });
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<EngineSystem> makeAnimationSystem(Engine&) {
+    return std::make_unique<AnimationSystem>();
+}
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+// Animator: binds a controller's tracks to this object's subtree, plays the current state's
+// clip on game time, takes transitions on bool parameters and fires the clip's events.
+#include "engine/media/anim/Animator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <typeindex>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/anim/AnimationData.h"
+#include "engine/media/render/Renderers.h"
+#include "engine/media/ui/Ui.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+namespace {
+
+using Values = std::array<float, 4>;
+
+// One track tied to the object (and the component) it animates, with the value found at bind.
+struct Binding {
+    const AnimTrack* track = nullptr;
+    Ref<GameObject> object;
+    Ref<Image> image;
+    Ref<SpriteRenderer> renderer;
+    Ref<Text> text;
+    Values initial{};
+    Sprite initialSprite;
+};
+
+bool needsGraphic(AnimProperty p) {
+    return p == AnimProperty::Color || p == AnimProperty::Alpha || p == AnimProperty::Sprite ||
+           p == AnimProperty::FillAmount;
+}
+
+Color colorOf(const Binding& b) {
+    if (Image* i = b.image.get()) return i->color();
+    if (SpriteRenderer* s = b.renderer.get()) return s->color();
+    if (Text* t = b.text.get()) return t->color;
+    return {};
+}
+
+void setColorOf(Binding& b, Color c) {
+    if (Image* i = b.image.get()) i->setColor(c);
+    if (SpriteRenderer* s = b.renderer.get()) s->setColor(c);
+    if (Text* t = b.text.get()) t->color = c;
+}
+
+Values read(const Binding& b) {
+    const GameObject& o = *b.object.get();
+    switch (b.track->property) {
+        case AnimProperty::Position:
+            return {o.localPosition().x, o.localPosition().y, 0, 0};
+        case AnimProperty::Rotation:
+            return {o.localEulerAngles().z, 0, 0, 0};
+        case AnimProperty::Scale:
+            return {o.localScale().x, o.localScale().y, 0, 0};
+        case AnimProperty::Color: {
+            Color c = colorOf(b);
+            return {c.r, c.g, c.b, c.a};
+        }
+        case AnimProperty::Alpha:
+            return {colorOf(b).a, 0, 0, 0};
+        case AnimProperty::FillAmount:
+            return {b.image ? b.image->fillAmount() : 0.0f, 0, 0, 0};
+        case AnimProperty::Active:
+            return {o.activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
+        case AnimProperty::Sprite:
+            return {};
+    }
+    return {};
+}
+
+void write(Binding& b, const Values& v, const Sprite* sprite) {
+    GameObject& o = *b.object.get();
+    switch (b.track->property) {
+        case AnimProperty::Position:
+            o.setLocalPosition({v[0], v[1], o.localPosition().z});
+            break;
+        case AnimProperty::Rotation: {
+            Vec3 e = o.localEulerAngles();
+            o.setLocalEulerAngles({e.x, e.y, v[0]});
+            break;
+        }
+        case AnimProperty::Scale:
+            o.setLocalScale({v[0], v[1], o.localScale().z});
+            break;
+        case AnimProperty::Color:
+            setColorOf(b, {v[0], v[1], v[2], v[3]});
+            break;
+        case AnimProperty::Alpha: {
+            Color c = colorOf(b);
+            c.a = v[0];
+            setColorOf(b, c);
+            break;
+        }
+        case AnimProperty::FillAmount:
+            if (b.image) b.image->setFillAmount(v[0]);
+            break;
+        case AnimProperty::Active:
+            o.setActive(v[0] >= 0.5f);
+            break;
+        case AnimProperty::Sprite:
+            if (!sprite) break;
+            if (b.image) b.image->setSprite(*sprite);
+            if (b.renderer) b.renderer->setSprite(*sprite);
+            break;
+    }
+}
+
+// Converts an event's argument to what the operation takes; a missing one reads as zero/empty.
+std::optional<Arg> convert(const Arg& given, ArgKind wanted) {
+    bool none = std::holds_alternative<std::monostate>(given);
+    switch (wanted) {
+        case ArgKind::None:
+            return Arg{};
+        case ArgKind::Int:
+            if (none) return Arg{0};
+            if (std::holds_alternative<int>(given)) return given;
+            break;
+        case ArgKind::Float:
+            if (none) return Arg{0.0f};
+            if (auto* i = std::get_if<int>(&given)) return Arg{static_cast<float>(*i)};
+            if (std::holds_alternative<float>(given)) return given;
+            break;
+        case ArgKind::Bool:
+            if (none) return Arg{false};
+            if (std::holds_alternative<bool>(given)) return given;
+            break;
+        case ArgKind::String:
+            if (none) return Arg{std::string()};
+            if (std::holds_alternative<std::string>(given)) return given;
+            break;
+    }
+    return std::nullopt;
+}
+
+const std::string& emptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+struct Animator::State {
+    std::shared_ptr<const AnimatorControllerData> data;  // what is bound
+    bool bound = false;
+    std::vector<std::vector<Binding>> bindings;  // per controller state
+    std::vector<char> params;
+    int current = 0;
+    float time = 0;
+    bool fresh = true;        // no advance yet in this state: events at its start are due
+    uint64_t generation = 0;  // bumped by every state change, so events stop firing into a new state
+    std::set<const AnimEvent*> warned;  // events that have fired since bind (reported at most once)
+};
+
+Animator::Animator() : state_(std::make_unique<State>()) {}
+Animator::~Animator() = default;
+
+void Animator::awake() {
+    bind();
+}
+
+void Animator::ensureBound() {
+    if (!state_->bound || state_->data != controller.data) {
+        restore();
+        bind();
+    }
+}
+
+void Animator::bind() {
+    State& s = *state_;
+    s.data = controller.data;
+    s.bound = true;
+    s.bindings.clear();
+    s.warned.clear();
+    if (s.data) {
+        for (const auto& st : s.data->states) {
+            auto& list = s.bindings.emplace_back();
+            if (!st.clip) continue;
+            for (const AnimTrack& track : st.clip->tracks) {
+                Binding b;
+                b.track = &track;
+                GameObject* o = track.path.empty() ? &gameObject() : gameObject().findChild(track.path);
+                if (!o) {
+                    log().warning("Animator on \"" + gameObject().path() + "\": clip \"" + st.clip->name +
+                                  "\" animates \"" + track.path +
+                                  "\", which is not a child here; track skipped");
+                    continue;
+                }
+                b.object = o;
+                if (needsGraphic(track.property)) {
+                    b.image = o->getComponent<Image>();
+                    b.renderer = b.image ? nullptr : o->getComponent<SpriteRenderer>();
+                    bool textOk =
+                        track.property == AnimProperty::Color || track.property == AnimProperty::Alpha;
+                    b.text = b.image || b.renderer || !textOk ? nullptr : o->getComponent<Text>();
+                    bool ok = track.property == AnimProperty::FillAmount ? bool(b.image)
+                                                                         : (b.image || b.renderer || b.text);
+                    if (!ok) {
+                        log().warning(
+                            "Animator on \"" + gameObject().path() + "\": clip \"" + st.clip->name +
+                            "\" animates " + toString(track.property) + " of \"" + o->path() +
+                            "\", which has no Image" +
+                            (track.property == AnimProperty::FillAmount ? "" : " or SpriteRenderer") +
+                            "; track skipped");
+                        continue;
+                    }
+                }
+                b.initial = read(b);
+                if (track.property == AnimProperty::Sprite)
+                    b.initialSprite = b.image ? b.image->sprite() : b.renderer->sprite();
+                list.push_back(std::move(b));
+            }
+        }
+    }
+    reset();
+}
+
+// Puts back what bind recorded, last binding first, so the first recording wins where two
+// tracks share a property.
+void Animator::restore() {
+    for (auto list = state_->bindings.rbegin(); list != state_->bindings.rend(); ++list)
+        for (auto b = list->rbegin(); b != list->rend(); ++b)
+            if (b->object) write(*b, b->initial, &b->initialSprite);
+}
+
+void Animator::reset() {
+    State& s = *state_;
+    s.params.clear();
+    if (s.data)
+        for (const auto& p : s.data->parameters) s.params.push_back(p.defaultValue ? 1 : 0);
+    s.current = s.data ? s.data->defaultState : 0;
+    s.time = 0;
+    s.fresh = true;
+    ++s.generation;
+}
+
+void Animator::rebind() {
+    ensureBound();
+    restore();
+    reset();
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+    ensureBound();
+    int i = state_->data ? state_->data->parameterIndex(name) : -1;
+    if (i < 0) {
+        log().warning("Animator on \"" + gameObject().path() + "\": controller \"" + controller.name +
+                      "\" has no bool parameter \"" + name + "\"");
+        return;
+    }
+    state_->params[static_cast<size_t>(i)] = value ? 1 : 0;
+}
+
+bool Animator::getBool(const std::string& name) const {
+    const State& s = *state_;
+    const auto* data = s.bound ? s.data.get() : controller.data.get();
+    int i = data ? data->parameterIndex(name) : -1;
+    if (i < 0) return false;
+    if (s.bound) return s.params[static_cast<size_t>(i)] != 0;
+    return data->parameters[static_cast<size_t>(i)].defaultValue;
+}
+
+bool Animator::hasParameter(const std::string& name) const {
+    const auto* data = state_->bound ? state_->data.get() : controller.data.get();
+    return data && data->parameterIndex(name) >= 0;
+}
+
+std::vector<std::string> Animator::parameterNames() const {
+    std::vector<std::string> out;
+    const auto* data = state_->bound ? state_->data.get() : controller.data.get();
+    if (data)
+        for (const auto& p : data->parameters) out.push_back(p.name);
+    return out;
+}
+
+const std::string& Animator::currentState() const {
+    const State& s = *state_;
+    const auto* data = s.bound ? s.data.get() : controller.data.get();
+    if (!data) return emptyName();
+    return data->states[static_cast<size_t>(s.bound ? s.current : data->defaultState)].name;
+}
+
+float Animator::stateTime() const {
+    return state_->time;
+}
+
+void Animator::advance(float dt) {
+    if (!isLive()) return;  // disabled: frozen, no events
+    ensureBound();
+    if (!state_->data) return;
+    takeTransition();
+    playClip(dt);
+}
+
+void Animator::takeTransition() {
+    State& s = *state_;
+    for (const auto& t : s.data->transitions) {
+        if ((t.from != -1 && t.from != s.current) || t.to == s.current) continue;
+        bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) {
+            return (s.params[static_cast<size_t>(c.parameter)] != 0) == c.value;
+        });
+        if (!holds) continue;
+        s.current = t.to;
+        s.time = 0;
+        s.fresh = true;
+        ++s.generation;
+        return;
+    }
+}
+
+void Animator::playClip(float dt) {
+    State& s = *state_;
+    const AnimationClip* clip = s.data->states[static_cast<size_t>(s.current)].clip.get();
+    if (!clip) return;
+    float from = s.time;
+    float to = s.time + std::max(0.0f, dt);
+    bool inclusive = s.fresh;
+    s.fresh = false;
+    uint64_t generation = s.generation;
+    if (!clip->loop) {
+        s.time = std::min(to, clip->length);
+        apply(s.time);
+        fireEvents(from, s.time, inclusive, generation);
+        return;
+    }
+    // A looping clip fires its events once per pass, also when one advance spans several.
+    int passes = static_cast<int>(to / clip->length);
+    s.time = to - static_cast<float>(passes) * clip->length;
+    apply(s.time);
+    for (int i = 0; i < std::min(passes, 64); ++i) {
+        if (!fireEvents(from, clip->length, inclusive, generation)) return;
+        from = 0;
+        inclusive = true;
+    }
+    fireEvents(from, s.time, inclusive, generation);
+}
+
+void Animator::apply(float time) {
+    State& s = *state_;
+    for (Binding& b : s.bindings[static_cast<size_t>(s.current)]) {
+        if (!b.object) continue;  // destroyed since bind
+        Values v = b.track->sample(time);
+        write(b, v, b.track->property == AnimProperty::Sprite ? &b.track->spriteAt(time) : nullptr);
+    }
+}
+
+// Fires the events in (from, to], or [from, to] when inclusive. Stops when an event disabled
+// this animator or changed its state.
+bool Animator::fireEvents(float from, float to, bool inclusive, uint64_t generation) {
+    const AnimationClip* clip = state_->data->states[static_cast<size_t>(state_->current)].clip.get();
+    for (const AnimEvent& e : clip->events) {
+        if (e.time > to) break;
+        if (e.time < from || (e.time == from && !inclusive)) continue;
+        callEvent(e);
+        if (!isLive() || state_->generation != generation) return false;
+    }
+    return true;
+}
+
+void Animator::callEvent(const AnimEvent& event) {
+    std::vector<std::pair<Component*, const OpDesc*>> receivers;
+    for (const auto& c : gameObject().components()) {
+        if (!c->isAlive() || c->internal().destroyed) continue;
+        const Component& ref = *c;
+        const TypeDesc* type = c->type() ? c->type() : engine().registry().find(std::type_index(typeid(ref)));
+        if (const OpDesc* op = type ? type->op(event.op) : nullptr) receivers.emplace_back(c.get(), op);
+    }
+    bool report = state_->warned.insert(&event).second;  // one report per event and bind
+    if (receivers.empty() && report)
+        log().warning("Animator on \"" + gameObject().path() + "\": no component there has the operation \"" +
+                      event.op + "\" (an event of controller \"" + controller.name + "\")");
+    for (auto [component, op] : receivers) {
+        auto arg = convert(event.arg, op->arg);
+        if (!arg) {
+            if (report)
+                log().error("Animator on \"" + gameObject().path() + "\": " + component->typeName() + "." +
+                            op->name + " takes " +
+                            (op->arg == ArgKind::None ? "nothing" : toString(op->arg)) +
+                            "; fix the \"arg\" of its event in the clip");
+            continue;
+        }
+        engine().guarded(*component, "animation event", [&] { op->call(*component, *arg); });
+    }
+}
+
+}  // namespace engine
