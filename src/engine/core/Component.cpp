@@ -49,8 +49,10 @@ bool Component::isLive() const {
 
 std::string Component::typeName() const {
     if (type_) return type_->name;
+    // Unregistered types print as their class name, without namespaces.
     std::string name = demangle(typeid(*this).name());
-    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+    if (name.find('<') == std::string::npos)
+        if (size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
     return name;
 }
 

@@ -1,0 +1,145 @@
+// One frame: time and its scale, the fixed clock, the order of passes, focus, and failures
+// thrown by callbacks.
+#include <gtest/gtest.h>
+
+#include "support/CoreFixtures.h"
+
+using coretest::CoreRecorder;
+using coretest::CoreWorld;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+struct OneObject {
+    CoreWorld w;
+    CoreRecorder* a = nullptr;
+    OneObject() {
+        w.scenes.scenes[0] = [this](engine::Engine&) { a = &w.object("A"); };
+        w.engine->loadScene(0);
+        w.frame();
+        w.take();
+    }
+    int fixedStepsIn(int frames, float delta) {
+        int n = 0;
+        a->onFixed = [&n](CoreRecorder&) { ++n; };
+        w.frame(frames, delta);
+        a->onFixed = nullptr;
+        return n;
+    }
+};
+
+TEST(CoreFrame, FixedStepsFollowGameTime) {
+    struct Case {
+        int frames;
+        float delta;
+        int steps;
+    } cases[] = {{50, 0.02f, 50}, {60, 1.0f / 60, 50}, {1, 1.0f, 16},
+                 {1, 0.01f, 0},   {2, 0.01f, 1},       {30, 1 / 30.0f, 50}};
+    for (auto c : cases) {
+        OneObject s;
+        s.fixedStepsIn(1, 0.02f - static_cast<float>(s.w.engine->time().time));  // to a step boundary
+        EXPECT_EQ(s.fixedStepsIn(c.frames, c.delta), c.steps) << c.frames << " x " << c.delta;
+    }
+}
+
+TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
+    OneObject s;
+    const engine::Time& t = s.w.engine->time();
+    s.w.engine->setTimeScale(0.0f);
+    EXPECT_EQ(s.w.engine->timeScale(), 0.0f);
+    EXPECT_EQ(t.timeScale, 1.0f) << "not in force before the next frame";
+    double before = t.time;
+    s.a->recordFrames = true;
+    EXPECT_EQ(s.fixedStepsIn(10, 0.1f), 0);
+    EXPECT_EQ(t.time, before);
+    EXPECT_EQ(t.deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime, 0.1f);
+    Journal got = s.w.take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "update(A)"), 10) << "update and late still run";
+    EXPECT_EQ(std::count(got.begin(), got.end(), "late(A)"), 10);
+    s.w.engine->setTimeScale(2.0f);
+    s.w.frame(1, 5.0f);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime, 1.0f / 3.0f) << "clamped";
+    EXPECT_FLOAT_EQ(t.deltaTime, 2.0f / 3.0f);
+    EXPECT_EQ(t.frameCount, 12);
+}
+
+TEST(CoreFrame, FocusIsDeliveredAtTheNextFrameOnlyWhenItChanges) {
+    OneObject s;
+    s.w.engine->setFocus(false);
+    EXPECT_TRUE(s.w.take().empty());
+    s.w.frame();
+    EXPECT_EQ(s.w.take(), (Journal{"focus(false)(A)"}));
+    s.w.engine->setFocus(false);
+    s.w.frame();
+    s.w.engine->setFocus(true);
+    s.w.engine->setFocus(false);
+    s.w.frame();
+    EXPECT_TRUE(s.w.take().empty());
+    s.w.engine->setFocus(true);
+    s.w.frame();
+    EXPECT_EQ(s.w.take(), (Journal{"focus(true)(A)"}));
+    EXPECT_TRUE(s.w.engine->hasFocus());
+}
+
+TEST(CoreFrame, StepOrderWithSystemsAndTheQueue) {
+    OneObject s;
+    struct Probe : engine::EngineSystem {
+        std::vector<std::string>* j;
+        void afterInputSampled(engine::Engine&) override { j->push_back("input"); }
+        void beforeUpdate(engine::Engine& e) override {
+            j->push_back("ui");
+            e.mainThread().post([this] { j->push_back("queued"); });
+        }
+        void animate(engine::Engine&) override { j->push_back("animate"); }
+        void render(engine::Engine&) override { j->push_back("render"); }
+    } probe;
+    probe.j = &s.w.journal;
+    s.w.engine->addSystem(&probe);
+    s.a->recordFrames = true;
+    s.w.engine->frame(0.02f, true);
+    EXPECT_EQ(s.w.take(),
+              (Journal{"fixed(A)", "input", "ui", "queued", "update(A)", "animate", "late(A)", "render"}));
+    s.w.engine->removeSystem(&probe);
+}
+
+struct Thrower : engine::Component {
+    engine::Ref<engine::GameObject> target;
+    int updates = 0;
+    void update() override {
+        ++updates;
+        target->setActive(false);  // an empty reference
+    }
+    void lateUpdate() override { throw std::runtime_error("late trouble"); }
+};
+
+TEST(CoreFrame, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
+    OneObject s;
+    engine::GameObject& ui = s.w.engine->createObject("Ui", s.w.engine->find("A"));
+    auto& t = static_cast<Thrower&>(ui.addComponent(std::make_unique<Thrower>()));
+    s.a->recordFrames = true;
+    s.w.take();
+    s.w.frame(2);
+    EXPECT_EQ(t.updates, 2);
+    Journal got = s.w.take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "late(A)"), 2);
+    ASSERT_EQ(s.w.errors.size(), 4u);
+    EXPECT_EQ(
+        s.w.errors[0],
+        "Thrower at A/Ui: update failed: empty reference to a GameObject (the scene did not set it, or it "
+        "was destroyed)");
+    EXPECT_EQ(s.w.errors[1], "Thrower at A/Ui: lateUpdate failed: late trouble");
+
+    struct AwakeThrower : engine::Component {
+        std::vector<int> smokeType = {1, 2, 3, 4};
+        void awake() override { engine::at(smokeType, 5, "smokeType"); }
+    };
+    s.w.errors.clear();
+    ui.addComponent(std::make_unique<AwakeThrower>());
+    ASSERT_EQ(s.w.errors.size(), 1u);
+    EXPECT_NE(s.w.errors[0].find("AwakeThrower at A/Ui: awake failed: smokeType[5] is out of range (size 4)"),
+              std::string::npos)
+        << s.w.errors[0];
+}
+
+}  // namespace
