@@ -1,6 +1,8 @@
 // 2D colliders for pointer input on world objects, and the point query (rules G6, G8).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -8,8 +10,13 @@ namespace engine {
 
 class Collider2D : public Component {
 public:
+    Collider2D();
     Vec2 offset{0, 0};  // world units, in the object's local space
     virtual bool overlapPoint(Vec2 world) const = 0;
+    uint64_t creationOrder() const { return creationOrder_; }  // breaks ties of the point query
+
+private:
+    uint64_t creationOrder_;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/media/render/RenderBackend.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ public:
     float orthographicSize = 5.0f;  // half the view height, world units
     Color background{0.08f, 0.06f, 0.06f, 1};
 
-    static Camera* main(Engine& engine);  // the first live camera, or nullptr
+    static Camera* main(Engine& engine);    // the first live camera, or nullptr
     Vec3 screenToWorld(Vec3 screen) const;  // screen (x, y px, depth z) -> world (z = depth)
     Vec3 worldToScreen(Vec3 world) const;   // world -> screen (x, y px, z = world depth)
     float pixelsPerUnit() const;            // screen pixels per world unit
@@ -60,6 +61,8 @@ public:
     enum class Wrap { Clamp, Repeat };
     Texture() = default;
     Texture(int width, int height, std::vector<Color> pixels);  // rows bottom first
+    // From a renderer's RGBA8 pixels (rows top first); an empty texture when the data is short.
+    static Texture fromPixels(const RenderBackend::Pixels& pixels);
     int width() const { return width_; }
     int height() const { return height_; }
     Wrap wrap = Wrap::Clamp;
@@ -70,5 +73,10 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Color> pixels_;
 };
+
+// The readable pixels of a sprite at its natural size, loaded once through the engine's render
+// backend and cached; nullptr (after one warning) when there is no backend or the sprite does
+// not load.
+const Texture* spriteTexture(Engine& engine, const Sprite& sprite);
 
 }  // namespace engine

@@ -82,6 +82,7 @@ public:
     Color color{1, 1, 1, 1};
     bool bold = false;
     TextAlign alignment = TextAlign::Center;
+    bool raycastTarget = true;  // takes pointer events
 
 private:
     std::string text_;
@@ -113,17 +114,18 @@ private:
 };
 
 // Forwards raw pointer events on its element (or collider) to bindings: the inhale button's
-// press and release.
+// press and release. The drag events are named apart from the callbacks that fire them
+// (onBeginDrag, onDrag and onEndDrag are Component's own).
 class PointerTrigger : public Component {
 public:
-    Event onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag;
+    Event onDown, onUp, onClick, onDragBegin, onDragMove, onDragEnd;
     bool handlesPointer() const override { return true; }
     void onPointerDown(const PointerEvent&) override { onDown.invoke(); }
     void onPointerUp(const PointerEvent&) override { onUp.invoke(); }
     void onPointerClick(const PointerEvent&) override { onClick.invoke(); }
-    void onBeginDrag(const PointerEvent&) override { onBeginDrag.invoke(); }
-    void onDrag(const PointerEvent&) override { onDrag.invoke(); }
-    void onEndDrag(const PointerEvent&) override { onEndDrag.invoke(); }
+    void onBeginDrag(const PointerEvent&) override { onDragBegin.invoke(); }
+    void onDrag(const PointerEvent&) override { onDragMove.invoke(); }
+    void onEndDrag(const PointerEvent&) override { onDragEnd.invoke(); }
 };
 
 // Lays out the active children in a grid of fixed cells, left to right then top to bottom.
@@ -132,7 +134,8 @@ public:
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
-    int constraintCount = 0;  // columns; 0 fits as many as the width allows
+    int constraintCount = 0;   // columns; 0 fits as many as the width allows
+    void onEnable() override;  // lays out at once, so the first frame's taps find the cells
     void lateUpdate() override;
     void layout();
 };
@@ -149,11 +152,16 @@ public:
     Event onValueChanged;
 
     bool handlesPointer() const override { return true; }
+    void onEnable() override;
     void onPointerDown(const PointerEvent&) override;
     void onDrag(const PointerEvent&) override;
+    // Places the handle inside its parent (the sliding area): centred on the cross axis, its
+    // local position along the axis the offset from the area's centre.
+    void updateHandle();
 
 private:
     float value_ = 0.0f;
+    float dragOffset_ = 0.0f;  // pointer minus handle centre along the axis, at the press
 };
 
 }  // namespace engine

@@ -1,0 +1,268 @@
+// The draw-list builder.
+#include "engine/media/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/media/MediaInternal.h"
+#include "engine/media/fx/ParticleSystem.h"
+#include "engine/media/render/Renderers.h"
+#include "engine/media/ui/ImageMesh.h"
+#include "engine/media/ui/Layout.h"
+#include "engine/media/ui/Ui.h"
+
+namespace engine::media {
+
+namespace {
+const std::string kDefaultParticle = "particle_soft";
+const std::string kNoSprite;
+
+bool drawable(Component& c) {
+    return c.enabled() && c.isAlive() && !c.internal().destroyed;
+}
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Whole pixels, at least one: sizes that differ by rounding noise share a rasterised sprite.
+Vec2 rasterPixels(Vec2 size) {
+    auto px = [](float v) { return std::isfinite(v) ? std::max(1.0f, std::round(std::fabs(v))) : 1.0f; };
+    return {px(size.x), px(size.y)};
+}
+}  // namespace
+
+void RenderSystem::render(Engine& engine) {
+    if (!backend_) return;
+    backend_->draw(build(engine), clear_);
+}
+
+const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
+    used_ = 0;
+    world_.clear();
+    masks_.clear();
+    canvases_.clear();
+    camera_ = nullptr;
+    int sequence = 0;
+    for (GameObject* root : engine.roots())
+        if (root->activeSelf()) gather(*root, Affine2D{}, sequence);
+    setUpCamera(engine);
+    if (camera_) {
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
+        for (const WorldItem& item : world_) {
+            if (item.particles)
+                drawParticles(static_cast<const ParticleSystem&>(*item.component), item.toWorld);
+            else
+                drawSprite(static_cast<const SpriteRenderer&>(*item.component), item.toWorld);
+        }
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases_) drawCanvas(*canvas);
+    finish();
+    return commands_;
+}
+
+// One walk over the active hierarchy finds the camera, the masks, the canvases and every
+// world drawable with its world map.
+void RenderSystem::gather(GameObject& object, const Affine2D& parentToWorld, int& sequence) {
+    const Vec3 p = object.localPosition(), s = object.localScale();
+    const Affine2D toWorld =
+        parentToWorld * Affine2D::trs({p.x, p.y}, object.localEulerAngles().z, {s.x, s.y});
+    for (auto& owned : object.components()) {
+        Component* c = owned.get();
+        if (!drawable(*c)) continue;
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+            world_.push_back({sprite->sortingOrder, sequence++, c, false, toWorld});
+        } else if (auto* emitter = dynamic_cast<ParticleSystem*>(c)) {
+            world_.push_back({emitter->sortingOrder, sequence++, c, true, toWorld});
+        } else if (auto* mask = dynamic_cast<SpriteMask*>(c)) {
+            masks_.push_back(mask->worldRect());
+        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            canvases_.push_back(canvas);
+        } else if (auto* camera = dynamic_cast<Camera*>(c); camera && !camera_) {
+            camera_ = camera;
+        }
+    }
+    for (GameObject* child : object.children())
+        if (child->activeSelf()) gather(*child, toWorld, sequence);
+}
+
+void RenderSystem::setUpCamera(Engine& engine) {
+    clear_ = camera_ ? camera_->background : Color{0, 0, 0, 1};
+    if (!camera_) return;
+    const Vec2 screen = screenSize(engine);
+    const Vec3 centre = camera_->gameObject().position();
+    pixelsPerUnit_ = camera_->pixelsPerUnit();
+    const float k = pixelsPerUnit_;
+    worldToScreen_ = {k, 0, 0, k, screen.x * 0.5f - centre.x * k, screen.y * 0.5f - centre.y * k};
+}
+
+void RenderSystem::drawSprite(const SpriteRenderer& renderer, const Affine2D& toWorld) {
+    const Sprite& sprite = renderer.sprite();
+    const Color color = renderer.color();
+    if (!sprite.valid() || !(color.a > 0)) return;
+    const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
+    const float w = sprite.size.x / ppu, h = sprite.size.y / ppu;
+    const float x0 = -renderer.pivot.x * w, y0 = -renderer.pivot.y * h;
+    const Vec2 corners[4] = {toWorld.apply({x0, y0}), toWorld.apply({x0, y0 + h}),
+                             toWorld.apply({x0 + w, y0 + h}), toWorld.apply({x0 + w, y0})};
+    const Vec2 raster{toWorld.applyVector({w, 0}).length() * pixelsPerUnit_,
+                      toWorld.applyVector({0, h}).length() * pixelsPerUnit_};
+    DrawMesh& mesh = openMesh(sprite.name, rasterPixels(raster), renderer.additive);
+    drawMasked(mesh, quad(corners, renderer.flipX, renderer.flipY), renderer.maskInteraction, color);
+    closeMesh();
+}
+
+// Masks cut the quad in world space (they are axis-aligned there, and so is the camera).
+void RenderSystem::drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color) {
+    switch (interaction) {
+        case MaskInteraction::None:
+            appendPoly(mesh, quad, color, worldToScreen_);
+            return;
+        case MaskInteraction::VisibleInsideMask:
+            for (const Rect& r : masks_) appendPoly(mesh, clipToRect(quad, r), color, worldToScreen_);
+            return;
+        case MaskInteraction::VisibleOutsideMask:
+            break;
+    }
+    pieces_.assign(1, quad);
+    for (const Rect& r : masks_) {
+        nextPieces_.clear();
+        for (const Poly& piece : pieces_)
+            subtractRect(piece, r, [&](const Poly& p) { nextPieces_.push_back(p); });
+        pieces_.swap(nextPieces_);
+    }
+    for (const Poly& piece : pieces_) appendPoly(mesh, piece, color, worldToScreen_);
+}
+
+void RenderSystem::drawParticles(const ParticleSystem& emitter, const Affine2D&) {
+    const std::string& sprite = emitter.sprite.valid() ? emitter.sprite.name : kDefaultParticle;
+    const float largest = std::max(emitter.startSize, emitter.endSize) * pixelsPerUnit_;
+    DrawMesh* mesh = nullptr;
+    for (const ParticleSystem::Particle& p : emitter.particles()) {
+        if (!p.alive || !(p.color.a > 0)) continue;
+        if (!mesh) mesh = &openMesh(sprite, rasterPixels({largest, largest}), emitter.additive);
+        const float r = p.size * 0.5f;
+        const Vec2 corners[4] = {{p.position.x - r, p.position.y - r},
+                                 {p.position.x - r, p.position.y + r},
+                                 {p.position.x + r, p.position.y + r},
+                                 {p.position.x + r, p.position.y - r}};
+        appendPoly(*mesh, quad(corners, false, false), p.color, worldToScreen_);
+    }
+    if (mesh) closeMesh();
+}
+
+void RenderSystem::drawCanvas(Canvas& canvas) {
+    auto visit = [this](GameObject& object, const ElementFrame& frame) {
+        for (auto& owned : object.components()) {
+            Component& c = *owned;
+            if (!drawable(c)) continue;
+            if (auto* image = dynamic_cast<const Image*>(&c))
+                drawImage(*image, frame);
+            else if (auto* text = dynamic_cast<const Text*>(&c))
+                drawText(*text, frame);
+        }
+    };
+    walkCanvas(canvas.gameObject(), canvasFrame(canvas), visit);
+}
+
+void RenderSystem::drawImage(const Image& image, const ElementFrame& frame) {
+    const Sprite* sprite = &image.sprite();
+    Color color = image.color();
+    // A button tints (and may re-sprite) the image on its own object for its state.
+    if (const Button* button = image.gameObject().getComponent<Button>(); button && button->enabled()) {
+        const bool disabled = !button->interactable(), pressed = !disabled && button->isPressed();
+        color = times(color, disabled  ? button->disabledColor
+                             : pressed ? button->pressedColor
+                                       : button->normalColor);
+        if (disabled && button->disabledSprite.valid()) sprite = &button->disabledSprite;
+        if (pressed && button->pressedSprite.valid()) sprite = &button->pressedSprite;
+    }
+    if (!(color.a > 0)) return;
+    const Rect& local = frame.local;
+    const Vec2 pivot{local.w != 0 ? -local.x / local.w : 0.5f, local.h != 0 ? -local.y / local.h : 0.5f};
+    const Rect r = imageRect(image, *sprite, local, pivot);
+    const Vec2 raster = sprite->valid() ? rasterPixels({frame.toScreen.applyVector({r.w, 0}).length(),
+                                                        frame.toScreen.applyVector({0, r.h}).length()})
+                                        : Vec2{0, 0};
+    DrawMesh& mesh = openMesh(sprite->valid() ? sprite->name : kNoSprite, raster, false);
+    appendImage(mesh, image, r, color, frame.toScreen);
+    closeMesh();
+}
+
+void RenderSystem::drawText(const Text& text, const ElementFrame& frame) {
+    if (text.text().empty() || !(text.color.a > 0)) return;
+    const Rect& l = frame.local;
+    const Vec2 corners[4] = {frame.toScreen.apply({l.x, l.y}), frame.toScreen.apply({l.x, l.y + l.h}),
+                             frame.toScreen.apply({l.x + l.w, l.y + l.h}),
+                             frame.toScreen.apply({l.x + l.w, l.y})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    DrawText& out = push(DrawCommand::Kind::Text).text;
+    out.text = text.text();
+    out.rect = {x0, y0, x1 - x0, y1 - y0};
+    out.fontSize = text.fontSize * frame.toScreen.applyVector({0, 1}).length();
+    out.color = text.color;
+    out.bold = text.bold;
+    out.align = text.alignment;
+    out.clip.reset();
+}
+
+// --- the command pool: commands (and their vertex buffers) are reused frame after frame.
+
+DrawCommand& RenderSystem::push(DrawCommand::Kind kind) {
+    if (used_ == commands_.size()) {
+        if (spare_.empty()) {
+            commands_.emplace_back();
+        } else {
+            commands_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+    }
+    DrawCommand& c = commands_[used_++];
+    c.kind = kind;
+    return c;
+}
+
+// Consecutive meshes of one sprite and blend merge into one, so a field of equal sprites or
+// an emitter's particles reach the backend as a single draw.
+DrawMesh& RenderSystem::openMesh(const std::string& sprite, Vec2 rasterSize, bool additive) {
+    if (used_ > 0) {
+        DrawCommand& last = commands_[used_ - 1];
+        if (last.kind == DrawCommand::Kind::Mesh && last.mesh.sprite == sprite &&
+            last.mesh.additive == additive && last.mesh.rasterSize == rasterSize && !last.mesh.clip) {
+            fresh_ = false;
+            return last.mesh;
+        }
+    }
+    DrawMesh& mesh = push(DrawCommand::Kind::Mesh).mesh;
+    mesh.sprite = sprite;
+    mesh.rasterSize = rasterSize;
+    mesh.additive = additive;
+    mesh.clip.reset();
+    mesh.vertices.clear();
+    mesh.indices.clear();
+    fresh_ = true;
+    return mesh;
+}
+
+void RenderSystem::closeMesh() {
+    if (fresh_ && commands_[used_ - 1].mesh.vertices.empty()) --used_;  // nothing visible: no command
+    fresh_ = false;
+}
+
+void RenderSystem::finish() {
+    while (commands_.size() > used_) {
+        spare_.push_back(std::move(commands_.back()));
+        commands_.pop_back();
+    }
+}
+
+}  // namespace engine::media

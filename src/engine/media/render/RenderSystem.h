@@ -1,0 +1,73 @@
+// Builds the frame's draw list (frame step 11) and hands it to the render backend: world
+// sprites and particles sorted by sortingOrder then hierarchy order, seen through the main
+// camera, then each canvas's images and texts in hierarchy order, canvases by sortingOrder.
+// Every buffer is kept between frames, so a steady scene builds its list without allocating.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/media/render/Geometry.h"
+#include "engine/media/render/RenderBackend.h"
+#include "engine/media/render/Renderers.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class ParticleSystem;
+class Text;
+}  // namespace engine
+
+namespace engine::media {
+
+struct ElementFrame;
+
+class RenderSystem : public EngineSystem {
+public:
+    void setBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+    void render(Engine& engine) override;
+
+    // The draw list of the current state, without drawing it (tests, benchmarks).
+    const std::vector<DrawCommand>& build(Engine& engine);
+    Color clearColor() const { return clear_; }
+
+private:
+    struct WorldItem {
+        int order;
+        int sequence;  // hierarchy order
+        Component* component;
+        bool particles;
+        Affine2D toWorld;
+    };
+
+    RenderBackend* backend_ = nullptr;
+    std::vector<DrawCommand> commands_, spare_;
+    size_t used_ = 0;
+    bool fresh_ = false;  // the open mesh is a new command (dropped if nothing was added)
+    std::vector<WorldItem> world_;
+    std::vector<Rect> masks_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Poly> pieces_, nextPieces_;
+    Camera* camera_ = nullptr;
+    Affine2D worldToScreen_;
+    float pixelsPerUnit_ = 1;
+    Color clear_{0, 0, 0, 1};
+
+    void gather(GameObject& object, const Affine2D& parentToWorld, int& sequence);
+    void setUpCamera(Engine& engine);
+    void drawSprite(const SpriteRenderer& sprite, const Affine2D& toWorld);
+    void drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color);
+    void drawParticles(const ParticleSystem& emitter, const Affine2D& toWorld);
+    void drawCanvas(Canvas& canvas);
+    void drawImage(const Image& image, const ElementFrame& frame);
+    void drawText(const Text& text, const ElementFrame& frame);
+
+    DrawCommand& push(DrawCommand::Kind kind);
+    DrawMesh& openMesh(const std::string& sprite, Vec2 rasterSize, bool additive);
+    void closeMesh();
+    void finish();
+};
+
+}  // namespace engine::media
