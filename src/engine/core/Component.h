@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -1,0 +1,148 @@
+// Frame benchmark: the engine's per-frame overhead with many trivial components, and how many
+// frames per second an ordinary headless scene steps through without rendering.
+//
+// The last line is the summary: "frame: N us for 10000 objects, M us for 100 objects" (medians).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchStore : public engine::SettingsStore {
+public:
+    int getInt(const std::string& key, int d) const override {
+        auto it = ints_.find(key);
+        return it == ints_.end() ? d : it->second;
+    }
+    void setInt(const std::string& key, int v) override { ints_[key] = v; }
+    bool hasKey(const std::string& key) const override { return ints_.count(key) > 0; }
+    void deleteAll() override { ints_.clear(); }
+    std::optional<std::string> getString(const std::string&) const override { return std::nullopt; }
+    void setString(const std::string&, const std::string&) override {}
+
+private:
+    std::map<std::string, int> ints_;
+};
+
+// A trivial amount of work per update.
+class Spinner : public engine::Component {
+public:
+    float angle = 0.0f;
+    void update() override { angle += 90.0f * engine().time().deltaTime; }
+};
+
+// An ordinary scene's mix: movement, a repeating routine, scheduled calls, fixed updates.
+class Mover : public engine::Component {
+public:
+    float speed = 1.0f;
+    void update() override {
+        engine::Vec3 p = gameObject().localPosition();
+        p.x += speed * engine().time().deltaTime;
+        if (p.x > 5.0f) p.x = -5.0f;
+        gameObject().setLocalPosition(p);
+    }
+};
+
+class Blinker : public engine::Component {
+public:
+    int blinks = 0;
+    void start() override { startRoutine(blink()); }
+    void Ping() {
+        ++blinks;
+        invoke("Ping", 0.25f);
+    }
+    engine::Routine blink() {
+        for (;;) {
+            co_await engine::WaitSeconds{0.1f};
+            ++blinks;
+        }
+    }
+};
+
+class Physics : public engine::Component {
+public:
+    float v = 0.0f;
+    void fixedUpdate() override { v += 0.02f; }
+    void lateUpdate() override { v *= 0.99f; }
+};
+
+class Provider : public engine::SceneProvider {
+public:
+    std::function<void(engine::Engine&)> make;
+    bool hasScene(int index) const override { return index == 0; }
+    void build(engine::Engine& e, int) override { make(e); }
+};
+
+struct World {
+    engine::Registry registry;
+    BenchStore store;
+    engine::FixedDevice device;
+    engine::Engine engine{registry, store, device};
+    Provider provider;
+    World() {
+        registry.add<Blinker>("Blinker").op("Ping", &Blinker::Ping);
+        engine.log().setStderr(false);
+        engine.setSceneProvider(&provider);
+    }
+};
+
+double medianFrameMicros(int objects, int frames) {
+    World w;
+    w.provider.make = [objects](engine::Engine& e) {
+        for (int i = 0; i < objects; ++i) e.createObject("Spinner").addComponent<Spinner>();
+    };
+    w.engine.loadScene(0);
+    for (int i = 0; i < 50; ++i) w.engine.frame(1.0f / 60, false);
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        w.engine.frame(1.0f / 60, false);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[static_cast<size_t>(frames / 2)];
+}
+
+double headlessFramesPerSecond() {
+    World w;
+    w.provider.make = [](engine::Engine& e) {
+        for (int g = 0; g < 8; ++g) {
+            engine::GameObject& group = e.createObject("Group" + std::to_string(g));
+            group.addComponent<Physics>();
+            for (int i = 0; i < 4; ++i) {
+                engine::GameObject& o = e.createObject("Item" + std::to_string(i), &group);
+                o.addComponent<Mover>().speed = 0.5f + static_cast<float>(i);
+                if (i == 0) o.addComponent<Blinker>();
+                if (i == 1) o.addComponent<Spinner>();
+            }
+        }
+    };
+    w.engine.loadScene(0);
+    w.engine.frame(1.0f / 60, false);
+    for (Blinker* b : w.engine.findAll<Blinker>()) b->invoke("Ping", 0.25f);
+    constexpr int kFrames = 200000;
+    auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) w.engine.frame(1.0f / 60, false);
+    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return kFrames / seconds;
+}
+
+}  // namespace
+
+int main() {
+    double fps = headlessFramesPerSecond();
+    std::printf("headless: %.0f frames per second\n", fps);
+    double big = medianFrameMicros(10000, 1000);
+    double small = medianFrameMicros(100, 20000);
+    std::printf("frame: %.1f us for 10000 objects, %.1f us for 100 objects\n", big, small);
+    return 0;
+}
