@@ -1,0 +1,15 @@
+// The game's component types: every subsystem registers its own list.
+#include "game/Game.h"
+
+#include "game/Subsystems.h"
+
+namespace game {
+
+void registerGameComponents(engine::Registry& registry) {
+    registerCommonComponents(registry);
+    registerMenuComponents(registry);
+    registerSmokingComponents(registry);
+    registerAdsComponents(registry);
+}
+
+}  // namespace game

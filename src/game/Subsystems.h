@@ -1,0 +1,15 @@
+// One registration list per game subsystem folder; Game.cpp calls them all at start-up.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+void registerCommonComponents(engine::Registry& registry);   // src/game
+void registerMenuComponents(engine::Registry& registry);     // src/menu
+void registerSmokingComponents(engine::Registry& registry);  // src/smoking
+void registerAdsComponents(engine::Registry& registry);      // src/ads
+
+}  // namespace game

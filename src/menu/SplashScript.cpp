@@ -1,0 +1,37 @@
+#include "menu/SplashScript.h"
+
+#include "ads/AdMoments.h"
+#include "engine/core/GameObject.h"
+#include "menu/MainMenuManager.h"
+
+namespace game {
+
+bool SplashScript::ischeckStart = false;
+
+constexpr float kSplashSeconds = 3.0f;
+
+void SplashScript::onEnable() {
+    if (ischeckStart) showLargeBanner();
+}
+
+void SplashScript::start() {
+    startRoutine(hideAfterSplash());
+}
+
+engine::Routine SplashScript::hideAfterSplash() {
+    co_await engine::WaitSeconds{kSplashSeconds};
+    gameObject().setActive(false);
+}
+
+void SplashScript::onDisable() {
+    if (ischeckStart) {
+        hideLargeBanner();
+        // The panel is inactive by now, so the second hide runs on the menu component. When the
+        // whole menu is being unloaded its routine could not run anyway.
+        MainMenuManager& menu = *mainMenuManager;
+        if (menu.gameObject().activeInHierarchy()) menu.hideBaner();
+    }
+    ischeckStart = true;
+}
+
+}  // namespace game
