@@ -156,23 +156,17 @@ Vec3 GameObject::localEulerAngles() const {
     return normalizeDegrees(localEuler_);
 }
 
-namespace {
-Vec3 rawWorldEuler(const GameObject* o, Vec3 local) {
-    for (const GameObject* p = o->parent(); p; p = p->parent()) {
-        Vec3 e = p->localEulerAngles();
-        local = local + e;
-    }
-    return local;
-}
-}  // namespace
-
+// The written angles summed up the chain, folded once on reading.
 Vec3 GameObject::eulerAngles() const {
-    return normalizeDegrees(rawWorldEuler(this, localEuler_));
+    Vec3 sum = localEuler_;
+    for (const GameObject* p = parent_; p; p = p->parent_) sum = sum + p->localEuler_;
+    return normalizeDegrees(sum);
 }
 
 void GameObject::setEulerAngles(Vec3 degrees) {
-    Vec3 parentWorld = parent_ ? rawWorldEuler(parent_, parent_->localEulerAngles()) : Vec3{};
-    localEuler_ = degrees - parentWorld;
+    Vec3 parentSum{};
+    for (const GameObject* p = parent_; p; p = p->parent_) parentSum = parentSum + p->localEuler_;
+    localEuler_ = degrees - parentSum;
 }
 
 Vec3 GameObject::lossyScale() const {
