@@ -11,10 +11,16 @@
 
 namespace engine {
 
+class Engine;
+
 struct EventBinding {
     Ref<Component> target;
     std::string op;
     Arg arg;
+    // Set by the scene loader, so a binding whose target is gone can still be named in the
+    // warning ("UiGameplay on Canvas/Inhale") and reported to that engine's log.
+    std::string targetName;
+    Engine* engine = nullptr;
 };
 
 class Event {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +42,20 @@ private:
     WriteObserver observer_;
 };
 
-// In memory, for tests.
-class MemorySettingsStore;
+// In memory, for tests, scratch engines and as the fallback when no file can be used.
+class MemorySettingsStore : public SettingsStore {
+public:
+    int getInt(const std::string& key, int defaultValue) const override;
+    void setInt(const std::string& key, int value) override;
+    bool hasKey(const std::string& key) const override;
+    void deleteAll() override;
+    std::optional<std::string> getString(const std::string& key) const override;
+    void setString(const std::string& key, const std::string& value) override;
+
+private:
+    std::map<std::string, int> ints_;
+    std::map<std::string, std::string> strings_;
+};
 
 // One SQLite database file (settings.db in the data folder). A file that cannot be opened or
 // is corrupt is moved aside (the error line says where) and a fresh one is used.

@@ -1,0 +1,59 @@
+// Closest-name suggestions by Levenshtein distance, ignoring case differences' cost partly.
+#include "engine/scene/NameSuggest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+namespace {
+
+// A change of case alone costs nothing more than a match, so "image" finds "Image".
+size_t distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string closestName(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    size_t bestDistance = std::max<size_t>(2, name.size() / 3) + 1;
+    for (const std::string& c : candidates) {
+        size_t d = distance(name, c);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+std::string suggestion(const std::string& name, const std::vector<std::string>& candidates, bool quoted) {
+    std::string best = closestName(name, candidates);
+    if (best.empty()) return {};
+    return quoted ? "; did you mean \"" + best + "\"?" : "; did you mean " + best + "?";
+}
+
+std::vector<std::string> registeredTypeNames(const Registry& registry) {
+    std::vector<std::string> names;
+    for (const TypeDesc* t : registry.types())
+        if (t->create) names.push_back(t->name);
+    return names;
+}
+
+}  // namespace engine
