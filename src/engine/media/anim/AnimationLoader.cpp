@@ -80,6 +80,12 @@ std::string at(const std::string& list, size_t i) {
     return list + "[" + std::to_string(i) + "]";
 }
 
+std::string withinLength(float length) {
+    std::ostringstream text;
+    text << "must be between 0 and the clip's length " << length;
+    return text.str();
+}
+
 // --- clips
 
 AnimProperty readProperty(const FileReader& r, const Json& j, const std::string& where) {
@@ -132,8 +138,7 @@ AnimTrack readTrack(const FileReader& r, const Json& j, float length, const std:
         if (!k.contains("time") || !k.contains("value")) r.fail(w, "needs \"time\" and \"value\"");
         AnimKey key;
         key.time = r.number(k["time"], w + ".time");
-        if (key.time < 0 || key.time > length)
-            r.fail(w + ".time", "must be between 0 and the clip's length " + std::to_string(length));
+        if (key.time < 0 || key.time > length) r.fail(w + ".time", withinLength(length));
         if (!track.keys.empty() && key.time < track.keys.back().time)
             r.fail(w + ".time", "keys must be in time order");
         readKeyValue(r, track.property, k["value"], key, w + ".value");
@@ -155,8 +160,7 @@ AnimEvent readEvent(const FileReader& r, const Json& j, float length, const std:
     if (!j.contains("time") || !j.contains("op")) r.fail(where, "needs \"time\" and \"op\"");
     AnimEvent e;
     e.time = r.number(j["time"], where + ".time");
-    if (e.time < 0 || e.time > length)
-        r.fail(where + ".time", "must be between 0 and the clip's length " + std::to_string(length));
+    if (e.time < 0 || e.time > length) r.fail(where + ".time", withinLength(length));
     e.op = r.text(j["op"], where + ".op");
     if (e.op.empty()) r.fail(where + ".op", "must name an operation");
     if (j.contains("arg")) e.arg = readArg(r, j["arg"], where + ".arg");
