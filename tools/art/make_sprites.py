@@ -126,13 +126,15 @@ def emblem(d, kind, cx, cy, s, col, col2="#ffffff", bg="#000000"):
         out.append(el("circle", cx=-0.1, cy=-0.3, r=0.08, fill=col2, transform=t))
         out.append(el("circle", cx=0.08, cy=-0.28, r=0.08, fill=col2, transform=t))
     elif kind == "rose":
-        out.append(el("ellipse", cx=-0.55, cy=0.55, rx=0.14, ry=0.34, fill=col, transform=f"{t} rotate(-50 -0.55 0.55)"))
-        out.append(el("ellipse", cx=0.55, cy=0.55, rx=0.14, ry=0.34, fill=col, transform=f"{t} rotate(50 0.55 0.55)"))
-        out.append(el("circle", cx=0, cy=-0.05, r=0.72, fill=col, transform=t))
-        out.append(el("path", d="M-0.05,-0.05 m0,0 " + arc(0, -0.05, 0.18, 0.18, 180, 470, move=False) +
-                      " " + arc(0.02, -0.05, 0.38, 0.36, 110, 400, move=False) + " " +
-                      arc(0, -0.05, 0.56, 0.54, 40, 310, move=False),
-                      fill="none", stroke=col2, stroke_width=0.08, stroke_linecap="round", transform=t))
+        out.append(el("ellipse", cx=-0.62, cy=0.6, rx=0.14, ry=0.32, fill=col, transform=f"{t} rotate(-50 -0.62 0.6)"))
+        out.append(el("ellipse", cx=0.62, cy=0.6, rx=0.14, ry=0.32, fill=col, transform=f"{t} rotate(50 0.62 0.6)"))
+        for k in range(5):
+            a = math.radians(-90 + k * 72)
+            out.append(el("circle", cx=round(0.36 * math.cos(a), 3), cy=round(0.36 * math.sin(a) - 0.05, 3), r=0.42,
+                          fill=col, stroke=col2, stroke_width=0.07, transform=t))
+        out.append(el("circle", cx=0, cy=-0.05, r=0.34, fill=col, stroke=col2, stroke_width=0.07, transform=t))
+        out.append(el("path", d=arc(0, -0.05, 0.16, 0.16, 200, 480), fill="none", stroke=col2, stroke_width=0.07,
+                      stroke_linecap="round", transform=t))
     elif kind == "anchor":
         p = ("M0,-0.62 V0.92 M-0.42,-0.3 H0.42 M-0.78,0.3 C-0.7,0.75 -0.35,0.92 0,0.92 C0.35,0.92 0.7,0.75 0.78,0.3 "
              "M-0.9,0.42 L-0.78,0.3 L-0.64,0.44 M0.9,0.42 L0.78,0.3 L0.64,0.44")
@@ -220,10 +222,13 @@ def cig_upright(d, b, seed):
     # filter
     if b["filter"] == "cork":
         out.append(el("rect", x=x0, y=520, width=w, height=176, fill="#c9843f"))
-        out.extend(speckles(r, x0, 522, w, 172, 150, ["#8a4b1e", "#e8ab6a", "#a8622a", "#f0c08a"], 0.5, 1.6, 0.55))
+        out.extend(speckles(r, x0 + 3, 522, w - 6, 172, 150, ["#8a4b1e", "#e8ab6a", "#a8622a", "#f0c08a"], 0.5, 1.6, 0.55))
     else:
-        out.append(el("rect", x=x0, y=520, width=w, height=176, fill="#f1eee8"))
-        out.extend(speckles(r, x0, 522, w, 172, 70, ["#b9b2a6", "#ffffff"], 0.4, 1.0, 0.35))
+        out.append(el("rect", x=x0, y=520, width=w, height=176, fill=d.lin([(0, "#ece7de"), (100, "#e2ddd2")])))
+        out.extend(speckles(r, x0 + 3, 522, w - 6, 172, 80, ["#b9b2a6", "#ffffff"], 0.4, 1.0, 0.4))
+    # a ring of ventilation holes
+    holes = " ".join(f"M{x},600 h0.01" for x in range(x0 + 5, x1 - 3, 6))
+    out.append(el("path", d=holes, stroke="#5a4a3a", stroke_width=2, stroke_linecap="round", opacity=0.35))
     gold = "#d4a84b" if b["main"] != "#d4a84b" else "#f0d28a"
     out.append(el("rect", x=x0, y=524, width=w, height=3, fill=gold))
     out.append(el("rect", x=x0, y=548, width=w, height=9, fill=b["main"]))
@@ -232,7 +237,7 @@ def cig_upright(d, b, seed):
     # mouth end: slightly rounded, a touch darker
     out.append(el("rect", x=x0, y=686, width=w, height=10, fill=d.lin([(0, "#000000", 0), (100, "#000000", 0.25)])))
     out.append(el("path", d=f"M{x0},696 H{x1} V697 Q{x1},700 {x1 - 3},700 H{x0 + 3} Q{x0},700 {x0},697 Z",
-                  fill="#000000", opacity=0.3))
+                  fill="#d9d2c4" if b["filter"] != "cork" else "#a9692f"))
     out.append(el("rect", x=x0, y=0, width=w, height=700, fill=cyl(d, True)))
     return out
 
@@ -403,7 +408,7 @@ for _i, _b in enumerate(CIGAR_BRANDS):
 # =============================================================================================
 # Pipes (700x420 frame: bowl on the right, mouthpiece on the left)
 
-PIPE_OPENING = {"briar": (548, 72, 74), "meerschaum": (548, 72, 78), "corncob": (548, 72, 70)}
+PIPE_OPENING = {"briar": (548, 72, 70), "meerschaum": (548, 72, 78), "corncob": (548, 72, 68)}
 
 
 def ribbon(center, w0, w1):
@@ -428,14 +433,14 @@ def pipe_draw(d, kind, seed=5):
     cx, cy, orx = PIPE_OPENING[kind]
     if kind == "briar":
         wood = [(0, "#4a200c"), (22, "#8c4622"), (45, "#9c5329"), (75, "#6a3116"), (100, "#3a180a")]
-        bowl = "M456,72 L462,200 A86,140 0 0 0 634,200 L640,72 Z"
+        bowl = "M462,72 C450,120 448,190 458,240 C470,310 510,342 548,342 C586,342 626,310 638,240 C648,190 646,120 634,72 Z"
         shank = "M490,236 C430,240 380,248 336,256 L336,302 C390,304 440,308 490,314 Z"
         center = [(328, 279), (252, 282), (184, 272), (124, 246), (76, 210), (36, 176)]
         stem_fill, stem_hi = "#16110f", "#ffffff"
         band = ("#e9e6df", "#8c8a86")
     elif kind == "meerschaum":
         wood = [(0, "#b8925a"), (25, "#f3e9d2"), (50, "#efe2c4"), (80, "#d8b27c"), (100, "#9a6e3c")]
-        bowl = "M452,72 C440,170 450,300 548,346 C646,300 656,170 644,72 Z"
+        bowl = "M452,72 C440,170 460,346 548,346 C636,346 656,170 644,72 Z"
         shank = "M492,238 C440,244 400,250 360,256 L360,300 C400,302 440,306 494,312 Z"
         center = [(352, 278), (270, 280), (196, 268), (132, 242), (82, 208), (40, 176)]
         stem_fill, stem_hi = "#c47a22", "#ffe2a8"
@@ -452,6 +457,8 @@ def pipe_draw(d, kind, seed=5):
     sw0, sw1 = (44, 22) if kind != "corncob" else (30, 20)
     stem, top, _bot = ribbon(center, sw0, sw1)
     out.append(el("path", d=stem, fill=stem_fill))
+    if kind != "meerschaum":
+        out.append(el("path", d=stem, fill=d.lin([(0, "#ffffff", 0.22), (35, "#ffffff", 0.04), (100, "#000000", 0.5)])))
     hi = [((a[0] * 3 + c[0]) / 4, (a[1] * 3 + c[1]) / 4) for a, c in zip(top, center)]
     out.append(el("path", d=smooth(hi), fill="none", stroke=stem_hi, stroke_width=3, stroke_linecap="round",
                   opacity=0.28 if kind != "meerschaum" else 0.55))
@@ -483,11 +490,11 @@ def pipe_draw(d, kind, seed=5):
     out.append(el("path", d=bowl, fill=d.lin(wood, "0%", "0%", "100%", "0%")))
     if kind == "briar":
         grain = []
-        for x in range(468, 632, 7):
-            t = (x - 548) / 86
-            yb = 200 + 140 * math.sqrt(max(0.0, 1 - t * t)) - 10
-            wob = r.uniform(-4, 4)
-            grain.append(f"M{x},{f(84)} C{f(x + wob)},{f(150)} {f(x - wob)},{f(yb - 60)} {f(x + wob * 0.5)},{f(yb)}")
+        for k in range(-10, 11):
+            xt = 548 + k * 8.2 + r.uniform(-2, 2)
+            xb = 548 + k * 2.2
+            yb = 326 - abs(k) * 3
+            grain.append(f"M{f(xb)},{f(yb)} C{f(548 + k * 6.5)},{f(250)} {f(xt + k * 1.2)},{f(150)} {f(xt)},{f(84)}")
         out.append(el("path", d=" ".join(grain), fill="none", stroke="#2e1206", stroke_width=1.3, opacity=0.35))
         out.append(el("path", d=" ".join(grain[::2]), fill="none", stroke="#c8784a", stroke_width=0.9, opacity=0.3,
                       transform="translate(2.5,0)"))
@@ -559,8 +566,8 @@ def ember():
     d.add(el("ellipse", cx=45, cy=35, rx=45, ry=35,
              fill=d.rad([(0, "#fffbe8"), (14, "#fff0b8"), (30, AMBER), (48, EMBER, 0.9), (66, RED_HOT, 0.5),
                          (84, "#8a1a04", 0.18), (100, "#8a1a04", 0)])))
-    r = rng(3)
-    d.add(*speckles(r, 28, 24, 34, 22, 14, ["#fffbe8", "#ffe08a"], 0.8, 1.8, 0.8))
+    for (x, y, rx, ry) in ((38, 31, 9, 6), (52, 38, 8, 5), (46, 28, 6, 4)):
+        d.add(el("ellipse", cx=x, cy=y, rx=rx, ry=ry, fill=d.rad([(0, "#ffffff", 0.7), (100, "#ffffff", 0)])))
     return d
 
 
@@ -572,11 +579,12 @@ def pipe_ember():
                          (82, "#7a1804", 0.15), (100, "#7a1804", 0)])))
     r = rng(9)
     chunks = []
-    for _ in range(26):
-        x, y = 90 + r.uniform(-52, 52), 35 + r.uniform(-9, 9)
-        chunks.append(el("ellipse", cx=round(x, 1), cy=round(y, 1), rx=round(r.uniform(2, 5), 1),
-                         ry=round(r.uniform(1.2, 3), 1), fill=r.choice(["#3a1608", "#5a2208", "#fff0b0", "#ffc060"]),
-                         opacity=0.55))
+    for _ in range(34):
+        x, y = 90 + r.uniform(-56, 56), 35 + r.uniform(-8, 8)
+        hot = r.random() < 0.45
+        chunks.append(el("path", d=f"M{f(x)},{f(y)} l{f(r.uniform(2, 6))},{f(r.uniform(-2, 2))}",
+                         stroke="#fff4c8" if hot else "#4a1a06", stroke_width=round(r.uniform(1.2, 2.4), 1),
+                         stroke_linecap="round", opacity=0.8 if hot else 0.45))
     d.add(*chunks)
     return d
 
@@ -600,7 +608,7 @@ def ash_edge():
     # grey ash cap with flakes
     ash = "M7,22 L7,8 C7,3 12,1 20,2 C30,0 40,3 50,1 C60,0 72,3 73,8 L73,22 Z"
     d.add(el("path", d=ash, fill=d.lin([(0, "#e4e1dc"), (60, "#b9b5ae"), (100, "#6d6965")])))
-    flakes = " ".join(f"M{f(r.uniform(9, 70))},{f(r.uniform(4, 20))} h{f(r.uniform(3, 10))}" for _ in range(14))
+    flakes = " ".join(f"M{f(r.uniform(10, 60))},{f(r.uniform(5, 20))} h{f(r.uniform(3, 10))}" for _ in range(14))
     d.add(el("path", d=flakes, stroke="#5d5955", stroke_width=1, stroke_linecap="round", opacity=0.55))
     d.add(*speckles(r, 9, 4, 62, 16, 20, ["#ffffff", "#4d4945"], 0.5, 1.2, 0.6))
     d.add(el("path", d=ash, fill=cyl(d, True)))
@@ -617,14 +625,18 @@ def burn_mask():
 # =============================================================================================
 # Backgrounds
 
-def smoke_curl(d, pts, width, color="#e8dfd4", opacity=0.05, layers=3):
-    """A soft smoke curl: the same curve in wide faint strokes narrowing to a brighter core."""
+def smoke_curl(d, pts, width, color="#e8dfd4", opacity=0.05, layers=3, fade_in=True):
+    """A soft smoke curl: the same curve in wide faint strokes narrowing to a brighter core,
+    fading out towards its last point (and in from its first)."""
     path = smooth(pts)
+    (x0, y0), (x1, y1) = pts[0], pts[-1]
+    stops = [(0, color, 0.0 if fade_in else 1.0), (18, color, 1.0), (55, color, 0.7), (100, color, 0.0)]
+    paint = d.lin(stops, x0, y0, x1, y1, user=True)
     out = []
     for k in range(layers):
-        w = width * (1 - k / layers)
-        out.append(el("path", d=path, fill="none", stroke=color, stroke_width=w, stroke_linecap="round",
-                      opacity=opacity * (0.6 + 0.4 * k)))
+        w = width * (1 - 0.75 * k / max(1, layers - 1))
+        out.append(el("path", d=path, fill="none", stroke=paint, stroke_width=w, stroke_linecap="round",
+                      stroke_linejoin="round", opacity=opacity * (0.6 + 0.25 * k)))
     return out
 
 
@@ -650,11 +662,11 @@ def menu_bg():
             y = y0 - j * 230
             pts.append((x + math.sin(j * 1.3 + k) * (50 + j * 18), y))
         d.add(*smoke_curl(d, pts, r.uniform(60, 130), opacity=0.035))
-    # a couple of lazy loops of smoke
-    d.add(*smoke_curl(d, [(860, 1500), (930, 1380), (860, 1270), (760, 1300), (790, 1400), (900, 1330), (960, 1150),
-                          (900, 960)], 70, opacity=0.05))
-    d.add(*smoke_curl(d, [(160, 1150), (110, 1020), (190, 930), (270, 990), (220, 1080), (130, 1000), (120, 820),
-                          (200, 640)], 60, opacity=0.045))
+    # a couple of lazy, wide curls of smoke
+    d.add(*smoke_curl(d, [(900, 1700), (960, 1450), (860, 1250), (700, 1200), (640, 1050), (760, 900), (900, 800),
+                          (940, 600)], 90, opacity=0.045, layers=4))
+    d.add(*smoke_curl(d, [(140, 1500), (90, 1250), (200, 1080), (360, 1000), (380, 860), (240, 760), (150, 600),
+                          (200, 400)], 80, opacity=0.04, layers=4))
     d.add(vignette(d, W, H, 0.8))
     return d
 
@@ -693,26 +705,32 @@ def smoke_bg():
     d.add(el("rect", x=0, y=560, width=W, height=90, fill=d.lin([(0, "#000000", 0), (100, "#000000", 0.55)])))
     # table top
     d.add(el("rect", x=0, y=650, width=W, height=350, fill=d.lin([(0, "#6a4222"), (35, "#4a2d16"), (100, "#24150b")])))
+    # planks running away from the viewer, converging on a point above the picture
     r = rng(33)
+    vx, vy = 400, -450
+
+    def near(x_far, y_far=650, y=1000):
+        k = (y - vy) / (y_far - vy)
+        return vx + (x_far - vx) * k
+
     grain = []
-    for k in range(34):
-        y = 660 + k * 10 + r.uniform(-3, 3)
-        a = r.uniform(2, 6)
-        ph = r.uniform(0, 6)
-        p = [(x, y + a * math.sin(x / 90 + ph)) for x in range(-20, 840, 80)]
-        grain.append(smooth(p))
-    d.add(el("path", d=" ".join(grain), fill="none", stroke="#2a160a", stroke_width=1.4, opacity=0.35))
-    d.add(el("path", d=" ".join(grain[::3]), fill="none", stroke="#b07a48", stroke_width=1, opacity=0.18,
-             transform="translate(0,3)"))
-    seams = "M0,752 H800 M0,872 H800"
+    for k in range(60):
+        xf = -120 + k * 17 + r.uniform(-4, 4)
+        xn = near(xf)
+        wob = r.uniform(-3, 3)
+        grain.append(f"M{f(xf)},650 C{f(xf + (xn - xf) * 0.33 + wob)},766 {f(xf + (xn - xf) * 0.66 - wob)},883 {f(xn)},1000")
+    d.add(el("path", d=" ".join(grain), fill="none", stroke="#2a160a", stroke_width=1.3, opacity=0.32))
+    d.add(el("path", d=" ".join(grain[::3]), fill="none", stroke="#b07a48", stroke_width=1, opacity=0.16,
+             transform="translate(3,0)"))
+    seams = " ".join(f"M{xf},650 L{f(near(xf))},1000" for xf in (-200, 0, 200, 400, 600, 800, 1000))
     d.add(el("path", d=seams, stroke="#140a04", stroke_width=3, opacity=0.6))
-    d.add(el("path", d=seams, stroke="#a87448", stroke_width=1, opacity=0.25, transform="translate(0,2.5)"))
-    knots = [el("ellipse", cx=210, cy=805, rx=22, ry=7, fill="none", stroke="#2a160a", stroke_width=2, opacity=0.35),
-             el("ellipse", cx=210, cy=805, rx=10, ry=3, fill="#2a160a", opacity=0.35),
-             el("ellipse", cx=640, cy=930, rx=18, ry=6, fill="none", stroke="#2a160a", stroke_width=2, opacity=0.3)]
+    d.add(el("path", d=seams, stroke="#a87448", stroke_width=1, opacity=0.22, transform="translate(3,0)"))
+    knots = [el("ellipse", cx=260, cy=820, rx=7, ry=16, fill="none", stroke="#2a160a", stroke_width=2, opacity=0.35),
+             el("ellipse", cx=260, cy=820, rx=3, ry=7, fill="#2a160a", opacity=0.35),
+             el("ellipse", cx=660, cy=940, rx=6, ry=15, fill="none", stroke="#2a160a", stroke_width=2, opacity=0.3)]
     d.add(*knots)
     d.add(el("rect", x=0, y=648, width=W, height=4, fill="#c08a58", opacity=0.45))
-    d.add(el("ellipse", cx=520, cy=780, rx=420, ry=170, fill=d.rad([(0, AMBER, 0.22), (100, AMBER, 0)])))
+    d.add(el("ellipse", cx=500, cy=820, rx=430, ry=165, fill=d.rad([(0, AMBER, 0.22), (100, AMBER, 0)])))
     d.add(vignette(d, W, H, 0.75))
     return d
 
@@ -897,9 +915,9 @@ def logo():
     curl = [(o_cx + 4, o_cy - 66), (o_cx + 22, o_cy - 102), (o_cx - 6, o_cy - 134), (o_cx - 24, o_cy - 160),
             (o_cx + 2, o_cy - 196), (o_cx + 40, o_cy - 206), (o_cx + 56, o_cy - 186), (o_cx + 40, o_cy - 168),
             (o_cx + 22, o_cy - 178)]
-    d.add(*smoke_curl(d, curl, 26, color="#efe4d6", opacity=0.10, layers=4))
+    d.add(*smoke_curl(d, curl, 34, color="#efe4d6", opacity=0.16, layers=5))
     d.add(*smoke_curl(d, [(o_cx - 14, o_cy - 68), (o_cx - 34, o_cy - 104), (o_cx - 16, o_cy - 140),
-                          (o_cx - 44, o_cy - 176), (o_cx - 30, o_cy - 214)], 14, color="#efe4d6", opacity=0.07))
+                          (o_cx - 44, o_cy - 176), (o_cx - 30, o_cy - 214)], 18, color="#efe4d6", opacity=0.10))
 
     def letters(skip_o, stroke, width, opacity=None, dx=0.0, dy=0.0):
         parts = []
@@ -924,8 +942,8 @@ def logo():
     ring = d.rad([(0, "#fffbe8"), (55, "#fff0b8"), (72, AMBER), (86, EMBER), (100, RED_HOT)],
                  cx=o_cx, cy=o_cy, r=rx + sw / 2 + 4, user=True)
     d.add(el("ellipse", cx=o_cx, cy=o_cy, rx=rx, ry=ry, fill="none", stroke=ring, stroke_width=sw))
-    d.add(el("ellipse", cx=o_cx, cy=o_cy, rx=rx - sw / 2 - 2, ry=ry - sw / 2 - 2, fill="none", stroke="#fff6d8",
-             stroke_width=2.5, opacity=0.7))
+    d.add(el("ellipse", cx=o_cx, cy=o_cy, rx=rx - sw / 2 - 1, ry=ry - sw / 2 - 1,
+             fill=d.rad([(0, EMBER, 0.0), (70, EMBER, 0.15), (100, AMBER, 0.5)])))
     r = rng(12)
     flecks = [el("circle", cx=round(o_cx + math.cos(a) * rx + r.uniform(-5, 5), 1),
                  cy=round(o_cy + math.sin(a) * ry + r.uniform(-5, 5), 1), r=round(r.uniform(1.5, 3), 1),
@@ -1076,15 +1094,19 @@ def tile_base(d):
         el("rect", x=8, y=8, width=W - 16, height=W - 20, rx=56, fill=d.lin([(0, "#3a271b"), (100, "#170f0b")])),
         el("rect", x=8, y=8, width=W - 16, height=W - 20, rx=56,
            fill=d.rad([(0, EMBER, 0.28), (55, EMBER, 0.06), (100, EMBER, 0)], cx="50%", cy="46%", r="58%")),
-        el("rect", x=20, y=16, width=W - 40, height=120, rx=48, fill=d.lin([(0, "#ffffff", 0.10), (100, "#ffffff", 0)])),
+        el("rect", x=8, y=8, width=W - 16, height=200, rx=56, fill=d.lin([(0, "#ffffff", 0.09), (60, "#ffffff", 0.02),
+                                                                            (100, "#ffffff", 0)])),
         el("rect", x=9.5, y=9.5, width=W - 19, height=W - 23, rx=54.5, fill="none", stroke=AMBER, stroke_width=3,
            opacity=0.5),
     ]
 
 
 def wisp(d, x, y, h, width=18, opacity=0.12, phase=0.0):
-    pts = [(x + math.sin(j * 1.2 + phase) * (4 + j * 7), y - j * h / 6) for j in range(7)]
-    return smoke_curl(d, pts, width, color="#efe6da", opacity=opacity, layers=4)
+    """Two soft strands of smoke rising from (x, y), h tall, fading at the top."""
+    a = [(x + math.sin(j * 1.1 + phase) * (3 + j * 6), y - j * h / 6) for j in range(7)]
+    b = [(x + 4 + math.sin(j * 0.9 + phase + 2.0) * (2 + j * 8), y - 6 - j * h * 0.8 / 6) for j in range(7)]
+    return (smoke_curl(d, a, width * 1.8, color="#efe6da", opacity=opacity * 0.7, layers=5) +
+            smoke_curl(d, b, width * 1.2, color="#efe6da", opacity=opacity * 0.5, layers=4))
 
 
 @sprite
@@ -1094,7 +1116,7 @@ def tile_cigarette():
     d.add(g(cig_lying(d, CIG_BRANDS[0], 330, 40, 3), transform="translate(66,330) rotate(-32)"))
     tip_x = 66 + 330 * math.cos(math.radians(-32)) - 6
     tip_y = 330 + 330 * math.sin(math.radians(-32))
-    d.add(*wisp(d, tip_x, tip_y - 14, 150, 20, 0.12))
+    d.add(*wisp(d, tip_x, tip_y - 12, 120, 18, 0.16))
     d.add(el("circle", cx=tip_x - 2, cy=tip_y, r=44, fill=d.rad([(0, EMBER, 0.45), (100, EMBER, 0)])))
     return d
 
@@ -1107,7 +1129,7 @@ def tile_cigar():
     tip_x = 70 + 316 * math.cos(math.radians(-30))
     tip_y = 318 + 316 * math.sin(math.radians(-30))
     d.add(el("circle", cx=tip_x, cy=tip_y, r=56, fill=d.rad([(0, EMBER, 0.4), (100, EMBER, 0)])))
-    d.add(*wisp(d, tip_x, tip_y - 26, 140, 26, 0.11, 1.0))
+    d.add(*wisp(d, tip_x, tip_y - 24, 110, 22, 0.15, 1.0))
     return d
 
 
@@ -1119,7 +1141,7 @@ def tile_pipe():
     d.add(g(pipe_draw(d, "briar", 8), transform="translate(22,150) scale(0.56)"))
     bx, by = 22 + 548 * 0.56, 150 + 72 * 0.56
     d.add(el("ellipse", cx=bx, cy=by, rx=44, ry=12, fill=d.rad([(0, AMBER, 0.9), (45, EMBER, 0.6), (100, EMBER, 0)])))
-    d.add(*wisp(d, bx, by - 8, 110, 24, 0.12, 2.0))
+    d.add(*wisp(d, bx, by - 8, 110, 22, 0.16, 2.0))
     return d
 
 
@@ -1131,8 +1153,8 @@ def tile_vape():
     for (cx, cy, rr, op) in ((150, 120, 70, 0.22), (215, 96, 60, 0.18), (112, 160, 50, 0.16), (270, 120, 46, 0.12),
                              (180, 150, 56, 0.16)):
         d.add(el("circle", cx=cx, cy=cy, r=rr, fill=d.rad([(0, "#f0f4f8", op), (100, "#f0f4f8", 0)])))
-    d.add(g(vape_draw(d, 1), transform="translate(250,60) rotate(16) scale(0.5)"))
-    d.add(g(vape_draw(d, 0), transform="translate(150,100) rotate(-14) scale(0.48)"))
+    d.add(g(vape_draw(d, 1), transform="translate(190,56) scale(0.48)"))
+    d.add(g(vape_draw(d, 0), transform="translate(84,120) rotate(-22) scale(0.44)"))
     return d
 
 
@@ -1166,7 +1188,8 @@ def tile_roll():
     # a finished roll-up lying in front
     d.add(g([el("rect", x=0, y=-17, width=250, height=34, rx=14, fill="#efe7d8"),
              el("rect", x=0, y=-17, width=36, height=34, rx=6, fill="#e8d7b0"),
-             el("path", d="M250,-17 L268,0 L250,17 Z", fill="#e4dacb"),
+             el("path", d="M248,-16 C256,-10 260,-4 272,-2 C260,2 256,10 248,16 Z", fill="#e4dacb"),
+             el("path", d="M252,-8 L268,-1 M252,8 L266,1", stroke="#b8aa92", stroke_width=1.5, stroke_linecap="round"),
              el("path", d="M40,-10 H240 M60,4 H220", stroke="#8a5a2b", stroke_width=3, opacity=0.18),
              el("rect", x=0, y=-17, width=256, height=34, rx=14, fill=cyl(d, False))],
             transform="translate(96,362) rotate(-10)"))
@@ -1193,17 +1216,22 @@ def lighter(d):
 
 
 def taser(d):
-    """Handheld stun device, 180x110, prongs up, with a spark."""
+    """Handheld stun device, about 96x200, electrodes on top with a spark between them."""
+    body = rrect(0, 30, 96, 170, 28)
+    ridges = " ".join(f"M16,{y} H80" for y in range(150, 192, 8))
     return [
-        el("path", d="M20,0 H160 Q176,0 176,16 V66 Q176,80 160,80 H118 L104,150 Q100,162 86,162 H64 Q52,162 56,148 L70,80 H20 Q4,80 4,64 V16 Q4,0 20,0 Z",
-           fill=d.lin([(0, "#3a3a40"), (100, "#101012")])),
-        el("path", d="M20,4 H160 Q172,4 172,16 V30 H8 V16 Q8,4 20,4 Z", fill="#ffffff", opacity=0.10),
-        el("rect", x=20, y=36, width=120, height=12, rx=6, fill="#f2c230"),
-        el("rect", x=88, y=90, width=18, height=30, rx=6, fill="#d23a2a"),
-        el("path", d="M168,18 H190 M168,62 H190", stroke="#c9ccd0", stroke_width=7, stroke_linecap="round"),
-        el("circle", cx=204, cy=40, r=34, fill=d.rad([(0, "#9ad8ff", 0.6), (100, "#3a7aff", 0)])),
-        el("path", d="M192,18 L206,30 L196,36 L212,46 L200,52 L192,62", fill="none", stroke="#e8f6ff", stroke_width=3.5,
+        el("circle", cx=48, cy=-2, r=44, fill=d.rad([(0, "#9ad8ff", 0.55), (100, "#3a7aff", 0)])),
+        el("path", d="M28,32 V6 M68,32 V6", stroke="#d9dde2", stroke_width=7, stroke_linecap="round"),
+        el("path", d="M28,4 L38,-8 L44,4 L52,-10 L58,2 L68,4", fill="none", stroke="#eaf7ff", stroke_width=3.5,
            stroke_linejoin="round", stroke_linecap="round"),
+        el("path", d=body, fill=d.lin([(0, "#3a3b42"), (100, "#0e0e10")])),
+        el("path", d=body, fill=d.lin([(0, "#ffffff", 0.0), (18, "#ffffff", 0.16), (35, "#ffffff", 0.0),
+                                       (100, "#000000", 0.3)], "0%", "0%", "100%", "0%")),
+        el("rect", x=0, y=78, width=96, height=14, fill="#f2c230"),
+        el("rect", x=34, y=104, width=28, height=30, rx=8, fill="#d23a2a"),
+        el("rect", x=37, y=106, width=22, height=10, rx=5, fill="#ffffff", opacity=0.25),
+        el("path", d=ridges, stroke="#000000", stroke_width=3, stroke_linecap="round", opacity=0.5),
+        el("circle", cx=78, cy=50, r=4, fill="#7aff9a"),
     ]
 
 
@@ -1229,7 +1257,7 @@ def tile_gadgets():
     d = Doc("tile_gadgets", 440, 440, "menu tile")
     d.add(*tile_base(d))
     d.add(g(lighter(d), transform="translate(60,212) scale(0.95)"))
-    d.add(g(taser(d), transform="translate(196,120) rotate(8) scale(0.82)"))
+    d.add(g(taser(d), transform="translate(232,92) rotate(14) scale(0.85)"))
     d.add(g(trimmer(d), transform="translate(186,296) rotate(-10) scale(0.9)"))
     return d
 
