@@ -179,7 +179,7 @@ CIGAR_BRANDS = [
     dict(name="ROSALBA", base="#f0e4cc", trim="#b8892f", medal="#7a1630", emblem="rose", ink="#7a1630"),
     dict(name="ANCORA", base="#111a2b", trim="#c9cfd6", medal="#c9cfd6", emblem="anchor", ink="#111a2b"),
     dict(name="LLAVERO", base="#5a2d82", trim="#e0b85a", medal="#24113a", emblem="key"),
-    dict(name="VERDIO", base="#e0b85a", trim="#5c3a1e", medal="#3b5a24", emblem="leaf", ink="#5c3a1e"),
+    dict(name="VERDIO", base="#e0b85a", trim="#5c3a1e", medal="#3b5a24", emblem="leaf", ink="#5c3a1e", emb="#e8cf7a"),
     dict(name="ALBORA", base="#141414", trim="#e06a1a", medal="#e06a1a", emblem="sun2", ink="#141414"),
 ]
 
@@ -257,31 +257,35 @@ def rolled_body():
     r = rng(7)
     # uneven outline: left and right edges wobble a little
     left, right = [], []
-    for y in range(40, 600, 40):
+    for y in range(80, 600, 40):
         left.append((10 + r.uniform(-2.2, 2.2), y))
         right.append((70 + r.uniform(-2.2, 2.2), y))
     left.append((10, 600))
     right.append((70, 600))
-    top = [(14, 40), (26, 24), (36, 10), (40, 2), (45, 10), (54, 24), (66, 40)]
+    top = [(10, 46), (18, 36), (31, 28), (36, 20), (34, 10), (38, 2), (44, 3), (46, 12), (44, 21), (49, 28),
+           (62, 36), (70, 46)]
     outline = top + [p for p in right] + [(70, 646), (10, 646)] + list(reversed(left))
     body = smooth(outline, close=True, t=0.4)
     d.add(el("path", d=body, fill="#efe7d8"))
+    d.add(el("rect", x=16, y=48, width=48, height=540, rx=20, fill=d.lin([(0, "#b8884e", 0.0), (30, "#b8884e", 0.2),
+                                                                          (70, "#b8884e", 0.2), (100, "#b8884e", 0.0)],
+                                                                         "0%", "0%", "100%", "0%")))
     # tobacco showing through the thin paper
     strands = []
     for _ in range(60):
-        x = r.uniform(14, 66)
-        y = r.uniform(46, 580)
+        x = r.uniform(18, 62)
+        y = r.uniform(56, 576)
         ln = r.uniform(8, 26)
         a = r.uniform(-0.5, 0.5)
         strands.append(f"M{f(x)},{f(y)} l{f(math.sin(a) * ln)},{f(math.cos(a) * ln)}")
-    d.add(el("path", d=" ".join(strands), stroke="#8a5a2b", stroke_width=2.2, stroke_linecap="round", opacity=0.16))
-    d.add(el("path", d=" ".join(strands[::3]), stroke="#5c3a1e", stroke_width=1.4, stroke_linecap="round", opacity=0.14))
+    d.add(el("path", d=" ".join(strands), stroke="#9a6634", stroke_width=3, stroke_linecap="round", opacity=0.16))
+    d.add(el("path", d=" ".join(strands[::3]), stroke="#5c3a1e", stroke_width=1.6, stroke_linecap="round", opacity=0.16))
     # the rolled edge, a slightly crooked diagonal seam
-    d.add(el("path", d="M54,44 C58,180 50,330 58,470 C60,540 56,580 57,600", fill="none", stroke="#a89a84",
+    d.add(el("path", d="M54,52 C58,180 50,330 58,470 C60,540 56,580 57,600", fill="none", stroke="#a89a84",
              stroke_width=1.6, opacity=0.45))
     # twisted top
-    d.add(el("path", d="M26,24 L40,2 L54,24 M32,28 Q40,14 47,4 M36,32 Q42,20 50,18", fill="none", stroke="#b8aa92",
-             stroke_width=1.5, stroke_linecap="round", opacity=0.8))
+    d.add(el("path", d="M34,24 L46,16 M35,16 L45,9 M36,8 L44,4 M22,36 Q36,30 42,24 M58,36 Q46,32 40,26",
+             fill="none", stroke="#a8987c", stroke_width=1.4, stroke_linecap="round", opacity=0.8))
     # card tip (crutch): a slightly yellow card showing its spiral end
     d.add(el("path", d="M10,596 H70 V646 H10 Z", fill="#e8d7b0"))
     d.add(el("path", d="M10,596 H70", stroke="#8f7d5c", stroke_width=1.2, opacity=0.6))
@@ -302,8 +306,8 @@ def cigar_wrapper(d, x0, x1, y0, y1, seed, cap="bottom"):
     capl = w * 0.62
     shape = (f"M{f(x0)},{f(y0)} H{f(x1)} V{f(y1 - capl)} C{f(x1)},{f(y1 - capl * 0.25)} {f(cx + w * 0.3)},{f(y1)} {f(cx)},{f(y1)} "
              f"C{f(cx - w * 0.3)},{f(y1)} {f(x0)},{f(y1 - capl * 0.25)} {f(x0)},{f(y1 - capl)} Z")
-    out = [el("path", d=shape, fill=d.lin([(0, "#7d4a25"), (30, "#6d3f1f"), (55, "#7a4724"), (80, "#68391b"),
-                                           (100, "#734322")]))]
+    out = [el("path", d=shape, fill=d.lin([(0, "#74421f"), (30, "#62361a"), (55, "#6f3f1e"), (80, "#5c3217"),
+                                           (100, "#6a3b1c")]))]
     # wrapper leaf seams spiralling round
     seams = []
     for k in range(int((y1 - y0) / 120) + 1):
@@ -319,10 +323,12 @@ def cigar_wrapper(d, x0, x1, y0, y1, seed, cap="bottom"):
         x = r.uniform(x0 + 8, x1 - 8)
         y = r.uniform(y0 + 10, y1 - capl)
         ln = r.uniform(30, 90)
-        dx = r.uniform(-18, 18)
+        dx = max(x0 + 6 - x, min(x1 - 6 - x, r.uniform(-18, 18)))
         veins.append(f"M{f(x)},{f(y)} q{f(dx * 0.5 + r.uniform(-6, 6))},{f(ln * 0.5)} {f(dx)},{f(ln)}")
         if r.random() < 0.6:
-            veins.append(f"M{f(x + dx * 0.5)},{f(y + ln * 0.5)} q{f(r.uniform(-12, 12))},{f(10)} {f(r.uniform(-16, 16))},{f(24)}")
+            bx_ = x + dx * 0.5
+            ex_ = max(x0 + 6 - bx_, min(x1 - 6 - bx_, r.uniform(-16, 16)))
+            veins.append(f"M{f(bx_)},{f(y + ln * 0.5)} q{f(ex_ * 0.6)},{f(10)} {f(ex_)},{f(24)}")
     out.append(el("path", d=" ".join(veins), fill="none", stroke="#a8713f", stroke_width=1.3, opacity=0.55,
                   stroke_linecap="round"))
     out.append(el("path", d=" ".join(veins), fill="none", stroke="#3b2210", stroke_width=1, opacity=0.35,
@@ -375,6 +381,7 @@ def sticker(d, b, x, y, s=1.0):
         ecol = "#111a2b"
     if b["name"] == "ALBORA":
         ecol = "#141414"
+    ecol = b.get("emb", ecol)
     out.extend(emblem(d, b["emblem"], 65, 25, 11, ecol, medal if b["emblem"] != "rose" else "#f0e4cc", medal))
     out.append(el("rect", x=0, y=0, width=130, height=50, fill=cyl(d, True)))
     return g(out, transform=f"translate({f(x)},{f(y)}) scale({f(s)})")
@@ -492,10 +499,10 @@ def pipe_draw(d, kind, seed=5):
         grain = []
         for k in range(-10, 11):
             xt = 548 + k * 8.2 + r.uniform(-2, 2)
-            xb = 548 + k * 2.2
-            yb = 326 - abs(k) * 3
+            xb = 548 + k * 5.5 + r.uniform(-3, 3)
+            yb = 318 - abs(k) * 4.5 - r.uniform(0, 30)
             grain.append(f"M{f(xb)},{f(yb)} C{f(548 + k * 6.5)},{f(250)} {f(xt + k * 1.2)},{f(150)} {f(xt)},{f(84)}")
-        out.append(el("path", d=" ".join(grain), fill="none", stroke="#2e1206", stroke_width=1.3, opacity=0.35))
+        out.append(el("path", d=" ".join(grain), fill="none", stroke="#2e1206", stroke_width=1.2, opacity=0.28))
         out.append(el("path", d=" ".join(grain[::2]), fill="none", stroke="#c8784a", stroke_width=0.9, opacity=0.3,
                       transform="translate(2.5,0)"))
         out.extend(speckles(r, 480, 240, 130, 80, 26, ["#2e1206"], 0.8, 1.8, 0.45))
@@ -550,7 +557,7 @@ for _i, _k in enumerate(("briar", "meerschaum", "corncob")):
     def _mk(i=_i, k=_k):
         d = Doc(f"pipe_card_{i}", 300, 300, f"{k} pipe on a card")
         d.add(*card_base(d, 300, 300))
-        d.add(el("ellipse", cx=150, cy=222, rx=120, ry=14, fill="#000000", opacity=0.35))
+        d.add(el("ellipse", cx=150, cy=204, rx=125, ry=12, fill=d.rad([(0, "#000000", 0.5), (100, "#000000", 0)])))
         d.add(g(pipe_draw(d, k, 20 + i), transform="translate(14,62) scale(0.39)"))
         return d
     _mk.__name__ = f"pipe_card_{_i}"
@@ -799,9 +806,14 @@ def btn_inhale():
              opacity=0.85))
     lobe = ("M166,150 C138,136 108,168 102,210 C97,246 100,268 122,270 C146,272 164,258 166,232 Z")
     lungs = lobe + " " + mirror_x(lobe, 180)
+    airway = "M180,92 V170 M180,170 L158,192 M180,170 L202,192"
     d.add(el("path", d=lungs, fill="#000000", opacity=0.3, transform="translate(0,4)"))
+    d.add(el("path", d="M180,92 V150", stroke="#000000", stroke_width=10, stroke_linecap="round", opacity=0.35,
+             transform="translate(0,3)"))
     d.add(el("path", d=lungs, fill=d.lin([(0, "#fff3e2"), (100, "#f0c9a0")])))
-    d.add(*icon(d, "M180,92 V170 M180,170 L160,190 M180,170 L200,190", 10))
+    d.add(el("path", d=airway, fill="none", stroke="#f6ead8", stroke_width=10, stroke_linecap="round",
+             stroke_linejoin="round"))
+    d.add(el("path", d="M158,192 L146,204 M202,192 L214,204", stroke="#d9a57a", stroke_width=5, stroke_linecap="round"))
     d.add(el("path", d="M120,200 C128,226 140,244 152,250 M240,200 C232,226 220,244 208,250", fill="none",
              stroke="#c98a5a", stroke_width=3, stroke_linecap="round", opacity=0.6))
     return d
@@ -1137,7 +1149,7 @@ def tile_cigar():
 def tile_pipe():
     d = Doc("tile_pipe", 440, 440, "menu tile")
     d.add(*tile_base(d))
-    d.add(el("ellipse", cx=225, cy=318, rx=160, ry=16, fill="#000000", opacity=0.35))
+    d.add(el("ellipse", cx=225, cy=344, rx=175, ry=16, fill=d.rad([(0, "#000000", 0.5), (100, "#000000", 0)])))
     d.add(g(pipe_draw(d, "briar", 8), transform="translate(22,150) scale(0.56)"))
     bx, by = 22 + 548 * 0.56, 150 + 72 * 0.56
     d.add(el("ellipse", cx=bx, cy=by, rx=44, ry=12, fill=d.rad([(0, AMBER, 0.9), (45, EMBER, 0.6), (100, EMBER, 0)])))

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     if (items.empty()) return 1;
 
     const int n = static_cast<int>(items.size());
-    if (cols == 0) cols = std::max(1, std::min(n, 1600 / (cellW + 8)));
+    if (cols == 0) cols = std::max(1, 1600 / (cellW + 8));
+    cols = std::min(cols, n);
     const int rows = (n + cols - 1) / cols;
     const int pad = 8, label = font ? 20 : 0;
     const int sheetW = cols * (cellW + pad) + pad;
