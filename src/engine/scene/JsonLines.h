@@ -1,0 +1,30 @@
+// Where each value of a JSON text starts, by JSON pointer ("/objects/0/components/1/sprite"),
+// so the scene loader can name the line of a mistake. The parser keeps no positions, so this
+// is a second, small scan of text that has already parsed.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class JsonLines {
+public:
+    JsonLines() = default;
+    explicit JsonLines(const std::string& text);
+    // The line (from 1) of the value at `pointer`, or of its nearest enclosing value; 0 when
+    // not even the root is known.
+    int line(const std::string& pointer) const;
+
+private:
+    std::unordered_map<std::string, int> lines_;
+};
+
+// The pointer of a member or element below `base`, escaped as JSON pointers are.
+std::string childPointer(const std::string& base, const std::string& key);
+std::string childPointer(const std::string& base, size_t index);
+
+// Line and column (from 1) of a byte offset in a text.
+std::pair<int, int> lineColumn(const std::string& text, size_t offset);
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+// Finding, parsing and checking the scene files; the objects themselves are built by
+// SceneBuilder.
+#include "engine/scene/SceneFiles.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/scene/NameSuggest.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kTopKeys = {"index", "name", "objects", "templates"};
+
+std::string joined(const std::string& what, const std::vector<std::string>& problems) {
+    std::string s = what + (problems.size() == 1 ? " has a mistake:" : " has " + std::to_string(problems.size()) +
+                                                                           " mistakes:");
+    for (const std::string& p : problems) s += "\n  " + p;
+    return s;
+}
+
+// nlohmann says "[json.exception.parse_error.101] parse error at line 4, column 10: syntax
+// error while ..."; keep what follows the position.
+std::string syntaxMessage(const std::string& what) {
+    size_t column = what.find("column ");
+    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+SceneLoadError::SceneLoadError(const std::string& what, std::vector<std::string> problems)
+    : Error(joined(what, problems)), problems_(std::move(problems)) {}
+
+// What a file holds once read: its text and the templates its objects may copy.
+struct SceneFiles::Parsed {
+    std::shared_ptr<SceneText> text;
+    std::shared_ptr<TemplateTable> templates = std::make_shared<TemplateTable>();
+    std::vector<std::string> problems;  // of the file as a whole: syntax, index, top-level keys
+
+    void read(const fs::path& file, int expectedIndex);
+    void checkTop(int expectedIndex);
+    void readTemplates();
+    void problem(const std::string& pointer, const std::string& what) {
+        problems.push_back(text->where(pointer) + what);
+    }
+};
+
+void SceneFiles::Parsed::read(const fs::path& file, int expectedIndex) {
+    text = std::make_shared<SceneText>();
+    text->display = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problems.push_back(text->display + ": cannot read the file");
+        return;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text->text = ss.str();
+    try {
+        text->doc = Json::parse(text->text);
+    } catch (const Json::parse_error& e) {
+        auto [line, column] = lineColumn(text->text, e.byte > 0 ? e.byte - 1 : 0);
+        problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                           ": JSON syntax error: " + syntaxMessage(e.what()));
+        return;
+    }
+    text->lines = JsonLines(text->text);
+    checkTop(expectedIndex);
+    readTemplates();
+}
+
+void SceneFiles::Parsed::checkTop(int expectedIndex) {
+    const Json& doc = text->doc;
+    if (!doc.is_object()) {
+        problem("", "expected the scene as an object {\"index\": N, \"name\": ..., \"objects\": [...]}, got " +
+                        describeJson(doc));
+        return;
+    }
+    for (auto& [key, value] : doc.items())
+        if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end())
+            problem(childPointer("", key), "unknown key \"" + key + "\"" + suggestion(key, kTopKeys, true));
+    std::string fix = "add \"index\": " + std::to_string(expectedIndex) + " (the number the file name starts with)";
+    if (!doc.contains("index"))
+        problem("", "the scene has no \"index\": " + fix);
+    else if (!doc["index"].is_number_integer())
+        problem("/index", "\"index\": expected an integer, got " + describeJson(doc["index"]));
+    else if (doc["index"].get<long long>() != expectedIndex)
+        problem("/index", "\"index\" is " + doc["index"].dump() + " but the file name says " +
+                              std::to_string(expectedIndex) + ": make them agree");
+    if (doc.contains("name") && !doc["name"].is_string())
+        problem("/name", "\"name\": expected a string, got " + describeJson(doc["name"]));
+    for (const char* list : {"objects", "templates"})
+        if (doc.contains(list) && !doc[list].is_array())
+            problem(childPointer("", list),
+                    std::string("\"") + list + "\": expected a list of objects, got " + describeJson(doc[list]));
+}
+
+void SceneFiles::Parsed::readTemplates() {
+    const Json& doc = text->doc;
+    if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) return;
+    const Json& list = doc["templates"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string at = childPointer("/templates", i);
+        if (!list[i].is_object() || !list[i].contains("name") || !list[i]["name"].is_string()) {
+            problem(at, "a template has no \"name\": add \"name\": \"...\"");
+            continue;
+        }
+        std::string name = list[i]["name"].get<std::string>();
+        if (templates->count(name)) {
+            problem(at, "template \"" + name + "\" is defined twice: give each template its own name");
+            continue;
+        }
+        (*templates)[name] = std::make_shared<FileTemplate>(name, at, text, templates);
+    }
+}
+
+// --- the provider
+
+SceneFiles::SceneFiles(const Assets& assets) : assets_(assets) {
+    fs::path dir = assets.root() / "scenes";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        scanProblems_.push_back(dir.string() + ": there is no scene folder here; point --assets at the assets folder");
+        return;
+    }
+    static const std::regex pattern(R"(^(\d+)-(.+)\.json$)");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        std::smatch m;
+        std::string name = f.filename().string();
+        if (!std::regex_match(name, m, pattern)) {
+            scanProblems_.push_back(f.string() + ": a scene file is named <index>-<name>.json (like 2-smoking.json)");
+            continue;
+        }
+        int index = std::stoi(m[1].str());
+        auto [it, fresh] = entries_.try_emplace(index, Entry{f, ""});
+        if (!fresh) {
+            scanProblems_.push_back(f.string() + ": index " + std::to_string(index) + " is also used by " +
+                                    it->second.file.string() + ": give each scene its own index");
+            it->second.duplicateOf = f.string();
+        }
+    }
+    if (files.empty()) scanProblems_.push_back(dir.string() + ": there are no scene files here");
+}
+
+SceneFiles::~SceneFiles() = default;
+
+bool SceneFiles::hasScene(int index) const {
+    return entries_.count(index) > 0;
+}
+
+std::vector<int> SceneFiles::indices() const {
+    std::vector<int> out;
+    for (auto& [index, entry] : entries_) out.push_back(index);
+    return out;
+}
+
+const SceneFiles::Parsed& SceneFiles::parsed(int index) {
+    auto& slot = parsed_[index];
+    if (!slot) {
+        slot = std::make_shared<Parsed>();
+        slot->read(entries_.at(index).file, index);
+    }
+    return *slot;
+}
+
+void SceneFiles::build(Engine& engine, int index) {
+    auto entry = entries_.find(index);
+    if (entry == entries_.end()) throw Error("there is no scene file with index " + std::to_string(index));
+    std::string what = entry->second.file.string();
+    if (!entry->second.duplicateOf.empty())
+        throw SceneLoadError(what, {what + ": index " + std::to_string(index) + " is also used by " +
+                                    entry->second.duplicateOf + ": give each scene its own index"});
+    const Parsed& p = parsed(index);
+    std::vector<std::string> problems = p.problems;
+    if (p.text->doc.is_object()) {
+        SceneBuilder b(engine, assets_, p.text, p.templates);
+        if (p.text->doc.contains("objects") && p.text->doc["objects"].is_array()) {
+            const Json& objects = p.text->doc["objects"];
+            for (size_t i = 0; i < objects.size(); ++i) b.createObject(objects[i], childPointer("/objects", i), nullptr);
+        }
+        b.setFields();
+        problems.insert(problems.end(), b.problems.begin(), b.problems.end());
+        // Templates are built only when copied; the start-up check builds each one once here.
+        if (checking_)
+            for (auto& [name, t] : *p.templates) t->check(engine, assets_, problems);
+    }
+    if (!problems.empty()) throw SceneLoadError(what, problems);
+}
+
+void SceneFiles::checkAll(Registry& registry) {
+    std::vector<std::string> problems = scanProblems_;
+    MemorySettingsStore store;
+    FixedDevice device;
+    Engine scratch(registry, store, device);
+    scratch.log().setStderr(false);
+    scratch.setAssets(const_cast<Assets*>(&assets_));
+    scratch.setSceneProvider(this);
+    checking_ = true;
+    for (auto& [index, entry] : entries_) {
+        if (!entry.duplicateOf.empty()) continue;  // already among the scan's problems
+        try {
+            scratch.checkScene(index);
+        } catch (const SceneLoadError& e) {
+            problems.insert(problems.end(), e.problems().begin(), e.problems().end());
+        } catch (const std::exception& e) {
+            problems.push_back(entry.file.string() + ": " + e.what());
+        }
+    }
+    checking_ = false;
+    if (!problems.empty()) throw SceneLoadError("the scene files", problems);
+}
+
+}  // namespace engine
