@@ -601,23 +601,24 @@ def ash_edge():
     d = Doc("ash_edge", 80, 40, "ash and burning paper edge; sits on top of the paper")
     r = rng(4)
     # scorch fading down into the paper
-    d.add(el("rect", x=5, y=22, width=70, height=18,
+    d.add(el("rect", x=8, y=22, width=64, height=18,
              fill=d.lin([(0, "#2a1206", 0.95), (35, "#7a4a20", 0.55), (100, "#b08050", 0)])))
     # jagged charred rim
-    pts = [(5, 18)]
-    for x in range(5, 76, 5):
+    pts = [(8, 18)]
+    for x in range(8, 73, 4):
         pts.append((x, 25 + r.uniform(-2.5, 2.5)))
-    pts.append((75, 18))
+    pts.append((72, 25))
+    pts.append((72, 18))
     d.add(el("path", d=poly(pts), fill="#1b120e"))
     glow = "M" + " L".join(f"{f(x)},{f(y + 1)}" for x, y in pts[1:-1])
     d.add(el("path", d=glow, fill="none", stroke=EMBER, stroke_width=2, stroke_linejoin="round", opacity=0.85))
     d.add(el("path", d=glow, fill="none", stroke="#ffd27a", stroke_width=0.8, stroke_linejoin="round", opacity=0.8))
     # grey ash cap with flakes
-    ash = "M7,22 L7,8 C7,3 12,1 20,2 C30,0 40,3 50,1 C60,0 72,3 73,8 L73,22 Z"
+    ash = "M9,22 L9,8 C9,3 13,1 21,2 C30,0 40,3 50,1 C60,0 70,3 71,8 L71,22 Z"
     d.add(el("path", d=ash, fill=d.lin([(0, "#e4e1dc"), (60, "#b9b5ae"), (100, "#6d6965")])))
     flakes = " ".join(f"M{f(r.uniform(10, 60))},{f(r.uniform(5, 20))} h{f(r.uniform(3, 10))}" for _ in range(14))
     d.add(el("path", d=flakes, stroke="#5d5955", stroke_width=1, stroke_linecap="round", opacity=0.55))
-    d.add(*speckles(r, 9, 4, 62, 16, 20, ["#ffffff", "#4d4945"], 0.5, 1.2, 0.6))
+    d.add(*speckles(r, 12, 5, 56, 15, 20, ["#f4f2ee", "#4d4945"], 0.5, 1.1, 0.45))
     d.add(el("path", d=ash, fill=cyl(d, True)))
     return d
 
@@ -1166,7 +1167,7 @@ def tile_vape():
                              (180, 150, 56, 0.16)):
         d.add(el("circle", cx=cx, cy=cy, r=rr, fill=d.rad([(0, "#f0f4f8", op), (100, "#f0f4f8", 0)])))
     d.add(g(vape_draw(d, 1), transform="translate(190,56) scale(0.48)"))
-    d.add(g(vape_draw(d, 0), transform="translate(84,120) rotate(-22) scale(0.44)"))
+    d.add(g(vape_draw(d, 0), transform="translate(130,90) rotate(18) scale(0.44)"))
     return d
 
 
@@ -1219,7 +1220,8 @@ def lighter(d):
         el("rect", x=18, y=-60, width=56, height=56, rx=4, fill="#8a8e94"),
         el("path", d=" ".join(f"M{x},-56 V-10" for x in range(24, 72, 7)), stroke="#2a2c30", stroke_width=3.2),
         el("circle", cx=86, cy=-34, r=13, fill="#6a6e74", stroke="#2a2c30", stroke_width=2),
-        el("path", d="M92,-60 L126,-120 L152,-104 L122,-46 Z", fill=chrome),
+        el("path", d="M92,-2 L102,-74 L126,-70 L114,2 Z", fill=chrome),
+        el("rect", x=86, y=-10, width=14, height=14, rx=3, fill="#6a6e74"),
         el("rect", x=0, y=0, width=96, height=128, rx=10, fill=chrome),
         el("rect", x=0, y=-6, width=96, height=10, fill="#3a3c40"),
         el("rect", x=10, y=22, width=76, height=84, rx=6, fill="none", stroke="#ffffff", stroke_width=1.5, opacity=0.35),
