@@ -93,6 +93,7 @@ void registerWidgets(Registry& r) {
         .property("color", &Image::color, &Image::setColor)
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
