@@ -1,0 +1,19 @@
+// The menu and smoking scene files build with every field they name, and the scene loads run
+// their start-up without a logged failure.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+
+namespace gametest {
+
+TEST(GameSceneFiles, MenuAndSmokingSceneLoadWithoutErrors) {
+    GameWorld world;
+    EXPECT_NO_THROW(world.scenes->checkAll(world.registry));
+    world.load(0);
+    world.frames(240);  // past the splash panel
+    world.load(2);
+    world.frames(60);
+    for (const auto& line : world.logs) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+}  // namespace gametest
