@@ -1,0 +1,88 @@
+// bench-render: frame time of a busy scene (2,000 sprites, 200 interface images, 4 emitters of
+// 500 particles) drawn by the engine through the SDL backend's software renderer, against a bare
+// SDL loop drawing the same quads with the same textures on the same kind of renderer. Rounds of
+// the two alternate so that machine noise hits both alike; the medians are compared.
+//
+// Usage: bench-render [--assets DIR] [--rounds N] [--frames N]
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BareLoop.h"
+#include "BenchScene.h"
+
+namespace {
+
+struct Options {
+    std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
+    int rounds = 7;
+    int frames = 60;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--assets") o.assets = argv[i + 1];
+        if (a == "--rounds") o.rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (a == "--frames") o.frames = std::max(1, std::atoi(argv[i + 1]));
+    }
+    return o;
+}
+
+// Milliseconds per frame over `frames` calls of `frame`.
+template <class Fn>
+double timeFrames(int frames, Fn&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / frames;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const Options options = parse(argc, argv);
+    const bench::Layout layout = bench::makeLayout(options.assets);
+    std::printf(
+        "scene: %zu sprites, %zu interface images, %d emitters x %d particles on %dx%d, sprites: %s\n",
+        layout.sprites.size(), layout.images.size(), bench::kEmitters, bench::kParticlesPerEmitter,
+        bench::kWidth, bench::kHeight, layout.spriteNames.c_str());
+
+    bench::BenchScene scene(options.assets, layout);
+    bench::BareLoop bare(options.assets, layout);
+    if (!scene.ready() || !bare.ready()) {
+        std::fprintf(stderr, "bench-render: cannot set up the renderers\n");
+        return 1;
+    }
+    scene.warmUp();
+    bare.warmUp();
+    std::printf("drawn per frame: engine %d meshes (%d particles live), bare %d quads\n",
+                scene.lastCommandCount(), scene.liveParticles(), bare.quadsPerFrame());
+
+    std::vector<double> engineMs, bareMs;
+    for (int round = 0; round < options.rounds; ++round) {
+        engineMs.push_back(timeFrames(options.frames, [&] { scene.frame(); }));
+        bareMs.push_back(timeFrames(options.frames, [&] { bare.frame(); }));
+        std::printf("round %d: engine %.3f ms, bare %.3f ms per frame\n", round + 1, engineMs.back(),
+                    bareMs.back());
+    }
+    const double e = median(engineMs), b = median(bareMs);
+    const bench::BenchScene::Split split = scene.split(options.frames);
+    std::printf("engine frame split: update %.3f ms, draw list %.3f ms, SDL drawing %.3f ms\n",
+                split.updateMs, split.listMs, split.drawMs);
+    std::printf("render overhead: %.2f (engine %.3f ms, bare %.3f ms per frame)\n", e / b, e, b);
+    return 0;
+}

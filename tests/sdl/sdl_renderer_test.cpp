@@ -1,0 +1,219 @@
+// The offscreen renderer fed draw lists directly: clip rects and blending in engine screen space,
+// text alignment, sprite pixels read from code, unreadable sprites, and repeatable output.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/Sdl.h"
+#include "engine/sdl/SpriteCache.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawCommand;
+using engine::Rect;
+using engine::Vec2;
+using sdltest::Rgb;
+
+constexpr float kSize = 64;
+
+// A quad over `r` (engine screen pixels), untextured when `sprite` is empty.
+DrawCommand quad(Rect r, Color color, const std::string& sprite = "", bool additive = false) {
+    DrawCommand c;
+    c.mesh.sprite = sprite;
+    c.mesh.rasterSize = {r.w, r.h};
+    c.mesh.vertices = {{{r.x, r.y + r.h}, color, {0, 0}},
+                       {{r.x + r.w, r.y + r.h}, color, {1, 0}},
+                       {{r.x + r.w, r.y}, color, {1, 1}},
+                       {{r.x, r.y}, color, {0, 1}}};
+    c.mesh.indices = {0, 1, 2, 0, 2, 3};
+    c.mesh.additive = additive;
+    return c;
+}
+
+DrawCommand text(const std::string& s, Rect r, engine::TextAlign align) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.text.text = s;
+    c.text.rect = r;
+    c.text.fontSize = 16;
+    c.text.color = Color::white();
+    c.text.align = align;
+    return c;
+}
+
+struct Offscreen {
+    engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+    engine::Log log;
+    std::vector<std::string> warnings;
+    std::unique_ptr<engine::sdl::OffscreenRenderer> screen;
+
+    explicit Offscreen(Vec2 size = {kSize, kSize}) {
+        log.setStderr(false);
+        log.addSink([this](engine::LogLevel level, const std::string& t) {
+            if (level != engine::LogLevel::Info) warnings.push_back(t);
+        });
+        screen = engine::sdl::makeOffscreenRenderer(assets, log, size);
+    }
+    sdltest::Png draw(const std::vector<DrawCommand>& commands, Color clear, const std::string& name) {
+        screen->draw(commands, clear);
+        const auto file = sdltest::tempPng(name);
+        EXPECT_TRUE(screen->savePng(file));
+        sdltest::Png png(file);
+        std::filesystem::remove(file);
+        return png;
+    }
+};
+
+const Color kBlack{0, 0, 0, 1};
+
+TEST(SdlRenderer, ClipRectIsInScreenSpaceWithTheOriginBottomLeft) {
+    Offscreen o;
+    DrawCommand full = quad({0, 0, kSize, kSize}, {1, 0, 0, 1});
+    full.mesh.clip = Rect{8, 40, 20, 12};  // near the top of the screen
+    const sdltest::Png png = o.draw({full}, kBlack, "clip");
+    EXPECT_TRUE(sdltest::near(png.at({15, 45}), {255, 0, 0})) << sdltest::show(png.at({15, 45}));
+    for (Vec2 outside : {Vec2{15, 15}, Vec2{4, 45}, Vec2{32, 45}, Vec2{15, 56}, Vec2{15, 36}})
+        EXPECT_TRUE(sdltest::near(png.at(outside), {0, 0, 0})) << outside.x << ", " << outside.y;
+
+    DrawCommand none = quad({0, 0, kSize, kSize}, {1, 0, 0, 1});
+    none.mesh.clip = Rect{8, 40, 0, 12};  // an empty clip shows nothing, not everything
+    EXPECT_TRUE(sdltest::near(o.draw({none}, kBlack, "empty-clip").at({15, 45}), {0, 0, 0}));
+}
+
+TEST(SdlRenderer, NormalBlendMixesAndAdditiveAdds) {
+    struct Case {
+        const char* name;
+        Color tint;
+        bool additive;
+        Rgb expected;  // over a 0.2 grey background
+    };
+    const Case cases[] = {
+        {"opaque", {0.5f, 0, 0, 1}, false, {128, 0, 0}},
+        {"half transparent", {1, 1, 1, 0.5f}, false, {153, 153, 153}},
+        {"additive", {0.5f, 0, 0, 1}, true, {179, 51, 51}},
+    };
+    for (const Case& c : cases) {
+        Offscreen o;
+        const sdltest::Png png =
+            o.draw({quad({0, 0, kSize, kSize}, c.tint, "white", c.additive)}, {0.2f, 0.2f, 0.2f, 1}, c.name);
+        EXPECT_TRUE(sdltest::near(png.at({32, 32}), c.expected, 4))
+            << c.name << ": got " << sdltest::show(png.at({32, 32}));
+    }
+}
+
+// The ink's horizontal extent in the given band of rows.
+std::pair<int, int> inkColumns(const sdltest::Png& png, float y0, float y1) {
+    int lo = png.width(), hi = -1;
+    for (int x = 0; x < png.width(); ++x)
+        for (float y = y0; y < y1; y += 1)
+            if (png.at({static_cast<float>(x), y}).r > 128) lo = std::min(lo, x), hi = std::max(hi, x);
+    return {lo, hi};
+}
+
+TEST(SdlRenderer, TextIsAlignedInsideItsRect) {
+    Offscreen o({200, 60});
+    const Rect rect{20, 10, 160, 40};
+    struct Case {
+        engine::TextAlign align;
+        float expectedCenter;  // of the ink, pixels
+    };
+    for (Case c : {Case{engine::TextAlign::Left, -1}, Case{engine::TextAlign::Center, 100},
+                   Case{engine::TextAlign::Right, -1}}) {
+        const sdltest::Png png = o.draw({text("MMM", rect, c.align)}, kBlack, "text");
+        const auto [lo, hi] = inkColumns(png, rect.y, rect.y + rect.h);
+        ASSERT_LT(lo, hi) << "no text drawn";
+        EXPECT_LT(hi - lo, 100);  // the run is far narrower than the rect
+        switch (c.align) {
+            case engine::TextAlign::Left:
+                EXPECT_NEAR(lo, rect.x, 4);
+                break;
+            case engine::TextAlign::Right:
+                EXPECT_NEAR(hi, rect.x + rect.w, 4);
+                break;
+            case engine::TextAlign::Center:
+                EXPECT_NEAR((lo + hi) / 2.0, c.expectedCenter, 3);
+                break;
+        }
+        // Vertically centred: nothing above or below the rect.
+        EXPECT_GT(inkColumns(png, rect.y + 15, rect.y + 25).second, 0);
+        EXPECT_LT(inkColumns(png, 0, rect.y).second, 0);
+        EXPECT_LT(inkColumns(png, rect.y + rect.h, 60).second, 0);
+    }
+}
+
+TEST(SdlRenderer, LoadPixelsGivesRgbaRowsTopFirst) {
+    Offscreen o;
+    auto pixels = o.screen->loadPixels("two_tone", 10, 10);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->width, 10);
+    ASSERT_EQ(pixels->height, 10);
+    ASSERT_EQ(pixels->rgba.size(), 400u);
+    const auto px = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * 10 + static_cast<size_t>(x)) * 4;
+        return std::vector<int>{pixels->rgba[i], pixels->rgba[i + 1], pixels->rgba[i + 2],
+                                pixels->rgba[i + 3]};
+    };
+    EXPECT_EQ(px(5, 1), (std::vector<int>{255, 0, 0, 255}));  // the red top
+    EXPECT_EQ(px(5, 8), (std::vector<int>{0, 0, 255, 255}));  // the blue bottom
+}
+
+TEST(SdlRenderer, UnreadableSpritesWarnOncePerNameAndDrawNothing) {
+    Offscreen o;
+    const std::vector<DrawCommand> frame = {
+        quad({0, 0, 32, 64}, Color::white(), "no_such_sprite"),
+        quad({32, 0, 32, 64}, Color::white(), "broken"),
+        quad({0, 0, 8, 8}, Color::white(), "white"),
+    };
+    o.draw(frame, kBlack, "broken-1");
+    const sdltest::Png png = o.draw(frame, kBlack, "broken-2");
+    EXPECT_FALSE(o.screen->loadPixels("no_such_sprite", 4, 4));
+    ASSERT_EQ(o.warnings.size(), 2u);
+    EXPECT_NE(o.warnings[0].find("no_such_sprite"), std::string::npos) << o.warnings[0];
+    EXPECT_NE(o.warnings[1].find("broken"), std::string::npos) << o.warnings[1];
+    EXPECT_TRUE(sdltest::near(png.at({20, 40}), {0, 0, 0}));
+    EXPECT_TRUE(sdltest::near(png.at({48, 40}), {0, 0, 0}));
+    EXPECT_TRUE(sdltest::near(png.at({4, 4}), {255, 255, 255}));  // the good one still draws
+}
+
+TEST(SdlRenderer, SameFrameGivesByteIdenticalPngs) {
+    const std::vector<DrawCommand> frame = {
+        quad({3.3f, 5.1f, 40.2f, 30.7f}, {0.9f, 0.5f, 0.1f, 0.8f}, "two_tone"),
+        quad({10, 10, 30, 30}, {0.2f, 0.4f, 1, 0.6f}, "white", true),
+        text("Smoulder", {0, 20, 64, 20}, engine::TextAlign::Center),
+    };
+    std::vector<std::string> bytes;
+    for (int run = 0; run < 2; ++run) {
+        Offscreen o;
+        o.screen->draw(frame, {0.1f, 0.1f, 0.1f, 1});
+        const auto file = sdltest::tempPng("same-" + std::to_string(run));
+        ASSERT_TRUE(o.screen->savePng(file));
+        std::string content(static_cast<size_t>(std::filesystem::file_size(file)), '\0');
+        std::ifstream(file, std::ios::binary)
+            .read(content.data(), static_cast<std::streamsize>(content.size()));
+        bytes.push_back(content);
+        std::filesystem::remove(file);
+    }
+    EXPECT_FALSE(bytes[0].empty());
+    EXPECT_EQ(bytes[0], bytes[1]);
+}
+
+// Nearby sizes share a rasterised sprite, and a bucket never rasterises smaller than drawn.
+TEST(SdlSpriteCache, SizeBucketsCoverTheSizeWithLittleWaste) {
+    for (float px = 1; px <= 5000; px *= 1.07f) {
+        const int b = engine::sdl::sizeBucket(px);
+        if (px <= 4096) {
+            EXPECT_GE(b, px);
+        }
+        if (px >= 8 && px <= 4096) {
+            EXPECT_LE(b, px * 1.2f + 1) << px;
+        }
+    }
+    EXPECT_EQ(engine::sdl::sizeBucket(100), engine::sdl::sizeBucket(105));
+    EXPECT_EQ(engine::sdl::sizeBucket(5000), 4096);
+}
+
+}  // namespace
