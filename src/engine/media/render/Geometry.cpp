@@ -45,6 +45,24 @@ Poly clipToRect(const Poly& in, const Rect& r) {
     return clipHalf(p, 1, r.y + r.h, -1);
 }
 
+void appendQuad(DrawMesh& mesh, const Vec2 corners[4], bool flipX, bool flipY, Color color,
+                const Affine2D& toScreen) {
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float vTop = flipY ? 1.0f : 0.0f, vBottom = 1.0f - vTop;
+    const size_t base = mesh.vertices.size();
+    mesh.vertices.resize(base + 4);  // written in place: the hottest loop of a frame
+    Vertex* v = mesh.vertices.data() + base;
+    v[0] = {toScreen.apply(corners[0]), color, {u0, vBottom}};
+    v[1] = {toScreen.apply(corners[1]), color, {u0, vTop}};
+    v[2] = {toScreen.apply(corners[2]), color, {u1, vTop}};
+    v[3] = {toScreen.apply(corners[3]), color, {u1, vBottom}};
+    const int b = static_cast<int>(base);
+    const size_t at = mesh.indices.size();
+    mesh.indices.resize(at + 6);
+    int* i = mesh.indices.data() + at;
+    i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b, i[4] = b + 2, i[5] = b + 3;
+}
+
 void appendPoly(DrawMesh& mesh, const Poly& poly, Color color, const Affine2D& toScreen) {
     if (poly.empty()) return;
     const int base = static_cast<int>(mesh.vertices.size());

@@ -44,6 +44,10 @@ void subtractRect(const Poly& in, const Rect& r, Out&& out) {
     if (Poly p = clipHalf(middle, 1, top, 1); !p.empty()) out(p);
 }
 
+// Appends a quad (corners as for quad()) without building a polygon: the unmasked fast path.
+void appendQuad(DrawMesh& mesh, const Vec2 corners[4], bool flipX, bool flipY, Color color,
+                const Affine2D& toScreen);
+
 // Appends the polygon as a triangle fan, each position mapped through `toScreen`.
 void appendPoly(DrawMesh& mesh, const Poly& poly, Color color, const Affine2D& toScreen);
 

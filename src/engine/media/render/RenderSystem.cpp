@@ -44,15 +44,14 @@ const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
     masks_.clear();
     canvases_.clear();
     camera_ = nullptr;
-    int sequence = 0;
+    order_.clear();
     for (GameObject* root : engine.roots())
-        if (root->activeSelf()) gather(*root, Affine2D{}, sequence);
+        if (root->activeSelf()) gather(*root, Affine2D{});
     setUpCamera(engine);
     if (camera_) {
-        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-        });
-        for (const WorldItem& item : world_) {
+        if (!std::is_sorted(order_.begin(), order_.end())) std::sort(order_.begin(), order_.end());
+        for (uint64_t key : order_) {
+            const WorldItem& item = world_[key & 0xffffffffu];
             if (item.particles)
                 drawParticles(static_cast<const ParticleSystem&>(*item.component), item.toWorld);
             else
@@ -66,29 +65,37 @@ const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
     return commands_;
 }
 
+void RenderSystem::addWorldItem(int order, Component* c, bool particles, const Affine2D& toWorld) {
+    // Sorted by order, then by position in the walk (the low half of the key).
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(order) ^ 0x80000000u) << 32) | world_.size();
+    order_.push_back(key);
+    world_.push_back({c, particles, toWorld});
+}
+
 // One walk over the active hierarchy finds the camera, the masks, the canvases and every
 // world drawable with its world map.
-void RenderSystem::gather(GameObject& object, const Affine2D& parentToWorld, int& sequence) {
+void RenderSystem::gather(GameObject& object, const Affine2D& parentToWorld) {
     const Vec3 p = object.localPosition(), s = object.localScale();
     const Affine2D toWorld =
         parentToWorld * Affine2D::trs({p.x, p.y}, object.localEulerAngles().z, {s.x, s.y});
     for (auto& owned : object.components()) {
         Component* c = owned.get();
         if (!drawable(*c)) continue;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-            world_.push_back({sprite->sortingOrder, sequence++, c, false, toWorld});
-        } else if (auto* emitter = dynamic_cast<ParticleSystem*>(c)) {
-            world_.push_back({emitter->sortingOrder, sequence++, c, true, toWorld});
-        } else if (auto* mask = dynamic_cast<SpriteMask*>(c)) {
+        if (auto* sprite = as<SpriteRenderer>(c)) {
+            addWorldItem(sprite->sortingOrder, c, false, toWorld);
+        } else if (auto* emitter = as<ParticleSystem>(c)) {
+            addWorldItem(emitter->sortingOrder, c, true, toWorld);
+        } else if (auto* mask = as<SpriteMask>(c)) {
             masks_.push_back(mask->worldRect());
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        } else if (auto* canvas = as<Canvas>(c)) {
             canvases_.push_back(canvas);
-        } else if (auto* camera = dynamic_cast<Camera*>(c); camera && !camera_) {
+        } else if (auto* camera = as<Camera>(c); camera && !camera_) {
             camera_ = camera;
         }
     }
     for (GameObject* child : object.children())
-        if (child->activeSelf()) gather(*child, toWorld, sequence);
+        if (child->activeSelf()) gather(*child, toWorld);
 }
 
 void RenderSystem::setUpCamera(Engine& engine) {
@@ -113,7 +120,11 @@ void RenderSystem::drawSprite(const SpriteRenderer& renderer, const Affine2D& to
     const Vec2 raster{toWorld.applyVector({w, 0}).length() * pixelsPerUnit_,
                       toWorld.applyVector({0, h}).length() * pixelsPerUnit_};
     DrawMesh& mesh = openMesh(sprite.name, rasterPixels(raster), renderer.additive);
-    drawMasked(mesh, quad(corners, renderer.flipX, renderer.flipY), renderer.maskInteraction, color);
+    if (renderer.maskInteraction == MaskInteraction::None ||
+        (masks_.empty() && renderer.maskInteraction == MaskInteraction::VisibleOutsideMask))
+        appendQuad(mesh, corners, renderer.flipX, renderer.flipY, color, worldToScreen_);
+    else
+        drawMasked(mesh, quad(corners, renderer.flipX, renderer.flipY), renderer.maskInteraction, color);
     closeMesh();
 }
 
@@ -151,7 +162,7 @@ void RenderSystem::drawParticles(const ParticleSystem& emitter, const Affine2D&)
                                  {p.position.x - r, p.position.y + r},
                                  {p.position.x + r, p.position.y + r},
                                  {p.position.x + r, p.position.y - r}};
-        appendPoly(*mesh, quad(corners, false, false), p.color, worldToScreen_);
+        appendQuad(*mesh, corners, false, false, p.color, worldToScreen_);
     }
     if (mesh) closeMesh();
 }
@@ -161,9 +172,9 @@ void RenderSystem::drawCanvas(Canvas& canvas) {
         for (auto& owned : object.components()) {
             Component& c = *owned;
             if (!drawable(c)) continue;
-            if (auto* image = dynamic_cast<const Image*>(&c))
+            if (auto* image = as<Image>(&c))
                 drawImage(*image, frame);
-            else if (auto* text = dynamic_cast<const Text*>(&c))
+            else if (auto* text = as<Text>(&c))
                 drawText(*text, frame);
         }
     };
@@ -174,7 +185,7 @@ void RenderSystem::drawImage(const Image& image, const ElementFrame& frame) {
     const Sprite* sprite = &image.sprite();
     Color color = image.color();
     // A button tints (and may re-sprite) the image on its own object for its state.
-    if (const Button* button = image.gameObject().getComponent<Button>(); button && button->enabled()) {
+    if (const Button* button = find<Button>(image.gameObject()); button && button->enabled()) {
         const bool disabled = !button->interactable(), pressed = !disabled && button->isPressed();
         color = times(color, disabled  ? button->disabledColor
                              : pressed ? button->pressedColor

@@ -4,6 +4,7 @@
 // Every buffer is kept between frames, so a steady scene builds its list without allocating.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,6 @@ public:
 
 private:
     struct WorldItem {
-        int order;
-        int sequence;  // hierarchy order
         Component* component;
         bool particles;
         Affine2D toWorld;
@@ -45,8 +44,9 @@ private:
     RenderBackend* backend_ = nullptr;
     std::vector<DrawCommand> commands_, spare_;
     size_t used_ = 0;
-    bool fresh_ = false;  // the open mesh is a new command (dropped if nothing was added)
-    std::vector<WorldItem> world_;
+    bool fresh_ = false;            // the open mesh is a new command (dropped if nothing was added)
+    std::vector<WorldItem> world_;  // in hierarchy order
+    std::vector<uint64_t> order_;   // draw order: sortingOrder, then index into world_
     std::vector<Rect> masks_;
     std::vector<Canvas*> canvases_;
     std::vector<Poly> pieces_, nextPieces_;
@@ -55,7 +55,8 @@ private:
     float pixelsPerUnit_ = 1;
     Color clear_{0, 0, 0, 1};
 
-    void gather(GameObject& object, const Affine2D& parentToWorld, int& sequence);
+    void gather(GameObject& object, const Affine2D& parentToWorld);
+    void addWorldItem(int order, Component* c, bool particles, const Affine2D& toWorld);
     void setUpCamera(Engine& engine);
     void drawSprite(const SpriteRenderer& sprite, const Affine2D& toWorld);
     void drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color);

@@ -13,8 +13,8 @@ namespace engine::media {
 namespace {
 bool takesRaycast(Component& c) {
     if (!c.enabled() || !c.isAlive() || c.internal().destroyed) return false;
-    if (auto* image = dynamic_cast<const Image*>(&c)) return image->raycastTarget;
-    if (auto* text = dynamic_cast<const Text*>(&c)) return text->raycastTarget;
+    if (auto* image = as<Image>(&c)) return image->raycastTarget;
+    if (auto* text = as<Text>(&c)) return text->raycastTarget;
     return false;
 }
 

@@ -18,7 +18,7 @@ bool usable(float v) {
 void collectCanvasesUnder(GameObject& object, std::vector<Canvas*>& out) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled() && canvas->isAlive())
+        if (auto* canvas = media::as<Canvas>(c.get()); canvas && canvas->enabled() && canvas->isAlive())
             out.push_back(canvas);
     for (GameObject* child : object.children()) collectCanvasesUnder(*child, out);
 }
@@ -35,7 +35,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
 }
 
 float Canvas::scale() const {
-    const CanvasScaler* scaler = gameObject().getComponent<CanvasScaler>();
+    const CanvasScaler* scaler = media::find<CanvasScaler>(gameObject());
     if (!scaler || !scaler->enabled()) return 1.0f;
     const float s = scaler->scaleFor(media::screenSize(engine()));
     return usable(s) ? s : 1.0f;
@@ -89,7 +89,7 @@ ElementFrame canvasFrame(const Canvas& canvas) {
 }
 
 Placement place(const GameObject& object, const Rect& parent) {
-    const RectTransform* rt = object.getComponent<RectTransform>();
+    const RectTransform* rt = find<RectTransform>(object);
     const Vec2 aMin = rt ? rt->anchorMin : Vec2{0, 0};
     const Vec2 aMax = rt ? rt->anchorMax : Vec2{1, 1};
     const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
@@ -110,7 +110,7 @@ ElementFrame childFrame(const GameObject& object, const ElementFrame& parent) {
 }
 
 ElementFrame frameOf(const GameObject& object) {
-    if (const Canvas* canvas = object.getComponent<Canvas>()) return canvasFrame(*canvas);
+    if (const Canvas* canvas = find<Canvas>(object)) return canvasFrame(*canvas);
     if (object.parent()) return childFrame(object, frameOf(*object.parent()));
     const Vec2 screen = screenSize(object.engine());
     return childFrame(object, {Affine2D{}, {0, 0, screen.x, screen.y}});

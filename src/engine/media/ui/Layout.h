@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/media/MediaInternal.h"
 
 namespace engine {
 class Canvas;
@@ -50,7 +51,7 @@ template <class Visit>
 void walkCanvas(GameObject& object, const ElementFrame& frame, Visit& visit) {
     visit(object, frame);
     for (GameObject* child : object.children()) {
-        if (!child->activeSelf() || child->getComponent<Canvas>()) continue;
+        if (!child->activeSelf() || find<Canvas>(*child)) continue;
         walkCanvas(*child, childFrame(*child, frame), visit);
     }
 }
