@@ -1,0 +1,107 @@
+// The headless scenario runner: frames at a fixed frame time, driven by a parsed scenario,
+// with expectations checked and everything written to the trace.
+//
+// Input lines (pointer, tap, press, release, drag, accel, shake, focus) reach the engine before
+// their frame, as the platform's input would. The other lines run in file order at the start
+// of that frame's update pass: after the scene switch and the pending starts, ahead of the
+// interface events and the updates. So `at 1f expect scene 0` sees the first scene, and a
+// `set` ahead of a `tap` in the same frame is in force when the tap is handled.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/headless/Scenario.h"
+#include "engine/headless/Targets.h"
+#include "engine/headless/Trace.h"
+
+namespace engine {
+
+class MediaSystems;
+namespace sdl {
+class OffscreenRenderer;
+}
+
+struct RunOptions {
+    int fps = 60;
+    std::optional<double> seconds;           // a cap on the run, in unscaled seconds
+    std::optional<int64_t> screenshotFrame;  // --screenshot-at
+    std::filesystem::path screenshotFile;
+};
+
+class ScenarioRunner {
+public:
+    // Create it before the engine's media systems: its hook must run ahead of theirs.
+    ScenarioRunner(Engine& engine, FixedDevice& device, const Assets& assets, Trace& trace);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    // Screenshots draw through this renderer; it is also the run's render backend, so code that
+    // reads sprite pixels works headless. Without one a screenshot line fails.
+    void setRenderer(MediaSystems* media, std::unique_ptr<sdl::OffscreenRenderer> renderer);
+    void setSdkServices(const SdkServices* services) { sdk_ = services; }
+
+    // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
+    // 1 when an expectation failed or a line could not be carried out (each printed to standard
+    // output as FILE:LINE: ...).
+    int run(const Scenario* scenario, const RunOptions& options);
+
+private:
+    class Hook;
+    struct Drag {
+        int64_t start;
+        int frames;
+        Vec2 origin;
+        Vec2 delta;  // engine pixels, y up
+    };
+
+    int64_t endFrame(const Scenario* scenario, const RunOptions& options) const;
+    void beforeFrame(int64_t frame);
+    void runLines(int64_t frame);  // from the hook
+    void afterFrame(int64_t frame);
+    void runInput(const ScenarioStep& s);
+    void runLine(const ScenarioStep& s);
+    void expect(const ScenarioStep& s);
+    void expectLog(const ScenarioStep& s);
+    void report(const ScenarioStep& s, bool ok, const std::string& message, const Trace::Fields& extra = {});
+    void fail(const ScenarioStep& s, const std::string& message);
+    Vec2 centreOf(const std::string& path);
+    Vec2 fromTopLeft(double x, double y) const;
+
+    Engine& engine_;
+    FixedDevice& device_;
+    const Assets& assets_;
+    Trace& trace_;
+    TargetResolver targets_;
+    std::unique_ptr<Hook> hook_;
+    MediaSystems* media_ = nullptr;
+    std::unique_ptr<sdl::OffscreenRenderer> renderer_;
+    const SdkServices* sdk_ = nullptr;
+    int logSink_ = 0;
+
+    const Scenario* scenario_ = nullptr;
+    size_t nextInput_ = 0, nextLine_ = 0;
+    std::vector<std::string> logLines_;
+    size_t logMark_ = 0;            // log lines written before the last `expect log` line ran
+    int64_t logWindowFrame_ = -1;   // frame of the last `expect log` line
+    size_t logWindowStart_ = 0;     // its window, shared by the log expectations of one frame
+    std::vector<Drag> drags_;
+    Vec3 acceleration_{0, 0, -1};
+    std::optional<int64_t> shakeUntil_;
+    struct Shot {
+        std::filesystem::path file;
+        int line;  // 0 for --screenshot-at
+    };
+    std::vector<Shot> screenshots_;
+    bool quit_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace engine

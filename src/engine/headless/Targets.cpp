@@ -1,0 +1,341 @@
+// Scenario targets: their syntax, what is checked before the run, and how they are followed
+// through the loaded scenes while it runs.
+#include "engine/headless/Targets.h"
+
+#include <cctype>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/headless/ScenarioCheck.h"
+#include "engine/media/anim/Animator.h"
+#include "engine/scene/Codecs.h"
+#include "engine/scene/NameSuggest.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// --- syntax
+
+namespace {
+
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string readName(const std::string& s, size_t& at, const char* what) {
+    size_t start = at;
+    while (at < s.size() && isNameChar(s[at])) ++at;
+    if (at == start) throw Error("\"" + s + "\": expected " + std::string(what) + " at character " +
+                                 std::to_string(start + 1));
+    return s.substr(start, at - start);
+}
+
+std::string readPath(const std::string& s, size_t& at) {
+    if (at < s.size() && s[at] == '"') {
+        size_t end = at + 1;
+        while (end < s.size() && s[end] != '"') end += s[end] == '\\' ? 2 : 1;
+        if (end >= s.size()) throw Error("\"" + s + "\": the quoted path is not closed");
+        std::string path = Json::parse(s.substr(at, end - at + 1)).get<std::string>();
+        at = end + 1;
+        return path;
+    }
+    size_t start = at;
+    while (at < s.size() && s[at] != '.') ++at;
+    if (at == start) throw Error("\"" + s + "\": expected an object path after @");
+    return s.substr(start, at - start);
+}
+
+}  // namespace
+
+TargetPath parseTarget(const std::string& text) {
+    TargetPath t;
+    t.text = text;
+    size_t at = 0;
+    if (text.empty()) throw Error("expected a target");
+    if (text[0] != '@') t.type = readName(text, at, "a type name or @PATH");
+    if (at < text.size() && text[at] == '@') t.objectPath = readPath(text, ++at);
+    while (at < text.size()) {
+        if (text[at] != '.') throw Error("\"" + text + "\": unexpected \"" + text.substr(at) + "\"");
+        TargetPath::Segment seg;
+        seg.name = readName(text, ++at, "a field name");
+        if (at < text.size() && text[at] == '[') {
+            size_t close = text.find(']', at);
+            std::string digits = close == std::string::npos ? "" : text.substr(at + 1, close - at - 1);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+                throw Error("\"" + text + "\": an index is a whole number in brackets, like [3]");
+            seg.index = std::stoi(digits);
+            at = close + 1;
+        }
+        t.segments.push_back(seg);
+    }
+    return t;
+}
+
+const std::vector<std::string>& TargetResolver::objectNames() {
+    static const std::vector<std::string> names = {"active",   "activeInHierarchy", "name",
+                                                   "path",     "childCount",        "position",
+                                                   "localPosition", "rotation",     "localScale"};
+    return names;
+}
+
+// --- checks before the run
+
+void checkStepTarget(const ScenarioStep& step, const Registry& registry) {
+    bool hasTarget = step.kind == StepKind::Call || step.kind == StepKind::Set || step.kind == StepKind::Print ||
+                     step.kind == StepKind::Expect;
+    const TargetPath& t = step.target;
+    if (!hasTarget || t.type.empty()) return;
+    const TypeDesc* type = registry.find(t.type);
+    if (!type) {
+        std::vector<std::string> names;
+        for (const TypeDesc* d : registry.types()) names.push_back(d->name);
+        throw Error("unknown component type " + t.type + suggestion(t.type, names));
+    }
+    // Animator parameters depend on the controller, known only once the scene is loaded.
+    if (t.type == "Animator") return;
+    bool isCall = step.kind == StepKind::Call;
+    std::string first = t.segments.empty() ? step.name : t.segments[0].name;
+    std::vector<std::string> names = {"enabled", "gameObject"};
+    for (const FieldDesc& f : type->fields) names.push_back(f.name);
+    if (isCall && t.segments.empty()) {
+        std::vector<std::string> ops;
+        for (const OpDesc& o : type->ops) ops.push_back(o.name);
+        if (!type->op(first))
+            throw Error(t.type + " has no operation \"" + first + "\"" + suggestion(first, ops, true));
+        return;
+    }
+    if (std::find(names.begin(), names.end(), first) == names.end())
+        throw Error(t.type + " has no field \"" + first + "\"" + suggestion(first, names, true));
+}
+
+// --- run time
+
+namespace {
+
+// The context of values set from a scenario: paths resolve in the loaded scenes.
+class RunContext : public ResolveContext {
+public:
+    RunContext(Engine& engine, const Assets& assets) : engine_(engine), assets_(assets) {}
+    Registry& registry() override { return engine_.registry(); }
+    Engine* engine() override { return &engine_; }
+    const Assets& assets() override { return assets_; }
+    GameObject* object(const std::string& path) override { return engine_.find(path); }
+    std::shared_ptr<const ObjectTemplate> objectTemplate(const std::string&) override { return nullptr; }
+
+private:
+    Engine& engine_;
+    const Assets& assets_;
+};
+
+Arg toArg(const Json& j, const OpDesc& op) {
+    auto bad = [&]() -> Arg {
+        throw Error("operation " + op.name + " takes " +
+                    (op.arg == ArgKind::None ? std::string("no argument") : std::string("an ") + toString(op.arg)) +
+                    ", got " + (j.is_null() ? std::string("none") : j.dump()));
+    };
+    switch (op.arg) {
+        case ArgKind::None:
+            return j.is_null() ? Arg{} : bad();
+        case ArgKind::Int:
+            return j.is_number_integer() ? Arg{j.get<int>()} : bad();
+        case ArgKind::Float:
+            return j.is_number() ? Arg{j.get<float>()} : bad();
+        case ArgKind::Bool:
+            return j.is_boolean() ? Arg{j.get<bool>()} : bad();
+        case ArgKind::String:
+            return j.is_string() ? Arg{j.get<std::string>()} : bad();
+    }
+    return bad();
+}
+
+Json vec3(Vec3 v) {
+    return FieldCodec<Vec3>::write(v);
+}
+
+Vec3 readVec3(const Json& j, RunContext& ctx) {
+    Vec3 v;
+    FieldCodec<Vec3>::read(v, j, ctx);
+    return v;
+}
+
+}  // namespace
+
+struct TargetResolver::Cursor {
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    const TypeDesc* staticType = nullptr;
+};
+
+struct TargetResolver::Access {
+    std::function<Json()> get;
+    std::function<void(const Json&)> set;  // empty: read-only
+};
+
+Component* TargetResolver::uniqueComponent(const std::string& type) {
+    std::vector<Component*> all, live;
+    for (Component* c : engine_.findAll<Component>())
+        if (c->isAlive() && c->typeName() == type) all.push_back(c);
+    if (all.size() == 1) return all[0];
+    if (all.empty()) throw Error("there is no " + type + " component in the loaded scenes");
+    for (Component* c : all)
+        if (c->isLive()) live.push_back(c);
+    if (live.size() == 1) return live[0];
+    throw Error("there are " + std::to_string(all.size()) + " " + type + " components, " +
+                std::to_string(live.size()) + " of them live: name one with " + type + "@PATH");
+}
+
+TargetResolver::Cursor TargetResolver::head(const TargetPath& t) {
+    Cursor c;
+    if (t.objectPath) {
+        c.object = engine_.find(*t.objectPath);
+        if (!c.object) throw Error("there is no object at \"" + *t.objectPath + "\"");
+        if (t.type.empty()) return c;
+        c.component = c.object->getComponent(t.type);
+        if (!c.component) throw Error("the object \"" + *t.objectPath + "\" has no " + t.type + " component");
+        c.object = nullptr;
+        return c;
+    }
+    const TypeDesc* type = engine_.registry().find(t.type);
+    if (!type) throw Error("unknown component type " + t.type);
+    const FieldDesc* f = t.segments.empty() ? nullptr : type->field(t.segments[0].name);
+    if (f && f->isStatic) {
+        c.staticType = type;
+        return c;
+    }
+    c.component = uniqueComponent(t.type);
+    return c;
+}
+
+TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::Segment& seg, const TargetPath& t) {
+    std::string where = "\"" + t.text + "\": ";
+    if (at.object) throw Error(where + "an object has no field \"" + seg.name + "\" to follow");
+    if (at.component && seg.name == "gameObject" && !seg.index) return Cursor{&at.component->gameObject()};
+    const TypeDesc* type = at.staticType ? at.staticType : at.component->type();
+    const FieldDesc* f = type ? type->field(seg.name) : nullptr;
+    if (!f || f->isStatic != (at.staticType != nullptr))
+        throw Error(where + (type ? type->name : at.component->typeName()) + " has no " +
+                    (at.staticType ? "class-wide " : "") + "field \"" + seg.name + "\"");
+    std::optional<Target> next = f->follow ? f->follow(at.component, seg.index) : std::nullopt;
+    if (!next) throw Error(where + "\"" + seg.name + "\" cannot be followed" + (seg.index ? "" : " (is it a list?)"));
+    if (next->empty()) throw Error(where + "\"" + seg.name + "\" is empty (null)");
+    return next->component ? Cursor{nullptr, next->component} : Cursor{next->object};
+}
+
+TargetResolver::Access TargetResolver::last(const TargetPath& t) {
+    Cursor c = head(t);
+    size_t n = t.segments.size();
+    // A class-wide head names its field as the first segment; followed from there.
+    for (size_t i = 0; i + 1 < n; ++i) c = step(c, t.segments[i], t);
+    return finalAccess(c, t.segments.back(), t);
+}
+
+TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const TargetPath::Segment& seg,
+                                                   const TargetPath& t) {
+    std::string where = "\"" + t.text + "\": ";
+    auto ctx = std::make_shared<RunContext>(engine_, assets_);
+    if (at.object) {
+        GameObject* o = at.object;
+        const std::string& n = seg.name;
+        if (n == "active") return {[o] { return Json(o->activeSelf()); }, [o](const Json& j) {
+                                       if (!j.is_boolean()) throw Error("active takes true or false");
+                                       o->setActive(j.get<bool>());
+                                   }};
+        if (n == "activeInHierarchy") return {[o] { return Json(o->activeInHierarchy()); }, nullptr};
+        if (n == "name") return {[o] { return Json(o->name()); }, [o](const Json& j) {
+                                     if (!j.is_string()) throw Error("name takes a string");
+                                     o->setName(j.get<std::string>());
+                                 }};
+        if (n == "path") return {[o] { return Json(o->path()); }, nullptr};
+        if (n == "childCount") return {[o] { return Json(o->childCount()); }, nullptr};
+        if (n == "position")
+            return {[o] { return vec3(o->position()); }, [o, ctx](const Json& j) { o->setPosition(readVec3(j, *ctx)); }};
+        if (n == "localPosition")
+            return {[o] { return vec3(o->localPosition()); },
+                    [o, ctx](const Json& j) { o->setLocalPosition(readVec3(j, *ctx)); }};
+        if (n == "rotation")
+            return {[o] { return floatToJson(o->rotation()); }, [o, ctx](const Json& j) {
+                        float z = 0;
+                        FieldCodec<float>::read(z, j, *ctx);
+                        Vec3 e = o->eulerAngles();
+                        o->setEulerAngles({e.x, e.y, z});
+                    }};
+        if (n == "localScale")
+            return {[o] { return vec3(o->localScale()); },
+                    [o, ctx](const Json& j) { o->setLocalScale(readVec3(j, *ctx)); }};
+        throw Error(where + "an object has no \"" + n + "\"" + suggestion(n, objectNames(), true));
+    }
+    Component* c = at.component;
+    if (c && seg.name == "enabled")
+        return {[c] { return Json(c->enabled()); }, [c](const Json& j) {
+                    if (!j.is_boolean()) throw Error("enabled takes true or false");
+                    c->setEnabled(j.get<bool>());
+                }};
+    if (c && seg.name == "gameObject") return {[c] { return Json(c->gameObject().path()); }, nullptr};
+    if (auto* animator = dynamic_cast<Animator*>(c); animator && animator->hasParameter(seg.name)) {
+        std::string p = seg.name;
+        return {[animator, p] { return Json(animator->getBool(p)); }, [animator, p](const Json& j) {
+                    if (!j.is_boolean()) throw Error(p + " takes true or false");
+                    animator->setBool(p, j.get<bool>());
+                }};
+    }
+    const TypeDesc* type = at.staticType ? at.staticType : c->type();
+    const FieldDesc* f = type ? type->field(seg.name) : nullptr;
+    if (!f || f->isStatic != (at.staticType != nullptr)) {
+        std::vector<std::string> names = {"enabled", "gameObject"};
+        if (type)
+            for (const FieldDesc& d : type->fields) names.push_back(d.name);
+        throw Error(where + (type ? type->name : c->typeName()) + " has no field \"" + seg.name + "\"" +
+                    suggestion(seg.name, names, true));
+    }
+    Access a;
+    std::optional<int> index = seg.index;
+    std::string name = seg.name;
+    a.get = [f, c, index, name] {
+        Json v = f->get(c);
+        if (!index) return v;
+        if (!v.is_array()) throw Error("\"" + name + "\" is not a list");
+        if (*index >= static_cast<int>(v.size()))
+            throw Error(name + "[" + std::to_string(*index) + "] is out of range (size " + std::to_string(v.size()) + ")");
+        return v[static_cast<size_t>(*index)];
+    };
+    if (f->set)
+        a.set = [f, c, index, ctx, get = a.get, name](const Json& j) {
+            if (!index) return f->set(c, j, *ctx);
+            get();  // checks the index
+            Json whole = f->get(c);
+            whole[static_cast<size_t>(*index)] = j;
+            f->set(c, whole, *ctx);
+        };
+    return a;
+}
+
+Json TargetResolver::get(const TargetPath& t) {
+    return last(t).get();
+}
+
+void TargetResolver::set(const TargetPath& t, const Json& value) {
+    Access a = last(t);
+    if (!a.set) throw Error("\"" + t.text + "\" is read-only");
+    a.set(value);
+}
+
+void TargetResolver::call(const TargetPath& t, const std::string& opName, const Json& arg) {
+    Cursor c = head(t);
+    for (const TargetPath::Segment& seg : t.segments) c = step(c, seg, t);
+    if (!c.component) throw Error("\"" + t.text + "." + opName + "\": operations are called on a component");
+    Component& target = *c.component;
+    const OpDesc* op = target.type() ? target.type()->op(opName) : nullptr;
+    if (!op) {
+        std::vector<std::string> ops;
+        if (target.type())
+            for (const OpDesc& o : target.type()->ops) ops.push_back(o.name);
+        throw Error(target.typeName() + " has no operation \"" + opName + "\"" + suggestion(opName, ops, true));
+    }
+    Arg a = toArg(arg, *op);
+    std::string callback = "event " + opName;
+    engine_.guarded(target, callback.c_str(), [&] { op->call(target, a); });
+}
+
+}  // namespace engine

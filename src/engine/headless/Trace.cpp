@@ -1,0 +1,56 @@
+// Writing trace events.
+#include "engine/headless/Trace.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/core/Errors.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+Trace::Trace(const std::string& path) {
+    if (path == "-") {
+        out_ = &std::cout;
+        return;
+    }
+    file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    if (!*file_) throw Error("cannot write the trace to " + path + ": check that its folder exists");
+    out_ = file_.get();
+}
+
+void Trace::write(const std::string& kind, const Fields& fields) {
+    if (!out_) return;
+    Fields line = Fields::object();
+    line["frame"] = engine_ ? engine_->time().frameCount : 0;
+    // Microseconds are plenty, and spare readers the float noise of summed frame times.
+    double time = engine_ ? engine_->time().unscaledTime : 0.0;
+    line["time"] = std::round(time * 1e6) / 1e6;
+    line["kind"] = kind;
+    for (auto& [key, value] : fields.items()) line[key] = value;
+    // Flushed line by line: a run that dies still leaves what happened up to then.
+    *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+void Trace::log(LogLevel level, const std::string& text) {
+    write("log", {{"level", toString(level)}, {"text", text}});
+}
+
+void Trace::scene(int index) {
+    write("scene", {{"index", index}});
+}
+
+void Trace::watch(SettingsStore& store) {
+    store.setObserver([this](const std::string& op, const std::string& key, const std::string& value, bool isString) {
+        Fields f = {{"op", op}, {"key", key}};
+        if (op == "delete_all")
+            f["value"] = nullptr;
+        else if (isString)
+            f["value"] = value;
+        else
+            f["value"] = std::stoll(value);
+        write("settings", f);
+    });
+}
+
+}  // namespace engine
