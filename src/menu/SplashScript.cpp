@@ -29,7 +29,7 @@ void SplashScript::onDisable() {
         // The panel is inactive by now, so the second hide runs on the menu component. When the
         // whole menu is being unloaded its routine could not run anyway.
         MainMenuManager& menu = *mainMenuManager;
-        if (menu.gameObject().activeInHierarchy()) menu.hideBaner();
+        if (menu.isLive()) menu.hideBaner();
     }
     ischeckStart = true;
 }
