@@ -72,7 +72,9 @@ double RecordingAudio::clipLength(const AudioClip& clip) {
 
 void RecordingAudio::command(const AudioSource& source, Op op, const AudioClip& clip) {
     std::string path = source.hasObject() ? source.gameObject().path() : "";
-    trace_.write("sound", {{"op", opName(op)}, {"source", path}, {"clip", clip.valid() ? Trace::Fields(clip.name) : nullptr}});
+    trace_.write(
+        "sound",
+        {{"op", opName(op)}, {"source", path}, {"clip", clip.valid() ? Trace::Fields(clip.name) : nullptr}});
     Voice& v = voices_[&source];
     double now = now_();
     switch (op) {

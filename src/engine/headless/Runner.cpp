@@ -65,10 +65,15 @@ private:
 };
 
 ScenarioRunner::ScenarioRunner(Engine& engine, FixedDevice& device, const Assets& assets, Trace& trace)
-    : engine_(engine), device_(device), assets_(assets), trace_(trace), targets_(engine, assets),
+    : engine_(engine),
+      device_(device),
+      assets_(assets),
+      trace_(trace),
+      targets_(engine, assets),
       hook_(std::make_unique<Hook>(*this)) {
     engine_.addSystem(hook_.get());
-    logSink_ = engine_.log().addSink([this](LogLevel, const std::string& text) { logLines_.push_back(text); });
+    logSink_ =
+        engine_.log().addSink([this](LogLevel, const std::string& text) { logLines_.push_back(text); });
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -99,7 +104,8 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         beforeFrame(frame);
         if (options.screenshotFrame == frame) screenshots_.push_back({options.screenshotFile, 0});
         bool render = !screenshots_.empty();
-        for (size_t i = nextLine_; scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
+        for (size_t i = nextLine_;
+             scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
             render = render || scenario->steps[i].kind == StepKind::Screenshot;
         engine_.frame(dt, render);
         afterFrame(frame);
@@ -181,7 +187,9 @@ void ScenarioRunner::runInput(const ScenarioStep& s) {
         case StepKind::PointerDown:
         case StepKind::PointerMove:
         case StepKind::PointerUp: {
-            K kind = s.kind == StepKind::PointerDown ? K::Down : s.kind == StepKind::PointerMove ? K::Move : K::Up;
+            K kind = s.kind == StepKind::PointerDown   ? K::Down
+                     : s.kind == StepKind::PointerMove ? K::Move
+                                                       : K::Up;
             in.pushPointer({kind, fromTopLeft(s.x, s.y)});
             break;
         }
@@ -240,8 +248,9 @@ void ScenarioRunner::runLine(const ScenarioStep& s) {
             break;
         case StepKind::ExpectScene: {
             bool ok = engine_.sceneIndex() == static_cast<int>(s.x);
-            report(s, ok, "expected scene " + std::to_string(static_cast<int>(s.x)) + ", got scene " +
-                              std::to_string(engine_.sceneIndex()));
+            report(s, ok,
+                   "expected scene " + std::to_string(static_cast<int>(s.x)) + ", got scene " +
+                       std::to_string(engine_.sceneIndex()));
             break;
         }
         case StepKind::Network:
@@ -257,7 +266,8 @@ void ScenarioRunner::runLine(const ScenarioStep& s) {
             quit_ = true;
             break;
         case StepKind::Sdk:
-            if (!sdk_ || !sdk_->count(s.name)) throw Error("no outside service answers to `sdk " + s.name + "` yet");
+            if (!sdk_ || !sdk_->count(s.name))
+                throw Error("no outside service answers to `sdk " + s.name + "` yet");
             sdk_->at(s.name).run(s.value.get<std::vector<std::string>>());
             break;
         default:
@@ -287,7 +297,8 @@ void ScenarioRunner::expectLog(const ScenarioStep& s) {
                   : "expected no log \"" + s.name + "\", got that line since the previous log expectation");
 }
 
-void ScenarioRunner::report(const ScenarioStep& s, bool ok, const std::string& message, const Trace::Fields& extra) {
+void ScenarioRunner::report(const ScenarioStep& s, bool ok, const std::string& message,
+                            const Trace::Fields& extra) {
     Trace::Fields f = {{"line", s.line}, {"ok", ok}, {"text", s.source}};
     if (!ok) f["message"] = message;
     for (auto& [key, value] : extra.items()) f[key] = value;
@@ -306,9 +317,9 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
 
 void ScenarioRunner::afterFrame(int64_t) {
     for (const Shot& shot : screenshots_) {
-        std::string problem = !renderer_                    ? "no renderer is available for screenshots"
+        std::string problem = !renderer_                       ? "no renderer is available for screenshots"
                               : !renderer_->savePng(shot.file) ? "cannot write the PNG there"
-                                                              : "";
+                                                               : "";
         if (problem.empty()) continue;
         ++failures_;
         std::string where = shot.line > 0 ? scenario_->file + ":" + std::to_string(shot.line) + ": " : "";

@@ -89,9 +89,9 @@ private:
     const Scenario* scenario_ = nullptr;
     size_t nextInput_ = 0, nextLine_ = 0;
     std::vector<std::string> logLines_;
-    size_t logMark_ = 0;            // log lines written before the last `expect log` line ran
-    int64_t logWindowFrame_ = -1;   // frame of the last `expect log` line
-    size_t logWindowStart_ = 0;     // its window, shared by the log expectations of one frame
+    size_t logMark_ = 0;           // log lines written before the last `expect log` line ran
+    int64_t logWindowFrame_ = -1;  // frame of the last `expect log` line
+    size_t logWindowStart_ = 0;    // its window, shared by the log expectations of one frame
     std::vector<Drag> drags_;
     Vec3 acceleration_{0, 0, -1};
     std::optional<int64_t> shakeUntil_;

@@ -95,7 +95,8 @@ Json jsonValue(const std::string& line, const std::vector<Token>& t, size_t from
     try {
         return Json::parse(text);
     } catch (const std::exception&) {
-        throw Error(what + " must be a JSON value (a number, true, false, \"text\", null or [...]), got " + text);
+        throw Error(what + " must be a JSON value (a number, true, false, \"text\", null or [...]), got " +
+                    text);
     }
 }
 
@@ -149,11 +150,11 @@ void parseExpect(ScenarioStep& s, const std::vector<Token>& t, size_t at, const 
 }
 
 const std::map<std::string, StepKind> kActions = {
-    {"call", StepKind::Call},       {"set", StepKind::Set},         {"print", StepKind::Print},
-    {"expect", StepKind::Expect},   {"tap", StepKind::Tap},         {"press", StepKind::Press},
-    {"release", StepKind::Release}, {"drag", StepKind::Drag},       {"pointer", StepKind::PointerDown},
-    {"accel", StepKind::Accel},     {"shake", StepKind::Shake},     {"focus", StepKind::Focus},
-    {"network", StepKind::Network}, {"clock", StepKind::Clock},     {"screenshot", StepKind::Screenshot},
+    {"call", StepKind::Call},       {"set", StepKind::Set},     {"print", StepKind::Print},
+    {"expect", StepKind::Expect},   {"tap", StepKind::Tap},     {"press", StepKind::Press},
+    {"release", StepKind::Release}, {"drag", StepKind::Drag},   {"pointer", StepKind::PointerDown},
+    {"accel", StepKind::Accel},     {"shake", StepKind::Shake}, {"focus", StepKind::Focus},
+    {"network", StepKind::Network}, {"clock", StepKind::Clock}, {"screenshot", StepKind::Screenshot},
     {"quit", StepKind::Quit},       {"sdk", StepKind::Sdk}};
 
 void parsePointer(ScenarioStep& s, const std::vector<Token>& t, size_t at) {
@@ -296,7 +297,8 @@ ScenarioError::ScenarioError(std::vector<std::string> problems)
       }()),
       problems_(std::move(problems)) {}
 
-Scenario parseScenario(const std::string& file, const std::string& text, const ScenarioParseOptions& options) {
+Scenario parseScenario(const std::string& file, const std::string& text,
+                       const ScenarioParseOptions& options) {
     Scenario out;
     out.file = file;
     std::vector<std::string> problems;

@@ -33,19 +33,38 @@ struct TargetPath {
 TargetPath parseTarget(const std::string& text);
 
 enum class StepKind {
-    Call, Set, Print, Expect, ExpectLog, ExpectNoLog, ExpectScene,
-    Tap, Press, Release, Drag, PointerDown, PointerMove, PointerUp,
-    Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk
+    Call,
+    Set,
+    Print,
+    Expect,
+    ExpectLog,
+    ExpectNoLog,
+    ExpectScene,
+    Tap,
+    Press,
+    Release,
+    Drag,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Accel,
+    Shake,
+    Focus,
+    Network,
+    Clock,
+    Screenshot,
+    Quit,
+    Sdk
 };
 
 struct ScenarioStep {
     int line = 0;
     int64_t frame = 1;
     StepKind kind = StepKind::Quit;
-    std::string source;  // the action as written (for the trace)
-    TargetPath target;   // call (without the operation), set, print, expect
-    std::string name;    // call: operation; expect: comparison; tap...: object path; log text; file
-    nlohmann::json value;  // set/expect value, call argument (null: none), sdk arguments
+    std::string source;          // the action as written (for the trace)
+    TargetPath target;           // call (without the operation), set, print, expect
+    std::string name;            // call: operation; expect: comparison; tap...: object path; log text; file
+    nlohmann::json value;        // set/expect value, call argument (null: none), sdk arguments
     double x = 0, y = 0, z = 0;  // pointer, drag delta, accel, shake strength, clock seconds
     int frames = 0;              // drag
     bool flag = false;           // focus gained, network on

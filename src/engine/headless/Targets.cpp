@@ -27,8 +27,9 @@ bool isNameChar(char c) {
 std::string readName(const std::string& s, size_t& at, const char* what) {
     size_t start = at;
     while (at < s.size() && isNameChar(s[at])) ++at;
-    if (at == start) throw Error("\"" + s + "\": expected " + std::string(what) + " at character " +
-                                 std::to_string(start + 1));
+    if (at == start)
+        throw Error("\"" + s + "\": expected " + std::string(what) + " at character " +
+                    std::to_string(start + 1));
     return s.substr(start, at - start);
 }
 
@@ -74,17 +75,17 @@ TargetPath parseTarget(const std::string& text) {
 }
 
 const std::vector<std::string>& TargetResolver::objectNames() {
-    static const std::vector<std::string> names = {"active",   "activeInHierarchy", "name",
-                                                   "path",     "childCount",        "position",
-                                                   "localPosition", "rotation",     "localScale"};
+    static const std::vector<std::string> names = {"active",        "activeInHierarchy", "name",
+                                                   "path",          "childCount",        "position",
+                                                   "localPosition", "rotation",          "localScale"};
     return names;
 }
 
 // --- checks before the run
 
 void checkStepTarget(const ScenarioStep& step, const Registry& registry) {
-    bool hasTarget = step.kind == StepKind::Call || step.kind == StepKind::Set || step.kind == StepKind::Print ||
-                     step.kind == StepKind::Expect;
+    bool hasTarget = step.kind == StepKind::Call || step.kind == StepKind::Set ||
+                     step.kind == StepKind::Print || step.kind == StepKind::Expect;
     const TargetPath& t = step.target;
     if (!hasTarget || t.type.empty()) return;
     const TypeDesc* type = registry.find(t.type);
@@ -131,9 +132,10 @@ private:
 
 Arg toArg(const Json& j, const OpDesc& op) {
     auto bad = [&]() -> Arg {
-        throw Error("operation " + op.name + " takes " +
-                    (op.arg == ArgKind::None ? std::string("no argument") : std::string("an ") + toString(op.arg)) +
-                    ", got " + (j.is_null() ? std::string("none") : j.dump()));
+        throw Error(
+            "operation " + op.name + " takes " +
+            (op.arg == ArgKind::None ? std::string("no argument") : std::string("an ") + toString(op.arg)) +
+            ", got " + (j.is_null() ? std::string("none") : j.dump()));
     };
     switch (op.arg) {
         case ArgKind::None:
@@ -208,7 +210,8 @@ TargetResolver::Cursor TargetResolver::head(const TargetPath& t) {
     return c;
 }
 
-TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::Segment& seg, const TargetPath& t) {
+TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::Segment& seg,
+                                            const TargetPath& t) {
     std::string where = "\"" + t.text + "\": ";
     if (at.object) throw Error(where + "an object has no field \"" + seg.name + "\" to follow");
     if (at.component && seg.name == "gameObject" && !seg.index) return Cursor{&at.component->gameObject()};
@@ -218,7 +221,9 @@ TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::
         throw Error(where + (type ? type->name : at.component->typeName()) + " has no " +
                     (at.staticType ? "class-wide " : "") + "field \"" + seg.name + "\"");
     std::optional<Target> next = f->follow ? f->follow(at.component, seg.index) : std::nullopt;
-    if (!next) throw Error(where + "\"" + seg.name + "\" cannot be followed" + (seg.index ? "" : " (is it a list?)"));
+    if (!next)
+        throw Error(where + "\"" + seg.name + "\" cannot be followed" +
+                    (seg.index ? "" : " (is it a list?)"));
     if (next->empty()) throw Error(where + "\"" + seg.name + "\" is empty (null)");
     return next->component ? Cursor{nullptr, next->component} : Cursor{next->object};
 }
@@ -238,24 +243,30 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     if (at.object) {
         GameObject* o = at.object;
         const std::string& n = seg.name;
-        if (n == "active") return {[o] { return Json(o->activeSelf()); }, [o](const Json& j) {
-                                       if (!j.is_boolean()) throw Error("active takes true or false");
-                                       o->setActive(j.get<bool>());
-                                   }};
+        if (n == "active")
+            return {[o] { return Json(o->activeSelf()); },
+                    [o](const Json& j) {
+                        if (!j.is_boolean()) throw Error("active takes true or false");
+                        o->setActive(j.get<bool>());
+                    }};
         if (n == "activeInHierarchy") return {[o] { return Json(o->activeInHierarchy()); }, nullptr};
-        if (n == "name") return {[o] { return Json(o->name()); }, [o](const Json& j) {
-                                     if (!j.is_string()) throw Error("name takes a string");
-                                     o->setName(j.get<std::string>());
-                                 }};
+        if (n == "name")
+            return {[o] { return Json(o->name()); },
+                    [o](const Json& j) {
+                        if (!j.is_string()) throw Error("name takes a string");
+                        o->setName(j.get<std::string>());
+                    }};
         if (n == "path") return {[o] { return Json(o->path()); }, nullptr};
         if (n == "childCount") return {[o] { return Json(o->childCount()); }, nullptr};
         if (n == "position")
-            return {[o] { return vec3(o->position()); }, [o, ctx](const Json& j) { o->setPosition(readVec3(j, *ctx)); }};
+            return {[o] { return vec3(o->position()); },
+                    [o, ctx](const Json& j) { o->setPosition(readVec3(j, *ctx)); }};
         if (n == "localPosition")
             return {[o] { return vec3(o->localPosition()); },
                     [o, ctx](const Json& j) { o->setLocalPosition(readVec3(j, *ctx)); }};
         if (n == "rotation")
-            return {[o] { return floatToJson(o->rotation()); }, [o, ctx](const Json& j) {
+            return {[o] { return floatToJson(o->rotation()); },
+                    [o, ctx](const Json& j) {
                         float z = 0;
                         FieldCodec<float>::read(z, j, *ctx);
                         Vec3 e = o->eulerAngles();
@@ -268,14 +279,16 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     }
     Component* c = at.component;
     if (c && seg.name == "enabled")
-        return {[c] { return Json(c->enabled()); }, [c](const Json& j) {
+        return {[c] { return Json(c->enabled()); },
+                [c](const Json& j) {
                     if (!j.is_boolean()) throw Error("enabled takes true or false");
                     c->setEnabled(j.get<bool>());
                 }};
     if (c && seg.name == "gameObject") return {[c] { return Json(c->gameObject().path()); }, nullptr};
     if (auto* animator = dynamic_cast<Animator*>(c); animator && animator->hasParameter(seg.name)) {
         std::string p = seg.name;
-        return {[animator, p] { return Json(animator->getBool(p)); }, [animator, p](const Json& j) {
+        return {[animator, p] { return Json(animator->getBool(p)); },
+                [animator, p](const Json& j) {
                     if (!j.is_boolean()) throw Error(p + " takes true or false");
                     animator->setBool(p, j.get<bool>());
                 }};
@@ -297,7 +310,8 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
         if (!index) return v;
         if (!v.is_array()) throw Error("\"" + name + "\" is not a list");
         if (*index >= static_cast<int>(v.size()))
-            throw Error(name + "[" + std::to_string(*index) + "] is out of range (size " + std::to_string(v.size()) + ")");
+            throw Error(name + "[" + std::to_string(*index) + "] is out of range (size " +
+                        std::to_string(v.size()) + ")");
         return v[static_cast<size_t>(*index)];
     };
     if (f->set)
@@ -331,7 +345,8 @@ void TargetResolver::call(const TargetPath& t, const std::string& opName, const 
         std::vector<std::string> ops;
         if (target.type())
             for (const OpDesc& o : target.type()->ops) ops.push_back(o.name);
-        throw Error(target.typeName() + " has no operation \"" + opName + "\"" + suggestion(opName, ops, true));
+        throw Error(target.typeName() + " has no operation \"" + opName + "\"" +
+                    suggestion(opName, ops, true));
     }
     Arg a = toArg(arg, *op);
     std::string callback = "event " + opName;

@@ -61,7 +61,8 @@ std::string registeredName(ResolveContext& ctx, const std::type_info& type) {
     return "the field's type";
 }
 
-GameObject& objectAt(const Json& j, const std::string& path, ResolveContext& ctx, const std::string& expected) {
+GameObject& objectAt(const Json& j, const std::string& path, ResolveContext& ctx,
+                     const std::string& expected) {
     GameObject* o = ctx.object(path);
     if (!o) fail(expected, j, "there is no object at that path");
     return *o;
@@ -192,7 +193,8 @@ Json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {
     return o ? Json(o->path()) : Json(nullptr);
 }
 
-std::optional<Target> FieldCodec<Ref<GameObject>>::follow(const Ref<GameObject>& v, std::optional<int> index) {
+std::optional<Target> FieldCodec<Ref<GameObject>>::follow(const Ref<GameObject>& v,
+                                                          std::optional<int> index) {
     if (index) return std::nullopt;
     return Target{v.get(), nullptr};
 }
@@ -217,7 +219,8 @@ Component* readComponentRef(const Json& j, ResolveContext& ctx, const std::type_
     }
     GameObject& o = objectAt(j, path, ctx, expected);
     for (auto& c : o.components())
-        if (c->isAlive() && isType(c.get()) && (typeName.empty() || c->typeName() == typeName)) return c.get();
+        if (c->isAlive() && isType(c.get()) && (typeName.empty() || c->typeName() == typeName))
+            return c.get();
     std::string wanted = typeName.empty() ? registeredName(ctx, type) : typeName;
     if (!typeName.empty() && !ctx.registry().find(typeName))
         fail(expected, j, "there is no component type " + typeName);
@@ -232,7 +235,7 @@ Json writeComponentRef(const Component* c) {
 // --- templates
 
 void FieldCodec<std::shared_ptr<const ObjectTemplate>>::read(std::shared_ptr<const ObjectTemplate>& v,
-                                                              const Json& j, ResolveContext& ctx) {
+                                                             const Json& j, ResolveContext& ctx) {
     if (j.is_null()) {
         v = nullptr;
         return;
@@ -243,7 +246,8 @@ void FieldCodec<std::shared_ptr<const ObjectTemplate>>::read(std::shared_ptr<con
     v = std::move(found);
 }
 
-Json FieldCodec<std::shared_ptr<const ObjectTemplate>>::write(const std::shared_ptr<const ObjectTemplate>& v) {
+Json FieldCodec<std::shared_ptr<const ObjectTemplate>>::write(
+    const std::shared_ptr<const ObjectTemplate>& v) {
     return v ? Json(v->name()) : Json(nullptr);
 }
 

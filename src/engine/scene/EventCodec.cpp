@@ -43,11 +43,13 @@ Component& bindingTarget(const Json& j, ResolveContext& ctx) {
     const std::string& path = stringKey(j, "target");
     const std::string& type = stringKey(j, "component");
     GameObject* o = ctx.object(path);
-    if (!o) bad("\"target\": expected an object path, got " + describeJson(j["target"]) +
-                ": there is no object at that path");
+    if (!o)
+        bad("\"target\": expected an object path, got " + describeJson(j["target"]) +
+            ": there is no object at that path");
     if (Component* c = o->getComponent(type)) return *c;
     if (!ctx.registry().find(type))
-        bad("\"component\": unknown component type " + type + suggestion(type, registeredTypeNames(ctx.registry())));
+        bad("\"component\": unknown component type " + type +
+            suggestion(type, registeredTypeNames(ctx.registry())));
     bad("\"component\": the object \"" + path + "\" has no " + type + " component");
 }
 
@@ -58,7 +60,8 @@ const OpDesc& bindingOp(const Json& j, const Component& target) {
     std::vector<std::string> names;
     if (type)
         for (const OpDesc& o : type->ops) names.push_back(o.name);
-    bad("\"op\": " + target.typeName() + " has no operation \"" + name + "\"" + suggestion(name, names, true));
+    bad("\"op\": " + target.typeName() + " has no operation \"" + name + "\"" +
+        suggestion(name, names, true));
 }
 
 Arg bindingArg(const Json& j, const OpDesc& op) {

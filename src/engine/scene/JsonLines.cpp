@@ -21,7 +21,8 @@ public:
         else if (c == '"')
             string();
         else
-            while (at_ < s_.size() && std::string_view(",]} \t\r\n").find(s_[at_]) == std::string_view::npos) ++at_;
+            while (at_ < s_.size() && std::string_view(",]} \t\r\n").find(s_[at_]) == std::string_view::npos)
+                ++at_;
     }
 
 private:

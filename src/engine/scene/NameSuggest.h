@@ -12,7 +12,8 @@ class Registry;
 // The closest candidate, or empty when none is close (distance above a third of the name).
 std::string closestName(const std::string& name, const std::vector<std::string>& candidates);
 // "; did you mean Image?" (or "; did you mean \"sprite\"?" when quoted), or empty.
-std::string suggestion(const std::string& name, const std::vector<std::string>& candidates, bool quoted = false);
+std::string suggestion(const std::string& name, const std::vector<std::string>& candidates,
+                       bool quoted = false);
 std::vector<std::string> registeredTypeNames(const Registry& registry);
 
 }  // namespace engine

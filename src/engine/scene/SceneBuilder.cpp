@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name", "active", "position", "rotation", "scale", "components",
-                                              "children"};
+const std::vector<std::string> kObjectKeys = {"name",  "active",     "position", "rotation",
+                                              "scale", "components", "children"};
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
@@ -73,7 +73,8 @@ GameObject* SceneBuilder::createObject(const Json& def, const std::string& point
     ownPaths_[&o] = ownPath;
     own_.emplace(ownPath, &o);
     placeObject(o, def, pointer, path);
-    if (def.contains("components")) createComponents(o, def["components"], childPointer(pointer, "components"), path);
+    if (def.contains("components"))
+        createComponents(o, def["components"], childPointer(pointer, "components"), path);
     if (def.contains("children")) {
         const Json& children = def["children"];
         std::string at = childPointer(pointer, "children");
@@ -87,7 +88,8 @@ GameObject* SceneBuilder::createObject(const Json& def, const std::string& point
 }
 
 // Active flag and transform, and a word on every key that is not an object's.
-void SceneBuilder::placeObject(GameObject& o, const Json& def, const std::string& pointer, const std::string& path) {
+void SceneBuilder::placeObject(GameObject& o, const Json& def, const std::string& pointer,
+                               const std::string& path) {
     std::string who = "object " + inQuotes(path) + ", ";
     for (auto& [key, value] : def.items()) {
         std::string at = childPointer(pointer, key);
@@ -108,14 +110,16 @@ void SceneBuilder::placeObject(GameObject& o, const Json& def, const std::string
             else if (value.is_array() && value.size() == 3 && readVector(value, 0, v))
                 o.setLocalEulerAngles(v);
             else
-                problem(at, who + "\"rotation\": expected z degrees or [x, y, z] degrees, got " + describeJson(value));
+                problem(at, who + "\"rotation\": expected z degrees or [x, y, z] degrees, got " +
+                                describeJson(value));
         } else if (key == "scale") {
             if (value.is_number())
                 o.setLocalScale({value.get<float>(), value.get<float>(), value.get<float>()});
             else if (readVector(value, 1, v))
                 o.setLocalScale(v);
             else
-                problem(at, who + "\"scale\": expected [x, y], [x, y, z] or a number, got " + describeJson(value));
+                problem(at, who + "\"scale\": expected [x, y], [x, y, z] or a number, got " +
+                                describeJson(value));
         } else if (key != "name" && key != "components" && key != "children") {
             problem(at, who + "unknown key " + inQuotes(key) + suggestion(key, kObjectKeys, true));
         }
@@ -125,8 +129,8 @@ void SceneBuilder::placeObject(GameObject& o, const Json& def, const std::string
 void SceneBuilder::createComponents(GameObject& o, const Json& list, const std::string& pointer,
                                     const std::string& path) {
     if (!list.is_array()) {
-        problem(pointer, "object " + inQuotes(path) + ", \"components\": expected a list of components, got " +
-                             describeJson(list));
+        problem(pointer, "object " + inQuotes(path) +
+                             ", \"components\": expected a list of components, got " + describeJson(list));
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) createComponent(o, list[i], childPointer(pointer, i), path);
@@ -185,8 +189,9 @@ void SceneBuilder::setField(const Pending& p, Component& c, const std::string& k
         return;
     }
     if (f->isStatic || !f->set) {
-        fieldProblem(p, key, std::string(f->isStatic ? "a class-wide field" : "a read-only field") +
-                                 " cannot be set from a scene file");
+        fieldProblem(p, key,
+                     std::string(f->isStatic ? "a class-wide field" : "a read-only field") +
+                         " cannot be set from a scene file");
         return;
     }
     try {
@@ -219,12 +224,17 @@ void SceneBuilder::fieldProblem(const Pending& p, const std::string& key, const 
 
 FileTemplate::FileTemplate(std::string name, std::string pointer, std::shared_ptr<const SceneText> text,
                            std::weak_ptr<const TemplateTable> table)
-    : name_(std::move(name)), pointer_(std::move(pointer)), text_(std::move(text)), table_(std::move(table)) {}
+    : name_(std::move(name)),
+      pointer_(std::move(pointer)),
+      text_(std::move(text)),
+      table_(std::move(table)) {}
 
 GameObject& FileTemplate::build(Engine& engine, GameObject* parent) const {
-    if (!engine.assets()) throw Error("cannot copy template " + name_ + ": the engine has no asset catalogue");
+    if (!engine.assets())
+        throw Error("cannot copy template " + name_ + ": the engine has no asset catalogue");
     SceneBuilder b(engine, *engine.assets(), text_, table_.lock());
-    GameObject* root = b.createObject(text_->doc.at(nlohmann::json::json_pointer(pointer_)), pointer_, parent);
+    GameObject* root =
+        b.createObject(text_->doc.at(nlohmann::json::json_pointer(pointer_)), pointer_, parent);
     b.setFields();
     if (!root || !b.problems.empty()) throw SceneLoadError("template " + name_, b.problems);
     return *root;

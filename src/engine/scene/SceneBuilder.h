@@ -57,7 +57,8 @@ private:
     };
 
     void placeObject(GameObject& o, const Json& def, const std::string& pointer, const std::string& path);
-    void createComponents(GameObject& o, const Json& list, const std::string& pointer, const std::string& path);
+    void createComponents(GameObject& o, const Json& list, const std::string& pointer,
+                          const std::string& path);
     void createComponent(GameObject& o, const Json& def, const std::string& pointer, const std::string& path);
     void setField(const Pending& p, Component& c, const std::string& key, const Json& value);
     void fieldProblem(const Pending& p, const std::string& key, const std::string& message);

@@ -20,8 +20,8 @@ namespace {
 const std::vector<std::string> kTopKeys = {"index", "name", "objects", "templates"};
 
 std::string joined(const std::string& what, const std::vector<std::string>& problems) {
-    std::string s = what + (problems.size() == 1 ? " has a mistake:" : " has " + std::to_string(problems.size()) +
-                                                                           " mistakes:");
+    std::string s = what + (problems.size() == 1 ? " has a mistake:"
+                                                 : " has " + std::to_string(problems.size()) + " mistakes:");
     for (const std::string& p : problems) s += "\n  " + p;
     return s;
 }
@@ -80,14 +80,16 @@ void SceneFiles::Parsed::read(const fs::path& file, int expectedIndex) {
 void SceneFiles::Parsed::checkTop(int expectedIndex) {
     const Json& doc = text->doc;
     if (!doc.is_object()) {
-        problem("", "expected the scene as an object {\"index\": N, \"name\": ..., \"objects\": [...]}, got " +
-                        describeJson(doc));
+        problem("",
+                "expected the scene as an object {\"index\": N, \"name\": ..., \"objects\": [...]}, got " +
+                    describeJson(doc));
         return;
     }
     for (auto& [key, value] : doc.items())
         if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end())
             problem(childPointer("", key), "unknown key \"" + key + "\"" + suggestion(key, kTopKeys, true));
-    std::string fix = "add \"index\": " + std::to_string(expectedIndex) + " (the number the file name starts with)";
+    std::string fix =
+        "add \"index\": " + std::to_string(expectedIndex) + " (the number the file name starts with)";
     if (!doc.contains("index"))
         problem("", "the scene has no \"index\": " + fix);
     else if (!doc["index"].is_number_integer())
@@ -99,8 +101,9 @@ void SceneFiles::Parsed::checkTop(int expectedIndex) {
         problem("/name", "\"name\": expected a string, got " + describeJson(doc["name"]));
     for (const char* list : {"objects", "templates"})
         if (doc.contains(list) && !doc[list].is_array())
-            problem(childPointer("", list),
-                    std::string("\"") + list + "\": expected a list of objects, got " + describeJson(doc[list]));
+            problem(
+                childPointer("", list),
+                std::string("\"") + list + "\": expected a list of objects, got " + describeJson(doc[list]));
 }
 
 void SceneFiles::Parsed::readTemplates() {
@@ -128,7 +131,8 @@ SceneFiles::SceneFiles(const Assets& assets) : assets_(assets) {
     fs::path dir = assets.root() / "scenes";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        scanProblems_.push_back(dir.string() + ": there is no scene folder here; point --assets at the assets folder");
+        scanProblems_.push_back(dir.string() +
+                                ": there is no scene folder here; point --assets at the assets folder");
         return;
     }
     static const std::regex pattern(R"(^(\d+)-(.+)\.json$)");
@@ -140,7 +144,8 @@ SceneFiles::SceneFiles(const Assets& assets) : assets_(assets) {
         std::smatch m;
         std::string name = f.filename().string();
         if (!std::regex_match(name, m, pattern)) {
-            scanProblems_.push_back(f.string() + ": a scene file is named <index>-<name>.json (like 2-smoking.json)");
+            scanProblems_.push_back(f.string() +
+                                    ": a scene file is named <index>-<name>.json (like 2-smoking.json)");
             continue;
         }
         int index = std::stoi(m[1].str());
@@ -188,7 +193,8 @@ void SceneFiles::build(Engine& engine, int index) {
         SceneBuilder b(engine, assets_, p.text, p.templates);
         if (p.text->doc.contains("objects") && p.text->doc["objects"].is_array()) {
             const Json& objects = p.text->doc["objects"];
-            for (size_t i = 0; i < objects.size(); ++i) b.createObject(objects[i], childPointer("/objects", i), nullptr);
+            for (size_t i = 0; i < objects.size(); ++i)
+                b.createObject(objects[i], childPointer("/objects", i), nullptr);
         }
         b.setFields();
         problems.insert(problems.end(), b.problems.begin(), b.problems.end());

@@ -29,12 +29,13 @@ public:
 
     // Told after every write, for the trace: op is "set" or "delete_all" (key and value empty
     // for delete_all; value printed as text for strings).
-    using WriteObserver = std::function<void(const std::string& op, const std::string& key, const std::string& value,
-                                             bool isString)>;
+    using WriteObserver = std::function<void(const std::string& op, const std::string& key,
+                                             const std::string& value, bool isString)>;
     void setObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
 protected:
-    void notify(const std::string& op, const std::string& key, const std::string& value, bool isString) const {
+    void notify(const std::string& op, const std::string& key, const std::string& value,
+                bool isString) const {
         if (observer_) observer_(op, key, value, isString);
     }
 

@@ -84,7 +84,8 @@ private:
         SQLite::Statement ints(db_, "SELECT key, value FROM ints");
         while (ints.executeStep()) ints_[ints.getColumn(0).getString()] = ints.getColumn(1).getInt();
         SQLite::Statement strings(db_, "SELECT key, value FROM strings");
-        while (strings.executeStep()) strings_[strings.getColumn(0).getString()] = strings.getColumn(1).getString();
+        while (strings.executeStep())
+            strings_[strings.getColumn(0).getString()] = strings.getColumn(1).getString();
     }
     template <class Fn>
     void write(const std::string& what, Fn&& fn) {
@@ -143,7 +144,8 @@ std::unique_ptr<SettingsStore> memoryFallback(Log& log, const std::string& why) 
 std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir, Log& log) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return memoryFallback(log, "cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    if (ec)
+        return memoryFallback(log, "cannot create the data folder " + dataDir.string() + ": " + ec.message());
     fs::path file = dataDir / kFileName;
     try {
         return std::make_unique<SqliteSettingsStore>(file, log);

@@ -112,6 +112,45 @@ void write(Binding& b, const Values& v, const Sprite* sprite) {
     }
 }
 
+// Ties a track to the object (and the component) it animates and records the value found
+// there; says what is missing when it cannot.
+std::optional<Binding> bindTrack(GameObject& root, const AnimTrack& track, std::string& problem) {
+    Binding b;
+    b.track = &track;
+    GameObject* o = track.path.empty() ? &root : root.findChild(track.path);
+    if (!o) {
+        problem = "animates \"" + track.path + "\", which is not a child here";
+        return std::nullopt;
+    }
+    b.object = o;
+    AnimProperty p = track.property;
+    if (needsGraphic(p)) {
+        b.image = o->getComponent<Image>();
+        b.renderer = b.image || p == AnimProperty::FillAmount ? nullptr : o->getComponent<SpriteRenderer>();
+        bool textToo = p == AnimProperty::Color || p == AnimProperty::Alpha;
+        b.text = b.image || b.renderer || !textToo ? nullptr : o->getComponent<Text>();
+        if (!b.image && !b.renderer && !b.text) {
+            problem = std::string("animates ") + toString(p) + " of \"" + o->path() +
+                      "\", which has no Image" + (p == AnimProperty::FillAmount ? "" : " or SpriteRenderer");
+            return std::nullopt;
+        }
+    }
+    b.initial = read(b);
+    if (p == AnimProperty::Sprite) b.initialSprite = b.image ? b.image->sprite() : b.renderer->sprite();
+    return b;
+}
+
+void bindClip(GameObject& root, const AnimationClip& clip, std::vector<Binding>& list) {
+    for (const AnimTrack& track : clip.tracks) {
+        std::string problem;
+        if (auto b = bindTrack(root, track, problem))
+            list.push_back(std::move(*b));
+        else
+            root.engine().log().warning("Animator on \"" + root.path() + "\": clip \"" + clip.name + "\" " +
+                                        problem + "; track skipped");
+    }
+}
+
 // Converts an event's argument to what the operation takes; a missing one reads as zero/empty.
 std::optional<Arg> convert(const Arg& given, ArgKind wanted) {
     bool none = std::holds_alternative<std::monostate>(given);
@@ -161,8 +200,9 @@ struct Animator::State {
 Animator::Animator() : state_(std::make_unique<State>()) {}
 Animator::~Animator() = default;
 
+// A parameter set by a component created before this one has already bound it: keep that.
 void Animator::awake() {
-    bind();
+    ensureBound();
 }
 
 void Animator::ensureBound() {
@@ -181,41 +221,7 @@ void Animator::bind() {
     if (s.data) {
         for (const auto& st : s.data->states) {
             auto& list = s.bindings.emplace_back();
-            if (!st.clip) continue;
-            for (const AnimTrack& track : st.clip->tracks) {
-                Binding b;
-                b.track = &track;
-                GameObject* o = track.path.empty() ? &gameObject() : gameObject().findChild(track.path);
-                if (!o) {
-                    log().warning("Animator on \"" + gameObject().path() + "\": clip \"" + st.clip->name +
-                                  "\" animates \"" + track.path +
-                                  "\", which is not a child here; track skipped");
-                    continue;
-                }
-                b.object = o;
-                if (needsGraphic(track.property)) {
-                    b.image = o->getComponent<Image>();
-                    b.renderer = b.image ? nullptr : o->getComponent<SpriteRenderer>();
-                    bool textOk =
-                        track.property == AnimProperty::Color || track.property == AnimProperty::Alpha;
-                    b.text = b.image || b.renderer || !textOk ? nullptr : o->getComponent<Text>();
-                    bool ok = track.property == AnimProperty::FillAmount ? bool(b.image)
-                                                                         : (b.image || b.renderer || b.text);
-                    if (!ok) {
-                        log().warning(
-                            "Animator on \"" + gameObject().path() + "\": clip \"" + st.clip->name +
-                            "\" animates " + toString(track.property) + " of \"" + o->path() +
-                            "\", which has no Image" +
-                            (track.property == AnimProperty::FillAmount ? "" : " or SpriteRenderer") +
-                            "; track skipped");
-                        continue;
-                    }
-                }
-                b.initial = read(b);
-                if (track.property == AnimProperty::Sprite)
-                    b.initialSprite = b.image ? b.image->sprite() : b.renderer->sprite();
-                list.push_back(std::move(b));
-            }
+            if (st.clip) bindClip(gameObject(), *st.clip, list);
         }
     }
     reset();

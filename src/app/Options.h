@@ -1,0 +1,37 @@
+// The app's command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scenario;
+    std::string trace;
+    int fps = 60;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::optional<int> deviceMemoryMB;
+    bool offline = false;
+    uint32_t seed = 1;
+    int scene = 0;
+    std::string assets;
+    std::optional<int64_t> screenshotFrame;
+    std::string screenshotFile;
+    int width = 540, height = 960;
+};
+
+// Parses argv; returns the exit status to leave with (0 after --help, 2 for a usage error)
+// when the app should not run.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// Where things live when the command line does not say.
+std::filesystem::path assetsRoot(const Options& o);
+std::optional<std::filesystem::path> dataDir(const Options& o);
+int deviceMemoryMB(const Options& o);
+
+}  // namespace app
