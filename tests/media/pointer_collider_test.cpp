@@ -76,7 +76,9 @@ TEST_F(ColliderInput, PressDragEveryHeldFrameAndReleaseToThePressedCollider) {
     w.frame();
     w.frame();
     EXPECT_EQ(w.take(), (Journal{"down(Cap)", "drag(Cap)", "drag(Cap)", "up(Cap)"}));
-    const PointerEvent& e = cap.gameObject().getComponent<mediatest::PointerProbe>()->events.at(1);
+    const auto* probe = cap.gameObject().getComponent<mediatest::PointerProbe>();
+    ASSERT_NE(probe, nullptr);
+    const PointerEvent& e = probe->events.at(1);
     EXPECT_EQ(e.pressTarget, &cap.gameObject());
     EXPECT_EQ(e.worldPosition, (Vec3{0, 0, 0}));
 }

@@ -85,8 +85,12 @@ TEST_F(Events, DragAndReleaseKeepThePressTargetWhereverTheFingerGoes) {
     w.up(kCx, kCy + 200);
     w.frame();
     EXPECT_EQ(w.take(), (Journal{"down(A)", "beginDrag(A)", "drag(A)", "up(A)", "endDrag(A)"}));
-    const PointerEvent& last =
-        w.engine->find("Canvas/A")->getComponent<mediatest::PointerProbe>()->events.back();
+    GameObject* a = w.engine->find("Canvas/A");
+    ASSERT_NE(a, nullptr);
+    const auto* probe = a->getComponent<mediatest::PointerProbe>();
+    ASSERT_NE(probe, nullptr);
+    ASSERT_FALSE(probe->events.empty());
+    const PointerEvent& last = probe->events.back();
     EXPECT_EQ(last.pressPosition, (Vec2{kCx, kCy}));
     EXPECT_EQ(last.position, (Vec2{kCx, kCy + 200}));
 }
