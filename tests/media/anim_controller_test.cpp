@@ -102,6 +102,20 @@ TEST(AnimController, BoolParametersActAtOnceAndTransitionsAtTheNextAdvance) {
     EXPECT_NE(w.warnings[0].find("no bool parameter \"Nope\""), std::string::npos) << w.warnings[0];
 }
 
+TEST(AnimController, AParameterSetBeforeTheAnimatorIsCreatedIsKept) {
+    AnimWorld w;
+    w.load([](engine::Engine&) {});
+    GameObject& cap = w.engine->createObject("Cap");
+    cap.setActive(false);
+    auto& a = cap.addComponent<Animator>();
+    a.controller = {"bar", engine::loadAnimatorController(*w.assets, "bar")};
+    a.setBool("Go", true);
+    cap.setActive(true);  // create runs now
+    EXPECT_TRUE(a.getBool("Go"));
+    w.frame(1, 0.25f);
+    EXPECT_EQ(a.currentState(), "Run");
+}
+
 TEST(AnimController, TracksInterpolateStepAndHoldTheirLastKeys) {
     AnimWorld w;
     w.write("animations/once.controller.json", R"({"states": [{"name": "Play", "clip": "once"}]})");
