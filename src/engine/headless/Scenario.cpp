@@ -321,10 +321,10 @@ Scenario parseScenario(const std::string& file, const std::string& text,
                                 ", the line before at frame " + std::to_string(previous));
                 at = 2;
             }
+            previous = s.frame;  // also when the action turns out bad, so later times check against it
             s.source = line.substr(t[at].start, t.back().start + t.back().text.size() - t[at].start);
             parseAction(s, t, at, line, options);
             if (options.registry) checkStepTarget(s, *options.registry);
-            previous = s.frame;
             out.steps.push_back(std::move(s));
         } catch (const Error& e) {
             problems.push_back(file + ":" + std::to_string(number) + ": " + e.what());

@@ -1,0 +1,170 @@
+// The app's headless runner end to end: scenarios over a fixture scene, run through the app
+// binary, checked by exit status, standard output and the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kData = SMOULDER_TEST_DATA_DIR;
+
+struct AppRun {
+    int status = -1;
+    std::string out;
+    std::vector<Json> trace;
+    std::vector<std::string> keyOrder;  // the first key of each trace line
+};
+
+class RunnerApp : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("smoulder-runner-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    AppRun run(const std::string& args, const fs::path& assets = kData / "runner-assets") {
+        fs::path trace = dir / "trace.jsonl";
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software " +
+                          std::string(SMOULDER_APP_BINARY) + " --headless --assets " + assets.string() +
+                          " --data-dir " + (dir / "data").string() + " --trace " + trace.string() + " " +
+                          args + " 2>" + (dir / "stderr").string();
+        AppRun r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+        int raw = ::pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            r.trace.push_back(Json::parse(line));
+            r.keyOrder.push_back(nlohmann::ordered_json::parse(line).begin().key());
+        }
+        return r;
+    }
+    std::string stderrText() {
+        std::ifstream in(dir / "stderr");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+std::vector<Json> ofKind(const std::vector<Json>& trace, const std::string& kind) {
+    std::vector<Json> out;
+    for (const Json& e : trace)
+        if (e["kind"] == kind) out.push_back(e);
+    return out;
+}
+
+TEST_F(RunnerApp, ScenarioDrivesTheSceneAndTraceRecordsIt) {
+    AppRun r = run("--scenario " + (kData / "runner" / "smoke.scn").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    ASSERT_FALSE(r.trace.empty());
+    for (const Json& e : r.trace)
+        EXPECT_TRUE(e.contains("frame") && e.contains("time") && e.contains("kind")) << e;
+    for (const std::string& first : r.keyOrder) EXPECT_EQ(first, "frame");
+    EXPECT_EQ(r.trace[0], Json::parse(R"({"frame":1,"time":0.016667,"kind":"scene","index":0})"));
+    std::vector<Json> expects = ofKind(r.trace, "expect");
+    ASSERT_EQ(expects.size(), 7u);
+    for (const Json& e : expects) EXPECT_TRUE(e["ok"].get<bool>()) << e;
+    EXPECT_EQ(expects[1]["line"], 3);
+    std::vector<Json> prints = ofKind(r.trace, "print");
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0]["name"], "@Canvas/Play.active");
+    EXPECT_EQ(prints[0]["value"], true);
+    // The tap on frame 3 clicks the button, whose binding plays the speaker; the call stops it.
+    std::vector<Json> sounds = ofKind(r.trace, "sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["frame"], 3);
+    EXPECT_EQ(sounds[0]["op"], "play");
+    EXPECT_EQ(sounds[0]["source"], "Speaker");
+    EXPECT_EQ(sounds[0]["clip"], "beep");
+    EXPECT_EQ(sounds[1]["op"], "stop");
+}
+
+TEST_F(RunnerApp, FailedExpectationsExitOneAndNameTheirLines) {
+    fs::path scn = kData / "runner" / "failing_expect.scn";
+    AppRun r = run("--scenario " + scn.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(scn.string() + ":1: expected Image@Canvas/Bar.fillAmount == 0.5, got 0.25"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(scn.string() + ":2:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(scn.string() + ":3: expected log \"nobody wrote this\""), std::string::npos)
+        << r.out;
+    std::vector<Json> expects = ofKind(r.trace, "expect");
+    ASSERT_EQ(expects.size(), 3u);
+    EXPECT_FALSE(expects[0]["ok"].get<bool>());
+    EXPECT_TRUE(expects[1]["ok"].get<bool>());
+}
+
+TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
+    fs::path scn = kData / "runner" / "bad_lines.scn";
+    AppRun r = run("--scenario " + scn.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.trace.empty() || ofKind(r.trace, "expect").empty());
+    const std::vector<std::pair<int, std::string>> wanted = {
+        {3, "bad time \"2x\""},
+        {4, "unknown action \"jump\""},
+        {5, "unknown component type Imag; did you mean Image?"},
+        {6, "Image has no field \"fillAmont\"; did you mean \"fillAmount\"?"},
+        {7, "time goes backwards"},
+        {8, "unknown comparison \"=~\""},
+        {9, "no outside service answers to `sdk ads` yet"},
+        {10, "expected `pointer down|move|up X Y`"},
+        {11, "expected `set TARGET.FIELD VALUE`"},
+    };
+    for (auto& [line, text] : wanted)
+        EXPECT_NE(r.out.find(scn.string() + ":" + std::to_string(line) + ": " + text), std::string::npos)
+            << "line " << line << " in:\n"
+            << r.out;
+    EXPECT_EQ(r.out.find(scn.string() + ":2:"), std::string::npos);
+}
+
+TEST_F(RunnerApp, BrokenSceneFileStopsTheAppWithStatusTwo) {
+    fs::path assets = dir / "assets";
+    fs::copy(kData / "runner-assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "scenes" / "1-empty.json")
+        << "{\n  \"index\": 1,\n  \"objects\": [ { \"name\": \"X\",\n"
+           "    \"components\": [ { \"type\": \"Imag\" } ] } ]\n}\n";
+    AppRun r = run("--seconds 1", assets);
+    EXPECT_EQ(r.status, 2);
+    std::string err = stderrText();
+    EXPECT_NE(
+        err.find("1-empty.json:4: object \"X\", component Imag: unknown component type; did you mean Image?"),
+        std::string::npos)
+        << err;
+}
+
+TEST_F(RunnerApp, UsageErrorsExitTwoAndHelpListsTheOptions) {
+    EXPECT_EQ(run("--fps 0").status, 2);
+    EXPECT_EQ(run("--window 12by34 --seconds 1").status, 2);
+    EXPECT_EQ(run("").status, 2);  // headless with nothing saying when to stop
+    AppRun help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--headless", "--scenario", "--trace", "--fps", "--seconds", "--data-dir", "--device-memory-mb",
+          "--offline", "--seed", "--scene", "--assets", "--screenshot-at", "--window"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(RunnerApp, ScreenshotWritesAPng) {
+    fs::path png = dir / "shot.png";
+    AppRun r = run("--screenshot-at 2 " + png.string());
+    EXPECT_EQ(r.status, 0) << r.out << stderrText();
+    std::ifstream in(png, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+}  // namespace
