@@ -16,7 +16,9 @@ TEST(AdGates, MemorySizeSwitchesNetworksOff) {
     for (const Case& c : cases) {
         GameWorld world(c.memoryMB);
         world.load(0);
-        auto read = [&](const char* key) { return world.store->hasKey(key) ? world.store->getInt(key, 0) : -1; };
+        auto read = [&](const char* key) {
+            return world.store->hasKey(key) ? world.store->getInt(key, 0) : -1;
+        };
         EXPECT_EQ(read("NoAds"), c.noAds) << c.memoryMB << " MB";
         EXPECT_EQ(read("MaxAdStop"), c.maxAdStop) << c.memoryMB << " MB";
     }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Writes PNGs of the menu and the smoking scene into out/screenshots/ by running the app headless
+# over the scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+app="${1:-$root/build/bin/smoulder}"
+cd "$root"
+mkdir -p out/screenshots
+export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+status=0
+for scn in tools/screenshots/*.scn; do
+    data="$(mktemp -d)"
+    if ! "$app" --headless --scenario "$scn" --trace /dev/null --data-dir "$data"; then
+        echo "screenshots: $scn failed" >&2
+        status=1
+    fi
+    rm -rf "$data"
+done
+ls out/screenshots
+exit $status
