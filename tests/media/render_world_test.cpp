@@ -161,6 +161,15 @@ TEST_F(Masked, InsideMaskShowsOnlyTheCoveredPartAndNoneIgnoresMasks) {
     EXPECT_NEAR(drawnArea(), 4 * kUnit, 1);
 }
 
+TEST_F(Masked, OverlappingMasksShowTheirUnionOnce) {
+    auto& second = w.object("Second").addComponent<SpriteMask>();
+    second.size = {2, 2};
+    second.gameObject().setLocalPosition({0, 1.5f, 0});  // covers y 0.5..2.5, overlapping the first
+    EXPECT_NEAR(drawnArea(), 2.5f * kUnit, 1);           // outside both: y -2..0.5
+    body.maskInteraction = MaskInteraction::VisibleInsideMask;
+    EXPECT_NEAR(drawnArea(), 1.5f * kUnit, 1);  // y 0.5..2, not 1 + 1.5
+}
+
 TEST_F(Masked, InsideAndOutsideOfATurnedSpriteAddUpToTheWhole) {
     body.gameObject().setLocalEulerAngles({0, 0, 30});
     mask.gameObject().setLocalPosition({0.3f, 1.2f, 0});

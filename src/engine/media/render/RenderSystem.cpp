@@ -129,25 +129,34 @@ void RenderSystem::drawSprite(const SpriteRenderer& renderer, const Affine2D& to
 }
 
 // Masks cut the quad in world space (they are axis-aligned there, and so is the camera).
+// Inside: the part under each mask that no earlier mask already showed, so overlapping masks
+// do not draw a translucent sprite twice. Outside: what is left after cutting every mask away.
 void RenderSystem::drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color) {
-    switch (interaction) {
-        case MaskInteraction::None:
-            appendPoly(mesh, quad, color, worldToScreen_);
-            return;
-        case MaskInteraction::VisibleInsideMask:
-            for (const Rect& r : masks_) appendPoly(mesh, clipToRect(quad, r), color, worldToScreen_);
-            return;
-        case MaskInteraction::VisibleOutsideMask:
-            break;
+    auto drawPieces = [&] {
+        for (const Poly& piece : pieces_) appendPoly(mesh, piece, color, worldToScreen_);
+    };
+    if (interaction == MaskInteraction::None) return appendPoly(mesh, quad, color, worldToScreen_);
+    if (interaction == MaskInteraction::VisibleOutsideMask) {
+        cutAway(quad, masks_.size());
+        return drawPieces();
     }
-    pieces_.assign(1, quad);
-    for (const Rect& r : masks_) {
+    for (size_t i = 0; i < masks_.size(); ++i) {
+        const Poly under = clipToRect(quad, masks_[i]);
+        if (under.empty()) continue;
+        cutAway(under, i);
+        drawPieces();
+    }
+}
+
+// pieces_ = `poly` minus the first `count` masks.
+void RenderSystem::cutAway(const Poly& poly, size_t count) {
+    pieces_.assign(1, poly);
+    for (size_t i = 0; i < count && !pieces_.empty(); ++i) {
         nextPieces_.clear();
         for (const Poly& piece : pieces_)
-            subtractRect(piece, r, [&](const Poly& p) { nextPieces_.push_back(p); });
+            subtractRect(piece, masks_[i], [&](const Poly& p) { nextPieces_.push_back(p); });
         pieces_.swap(nextPieces_);
     }
-    for (const Poly& piece : pieces_) appendPoly(mesh, piece, color, worldToScreen_);
 }
 
 void RenderSystem::drawParticles(const ParticleSystem& emitter, const Affine2D&) {

@@ -60,6 +60,7 @@ private:
     void setUpCamera(Engine& engine);
     void drawSprite(const SpriteRenderer& sprite, const Affine2D& toWorld);
     void drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color);
+    void cutAway(const Poly& poly, size_t count);
     void drawParticles(const ParticleSystem& emitter, const Affine2D& toWorld);
     void drawCanvas(Canvas& canvas);
     void drawImage(const Image& image, const ElementFrame& frame);
