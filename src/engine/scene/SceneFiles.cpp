@@ -20,8 +20,8 @@ namespace {
 const std::vector<std::string> kTopKeys = {"index", "name", "objects", "templates"};
 
 std::string joined(const std::string& what, const std::vector<std::string>& problems) {
-    std::string s = what + (problems.size() == 1 ? " has a mistake:"
-                                                 : " has " + std::to_string(problems.size()) + " mistakes:");
+    std::string s =
+        what + ": " + std::to_string(problems.size()) + (problems.size() == 1 ? " mistake:" : " mistakes:");
     for (const std::string& p : problems) s += "\n  " + p;
     return s;
 }
@@ -32,6 +32,19 @@ std::string syntaxMessage(const std::string& what) {
     size_t column = what.find("column ");
     size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
     return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// The parser reports the end of the token it choked on; the reader wants its start.
+size_t tokenStart(const std::string& text, size_t end) {
+    if (end == 0 || end > text.size()) return std::min(end, text.size());
+    size_t at = end - 1;
+    if (text[at] == '"' && at > 0) {
+        for (size_t i = at; i-- > 0;)
+            if (text[i] == '"' && (i == 0 || text[i - 1] != '\\')) return i;
+        return at;
+    }
+    while (at > 0 && std::string_view(" \t\r\n,:[]{}\"").find(text[at - 1]) == std::string_view::npos) --at;
+    return at;
 }
 
 }  // namespace
@@ -67,7 +80,7 @@ void SceneFiles::Parsed::read(const fs::path& file, int expectedIndex) {
     try {
         text->doc = Json::parse(text->text);
     } catch (const Json::parse_error& e) {
-        auto [line, column] = lineColumn(text->text, e.byte > 0 ? e.byte - 1 : 0);
+        auto [line, column] = lineColumn(text->text, tokenStart(text->text, e.byte));
         problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) +
                            ": JSON syntax error: " + syntaxMessage(e.what()));
         return;
