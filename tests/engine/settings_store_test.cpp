@@ -1,0 +1,149 @@
+// The SQLite settings store: values survive a reopen and a SIGKILL in the middle of writing;
+// a file that is not a database is moved aside with one error line, and nothing crashes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("smoulder-settings-" + std::to_string(::getpid()));
+    Log log;
+    std::vector<std::string> errors;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        log.setStderr(false);
+        log.addSink([this](LogLevel l, const std::string& t) {
+            if (l == LogLevel::Error) errors.push_back(t);
+        });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<fs::path> asideFiles() {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReopenAndDeleteAllEmptiesBoth) {
+    std::vector<std::string> writes;
+    {
+        auto store = openSqliteSettings(dir, log);
+        store->setObserver([&](const std::string& op, const std::string& key, const std::string& value,
+                               bool) { writes.push_back(op + " " + key + " " + value); });
+        EXPECT_EQ(store->getInt("soundStatus", 1), 1);
+        EXPECT_FALSE(store->hasKey("soundStatus"));
+        store->setInt("soundStatus", 0);
+        store->setInt("currentItem", -7);
+        store->setString("IABTCF_PurposeConsents", "1101");
+    }
+    auto store = openSqliteSettings(dir, log);
+    EXPECT_EQ(store->getInt("soundStatus", 1), 0);
+    EXPECT_EQ(store->getInt("currentItem", 0), -7);
+    EXPECT_EQ(store->getString("IABTCF_PurposeConsents"), "1101");
+    store->deleteAll();
+    store = openSqliteSettings(dir, log);
+    EXPECT_FALSE(store->hasKey("soundStatus"));
+    EXPECT_EQ(store->getString("IABTCF_PurposeConsents"), std::nullopt);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(writes, (std::vector<std::string>{"set soundStatus 0", "set currentItem -7",
+                                                "set IABTCF_PurposeConsents 1101"}));
+}
+
+// The child writes key i = i and reports i through a pipe once setInt has returned; it is
+// killed mid-burst. Every reported write must be there after a reopen.
+TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
+    fs::create_directories(dir);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        Log quiet;
+        quiet.setStderr(false);
+        auto store = openSqliteSettings(dir, quiet);
+        for (int i = 0;; ++i) {
+            store->setInt("k" + std::to_string(i), i);
+            if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+        }
+    }
+    ::close(fds[1]);
+    int last = -1, got = 0;
+    while (last < 2000 && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    ::kill(child, SIGKILL);
+    while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;  // acknowledged before the kill
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(last, 2000);
+
+    auto store = openSqliteSettings(dir, log);
+    EXPECT_TRUE(errors.empty());
+    int missing = 0;
+    for (int i = 0; i <= last; ++i) missing += store->getInt("k" + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0) << "of " << last + 1 << " acknowledged writes";
+}
+
+TEST_F(SettingsStoreTest, GarbageFileIsMovedAsideAndAFreshStoreIsUsed) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.db", std::ios::binary) << std::string(4096, 'x');
+    auto store = openSqliteSettings(dir, log);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("FirstCallBan", 0), 0);
+    store->setInt("FirstCallBan", 1);
+    std::vector<fs::path> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), 4096u);  // kept as it was, for whoever wants to look
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("moved it to " + aside[0].string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("file is not a database"), std::string::npos) << errors[0];
+    EXPECT_EQ(openSqliteSettings(dir, log)->getInt("FirstCallBan", 0), 1);
+}
+
+TEST_F(SettingsStoreTest, DamagedDatabaseIsMovedAsideToo) {
+    {
+        auto store = openSqliteSettings(dir, log);
+        for (int i = 0; i < 2000; ++i) store->setInt("key number " + std::to_string(i), i);
+    }
+    fs::remove(dir / "settings.db-wal");
+    fs::remove(dir / "settings.db-shm");
+    {
+        std::fstream f(dir / "settings.db", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 100);  // inside the table's pages, past the header
+        f << std::string(8192, '\x5a');
+    }
+    auto store = openSqliteSettings(dir, log);
+    EXPECT_EQ(store->getInt("key number 5", -1), -1);
+    EXPECT_EQ(asideFiles().size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("malformed"), std::string::npos) << errors[0];
+}
+
+TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryWithAnErrorLine) {
+    fs::create_directories(dir.parent_path());
+    std::ofstream(dir) << "a file where the folder should be";
+    auto store = openSqliteSettings(dir, log);
+    ASSERT_NE(store, nullptr);
+    store->setInt("NoAds", 1);
+    EXPECT_EQ(store->getInt("NoAds", 0), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kept in memory only"), std::string::npos) << errors[0];
+    fs::remove(dir);
+}
+
+}  // namespace
