@@ -220,7 +220,14 @@ TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::
     if (!f || f->isStatic != (at.staticType != nullptr))
         throw Error(where + (type ? type->name : at.component->typeName()) + " has no " +
                     (at.staticType ? "class-wide " : "") + "field \"" + seg.name + "\"");
-    std::optional<Target> next = f->follow ? f->follow(at.component, seg.index) : std::nullopt;
+    std::optional<Target> next;
+    try {
+        if (f->follow) next = f->follow(at.component, seg.index);
+    } catch (const Error& e) {  // an index past the end; the codec calls every list "list"
+        std::string what = e.what();
+        if (what.rfind("list[", 0) == 0) what.replace(0, 4, seg.name);
+        throw Error(where + what);
+    }
     if (!next)
         throw Error(where + "\"" + seg.name + "\" cannot be followed" +
                     (seg.index ? "" : " (is it a list?)"));
