@@ -145,6 +145,47 @@ TEST(SdlRenderer, TextIsAlignedInsideItsRect) {
     }
 }
 
+// The sprite's quadrants (red, blue over white, yellow) must come out where the uv puts them,
+// whether the quad is copied as a rectangle or filled as triangles (rotated, or a texture window
+// that falls between texels).
+TEST(SdlRenderer, TextureCoordinatesPlaceTheSpriteOnEveryDrawingPath) {
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, white{255, 255, 255}, yellow{255, 255, 0};
+    struct Case {
+        const char* name;
+        Vec2 uvTopLeft, uvBottomRight;
+        bool rotate90;  // a quarter turn counter-clockwise
+        Rgb topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"plain", {0, 0}, {1, 1}, false, red, blue, white, yellow},
+        {"flipped across", {1, 0}, {0, 1}, false, blue, red, yellow, white},
+        {"flipped up", {0, 1}, {1, 0}, false, white, yellow, red, blue},
+        {"window off the texel grid", {0.013f, 0.013f}, {0.987f, 0.987f}, false, red, blue, white, yellow},
+        {"quarter turn", {0, 0}, {1, 1}, true, blue, yellow, red, white},
+    };
+    for (const Case& c : cases) {
+        Offscreen o;
+        DrawCommand q = quad({12, 12, 40, 40}, Color::white(), "quadrants");
+        auto& v = q.mesh.vertices;  // top-left, top-right, bottom-right, bottom-left
+        v[0].uv = c.uvTopLeft, v[2].uv = c.uvBottomRight;
+        v[1].uv = {c.uvBottomRight.x, c.uvTopLeft.y}, v[3].uv = {c.uvTopLeft.x, c.uvBottomRight.y};
+        if (c.rotate90) {  // each corner takes the next one's texture coordinate
+            const Vec2 first = v[0].uv;
+            for (int i = 0; i < 3; ++i) v[static_cast<size_t>(i)].uv = v[static_cast<size_t>(i + 1)].uv;
+            v[3].uv = first;
+        }
+        const sdltest::Png png = o.draw({q}, kBlack, "uv");
+        const std::pair<Vec2, Rgb> probes[] = {{{20, 44}, c.topLeft},
+                                               {{44, 44}, c.topRight},
+                                               {{20, 20}, c.bottomLeft},
+                                               {{44, 20}, c.bottomRight}};
+        for (const auto& [at, expected] : probes)
+            EXPECT_TRUE(sdltest::near(png.at(at), expected))
+                << c.name << " at (" << at.x << ", " << at.y << "): got " << sdltest::show(png.at(at));
+        EXPECT_TRUE(sdltest::near(png.at({8, 32}), {0, 0, 0})) << c.name;  // nothing outside the quad
+    }
+}
+
 TEST(SdlRenderer, LoadPixelsGivesRgbaRowsTopFirst) {
     Offscreen o;
     auto pixels = o.screen->loadPixels("two_tone", 10, 10);
@@ -201,19 +242,34 @@ TEST(SdlRenderer, SameFrameGivesByteIdenticalPngs) {
     EXPECT_EQ(bytes[0], bytes[1]);
 }
 
-// Nearby sizes share a rasterised sprite, and a bucket never rasterises smaller than drawn.
-TEST(SdlSpriteCache, SizeBucketsCoverTheSizeWithLittleWaste) {
-    for (float px = 1; px <= 5000; px *= 1.07f) {
-        const int b = engine::sdl::sizeBucket(px);
-        if (px <= 4096) {
-            EXPECT_GE(b, px);
-        }
-        if (px >= 8 && px <= 4096) {
-            EXPECT_LE(b, px * 1.2f + 1) << px;
-        }
+// A raster serves sizes up to about a fifth smaller than itself and never a larger one, so a
+// sprite is never drawn blown up from a smaller raster.
+TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+        engine::Log log;
+        engine::sdl::SpriteCache cache(renderer, assets, log);
+        auto widthOf = [](SDL_Texture* t) {
+            int w = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+            return w;
+        };
+        SDL_Texture* first = cache.texture("two_tone", {40, 40});
+        EXPECT_EQ(widthOf(first), 40);
+        EXPECT_EQ(cache.texture("two_tone", {36.5f, 36.5f}), first);
+        EXPECT_EQ(cache.texture("two_tone", {39.9999f, 40.0001f}), first);
+        SDL_Texture* larger = cache.texture("two_tone", {41, 41});
+        EXPECT_NE(larger, first);
+        EXPECT_EQ(widthOf(larger), 41);
+        EXPECT_NE(cache.texture("two_tone", {30, 30}), first);  // too far below 40
+        EXPECT_EQ(cache.texture("two_tone", {40, 40}), first);
+        EXPECT_EQ(cache.texture("two_tone", {20, 40}), first);  // the taller side decides
     }
-    EXPECT_EQ(engine::sdl::sizeBucket(100), engine::sdl::sizeBucket(105));
-    EXPECT_EQ(engine::sdl::sizeBucket(5000), 4096);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace

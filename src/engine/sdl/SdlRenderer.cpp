@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/sdl/QuadBlit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,8 +84,58 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         const Vertex& v = mesh.vertices[i];
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
+    drawTriangles(texture, mesh.indices);
+}
+
+// Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the
+// software renderer blits those several times faster than it fills triangles. The rest (rotated
+// quads, partial fills) go through SDL_RenderGeometry, in the mesh's order.
+void SdlRenderer::drawTriangles(SDL_Texture* texture, const std::vector<int>& indices) {
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    pending_.clear();
+    const size_t quadEnd = indices.size() - indices.size() % 6;
+    for (size_t i = 0; i < indices.size(); i += 6) {
+        const std::optional<QuadBlit> blit =
+            i < quadEnd ? findQuadBlit(vertices_, &indices[i], tw, th, texture != nullptr) : std::nullopt;
+        const auto first = indices.begin() + static_cast<std::ptrdiff_t>(i);
+        if (blit) {
+            flushGeometry(texture);
+            copyQuad(texture, *blit);
+        } else if (i < quadEnd && isAxisAlignedRect(vertices_, &indices[i])) {
+            flushGeometry(texture);
+            pending_.assign(first, first + 3);
+            flushGeometry(texture);
+            pending_.assign(first + 3, first + 6);
+            flushGeometry(texture);
+        } else {
+            pending_.insert(pending_.end(), first,
+                            first + static_cast<std::ptrdiff_t>(std::min<size_t>(6, indices.size() - i)));
+        }
+    }
+    flushGeometry(texture);
+}
+
+void SdlRenderer::flushGeometry(SDL_Texture* texture) {
+    if (pending_.empty()) return;
+    if (texture) {  // the vertex colours tint geometry; a copy's tint must not linger
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+                       pending_.data(), static_cast<int>(pending_.size()));
+    pending_.clear();
+}
+
+void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRectF(renderer_, &q.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(texture, q.color.a);
+    SDL_RenderCopyExF(renderer_, texture, &q.src, &q.dst, 0.0, nullptr, q.flip);
 }
 
 void SdlRenderer::drawText(const DrawText& text) {

@@ -27,6 +27,9 @@ public:
 
 private:
     void drawMesh(const DrawMesh& mesh);
+    void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
+    void flushGeometry(SDL_Texture* texture);
+    void copyQuad(SDL_Texture* texture, const struct QuadBlit& quad);
     void drawText(const DrawText& text);
     bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
     SDL_Color toSdl(Color c) const;
@@ -37,6 +40,7 @@ private:
     TextCache texts_;
     int outputHeight_ = 0;
     std::vector<SDL_Vertex> vertices_;  // reused between meshes
+    std::vector<int> pending_;          // triangles waiting for SDL_RenderGeometry
 };
 
 // Writes what `renderer` holds (before it is presented) as a PNG; false after one log line.

@@ -10,8 +10,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int kMinBucket = 8;
-constexpr int kMaxBucket = 4096;
+constexpr float kMaxRaster = 4096;  // pixels across
 
 bool isSvg(const std::string& file) {
     return file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
@@ -33,17 +32,8 @@ SDL_Surface* toRgba(SDL_Surface* surface, int width, int height) {
 
 }  // namespace
 
-int sizeBucket(float pixels) {
-    // Quarter-octave steps from 8 to 4096: 8, 10, 11, 13, 16, 19, 23, 27, 32, ...
-    static const std::vector<int> buckets = [] {
-        std::vector<int> out;
-        for (int k = 0; k <= 36; ++k)
-            out.push_back(static_cast<int>(std::lround(kMinBucket * std::exp2(k / 4.0))));
-        return out;
-    }();
-    if (!(pixels > kMinBucket)) return kMinBucket;  // also catches NaN
-    const auto it = std::lower_bound(buckets.begin(), buckets.end(), static_cast<int>(std::ceil(pixels)));
-    return it == buckets.end() ? kMaxBucket : *it;
+bool rasterFits(int rasterWidth, int neededWidth) {
+    return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes)
@@ -73,12 +63,13 @@ SpriteCache::Source* SpriteCache::source(const std::string& sprite) {
 }
 
 // The texture width that covers rasterSize on both axes at the sprite's own aspect ratio.
-int SpriteCache::bucketFor(const Source& src, Vec2 rasterSize) const {
+int SpriteCache::widthFor(const Source& src, Vec2 rasterSize) const {
     if (!src.svg) return 0;
     float width = rasterSize.x;
     if (src.natural.x > 0 && src.natural.y > 0)
         width = std::max(rasterSize.x, rasterSize.y * src.natural.x / src.natural.y);
-    return sizeBucket(width);
+    if (!(width >= 1)) return 1;  // also NaN
+    return static_cast<int>(std::ceil(std::min(width - 1e-3f, kMaxRaster)));
 }
 
 SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
@@ -90,8 +81,8 @@ SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
     return surface;
 }
 
-SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int bucket) {
-    SDL_Surface* surface = load(src, bucket, 0);
+SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width) {
+    SDL_Surface* surface = load(src, width, 0);
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         if (surface) SDL_FreeSurface(surface);
         fail(sprite, std::string("cannot read ") + src.file + " (" + SDL_GetError() + ")");
@@ -105,7 +96,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int buc
         return nullptr;
     }
     evictOver(maxBytes_ > bytes ? maxBytes_ - bytes : 0);
-    src.rasters.push_back({bucket, texture, bytes, frame_});
+    src.rasters.push_back({width, texture, bytes, frame_});
     bytes_ += bytes;
     return texture;
 }
@@ -113,14 +104,15 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int buc
 SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
     Source* src = source(sprite);
     if (!src) return nullptr;
-    const int bucket = bucketFor(*src, rasterSize);
-    for (Raster& r : src->rasters) {
-        if (r.bucket == bucket) {
-            r.lastUse = frame_;
-            return r.texture;
-        }
-    }
-    return upload(sprite, *src, bucket);
+    const int width = widthFor(*src, rasterSize);
+    Raster* best = nullptr;
+    for (Raster& r : src->rasters)
+        if ((r.width == width || (src->svg && rasterFits(r.width, width))) &&
+            (!best || r.width < best->width))
+            best = &r;
+    if (!best) return upload(sprite, *src, width);
+    best->lastUse = frame_;
+    return best->texture;
 }
 
 // Drops least recently used textures until the cache holds at most `limit` bytes.

@@ -1,5 +1,6 @@
 // SpriteCache: sprite textures for one SDL_Renderer. SVGs are rasterised at the size they are
-// drawn, rounded up to a size bucket so small size changes reuse the texture; PNGs load once.
+// first drawn; a later size reuses a raster up to about a fifth larger than it needs, so small
+// size changes cost nothing while steady sizes copy texel for texel. PNGs load once.
 // The cache holds a bounded number of bytes and drops the least recently used textures.
 #pragma once
 
@@ -18,8 +19,8 @@
 
 namespace engine::sdl {
 
-// Rounds a pixel extent up to the next size bucket (steps of about 19%, 8 to 4096 pixels).
-int sizeBucket(float pixels);
+// Whether a raster `rasterWidth` pixels wide may stand in for one `neededWidth` wide.
+bool rasterFits(int rasterWidth, int neededWidth);
 
 class SpriteCache {
 public:
@@ -37,7 +38,7 @@ public:
 
 private:
     struct Raster {
-        int bucket = 0;  // texture width in pixels (0 for a PNG: its own size)
+        int width = 0;  // texture width in pixels (0 for a PNG: its own size)
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUse = 0;
@@ -50,9 +51,9 @@ private:
     };
 
     Source* source(const std::string& sprite);
-    int bucketFor(const Source& src, Vec2 rasterSize) const;
+    int widthFor(const Source& src, Vec2 rasterSize) const;
     SDL_Surface* load(const Source& src, int width, int height) const;
-    SDL_Texture* upload(const std::string& sprite, Source& src, int bucket);
+    SDL_Texture* upload(const std::string& sprite, Source& src, int width);
     void evictOver(size_t limit);
     void fail(const std::string& sprite, const std::string& why);
 
