@@ -15,6 +15,8 @@ namespace engine::sdl {
 
 namespace {
 
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
 // Owns the SDL window and its renderer.
 struct WindowTarget {
     SDL_Window* window = nullptr;
@@ -46,7 +48,10 @@ public:
           target_(target),
           drawer_(target.renderer, assets, engine.log()),
           pointer_(target.window, target.renderer),
-          accel_(engine.log()) {}
+          accel_(engine.log()) {
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(target.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    }
     int run();
 
 private:
@@ -54,6 +59,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     void updateScreenSize();
     void frame(float seconds);
+    void paceTo(Uint64 frameStart, double frequency) const;
 
     Engine& engine_;
     MediaSystems& media_;
@@ -63,6 +69,7 @@ private:
     PointerTranslator pointer_;
     Accelerometer accel_;
     int64_t frames_ = 0;
+    bool vsync_ = false;
 };
 
 void WindowLoop::updateScreenSize() {
@@ -97,6 +104,13 @@ void WindowLoop::frame(float seconds) {
     SDL_RenderPresent(target_.renderer);
 }
 
+// Without vsync (no GPU, or the dummy driver) the loop would spin as fast as it can; hold it
+// near 60 frames a second instead.
+void WindowLoop::paceTo(Uint64 frameStart, double frequency) const {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+}
+
 int WindowLoop::run() {
     media_.setRenderBackend(&drawer_);
     updateScreenSize();
@@ -106,6 +120,7 @@ int WindowLoop::run() {
     float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
     while (pumpEvents()) {
         frame(seconds);
+        if (!vsync_) paceTo(last, frequency);
         const Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<float>(static_cast<double>(now - last) / frequency);  // the engine clamps it
         last = now;
