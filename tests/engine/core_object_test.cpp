@@ -214,3 +214,50 @@ TEST(CoreObjects, RegistryLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LiveBase : engine::Component {};
+struct LiveA : LiveBase {};
+struct LiveB : LiveBase {};
+
+template <class T>
+std::vector<T*> liveOf(engine::Engine& e) {
+    std::vector<T*> out;
+    e.liveOf(out);
+    return out;
+}
+
+// The per-type live lists follow every way a component stops being live: disable, object
+// deactivation, destruction and a scene unload, and answer for base types too.
+TEST(CoreObjects, LiveListsByTypeFollowLiveness) {
+    CoreWorld w;
+    w.scenes.scenes[0] = [](engine::Engine&) {};
+    w.scenes.scenes[1] = [](engine::Engine&) {};
+    w.engine->loadScene(0);
+    w.frame();
+    auto& o1 = w.engine->createObject("O1");
+    auto& o2 = w.engine->createObject("O2");
+    auto& a1 = o1.addComponent<LiveA>();
+    auto& a2 = o2.addComponent<LiveA>();
+    auto& b = o2.addComponent<LiveB>();
+    EXPECT_EQ(liveOf<LiveA>(*w.engine).size(), 2u);
+    EXPECT_EQ(liveOf<LiveBase>(*w.engine).size(), 3u);
+    EXPECT_EQ(w.engine->firstLive<LiveB>(), &b);
+
+    a1.setEnabled(false);
+    EXPECT_EQ(liveOf<LiveA>(*w.engine), std::vector<LiveA*>{&a2});
+    o2.setActive(false);
+    EXPECT_TRUE(liveOf<LiveBase>(*w.engine).empty());
+    a1.setEnabled(true);
+    o2.setActive(true);
+    EXPECT_EQ(liveOf<LiveBase>(*w.engine).size(), 3u);
+    w.engine->destroy(b);
+    EXPECT_EQ(w.engine->firstLive<LiveB>(), nullptr);
+    w.frame();
+    w.engine->loadScene(1);
+    w.frame();
+    EXPECT_TRUE(liveOf<LiveBase>(*w.engine).empty());
+}
+
+}  // namespace

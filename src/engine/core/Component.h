@@ -79,6 +79,7 @@ public:
         bool startPending = false;
         bool destroyCalled = false;  // onDestroy has run (or was skipped: never created)
         int liveIndex = -1;          // slot in the engine's list of live components
+        int typeSlot = -1;           // slot in the engine's live list of its concrete type
         int routines = 0;            // running routines started on this component
         int invokes = 0;             // scheduled calls not yet fired or cancelled
     };

@@ -259,6 +259,10 @@ void collectTree(GameObject& o, std::vector<Component*>& out) {
 }
 }  // namespace
 
+const std::vector<std::unique_ptr<Engine::LiveTypeList>>& Engine::liveTypeLists() const {
+    return impl_->liveTypes;
+}
+
 void Engine::collect(std::vector<Component*>& out) const {
     for (GameObject* r : impl_->roots)
         if (!r->internal().hidden) collectTree(*r, out);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -267,6 +268,21 @@ private:
     std::unique_ptr<Impl> impl_;
     friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
+
+public:
+    // One list of live components per concrete type, so systems find the live animators,
+    // cameras or colliders without walking the scene every frame.
+    struct LiveTypeList {
+        const std::type_info* type;
+        std::vector<Component*> items;
+    };
+    const std::vector<std::unique_ptr<LiveTypeList>>& liveTypeLists() const;
+    // The live components of type T or a type derived from it. Within one concrete type they
+    // come in the order they became live, except that one leaving swaps the last into its place.
+    template <class T>
+    void liveOf(std::vector<T*>& out) const;
+    template <class T>
+    T* firstLive() const;
 };
 
 template <class T>
@@ -277,6 +293,24 @@ std::vector<T*> Engine::findAll() const {
     for (Component* c : all)
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
+}
+
+template <class T>
+void Engine::liveOf(std::vector<T*>& out) const {
+    out.clear();
+    for (const auto& list : liveTypeLists()) {
+        // Every entry of a list has the same concrete type, so one check serves the list.
+        if (list->items.empty() || !dynamic_cast<T*>(list->items.front())) continue;
+        for (Component* c : list->items) out.push_back(static_cast<T*>(c));
+    }
+}
+
+template <class T>
+T* Engine::firstLive() const {
+    for (const auto& list : liveTypeLists())
+        if (!list->items.empty())
+            if (auto* t = dynamic_cast<T*>(list->items.front())) return t;
+    return nullptr;
 }
 
 template <class Fn>

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -62,6 +64,10 @@ struct Engine::Impl {
     // between passes, so a pass can walk the list by index while callbacks change it.
     std::vector<Component*> live;
     size_t liveHoles = 0;
+    std::vector<std::unique_ptr<LiveTypeList>> liveTypes;
+    std::unordered_map<std::type_index, LiveTypeList*> liveTypeIndex;
+    void addLiveOfType(Component& c);
+    void removeLiveOfType(Component& c);
     std::vector<Ref<Component>> pendingStarts;
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<EngineSystem*> systems;

@@ -20,6 +20,7 @@ void Engine::Impl::makeLive(Component& c) {
     in.live = true;
     in.liveIndex = static_cast<int>(live.size());
     live.push_back(&c);
+    addLiveOfType(c);
     if (!in.started && !in.startPending) {
         in.startPending = true;
         pendingStarts.emplace_back(&c);
@@ -34,6 +35,7 @@ void Engine::Impl::makeNotLive(Component& c) {
     live[static_cast<size_t>(in.liveIndex)] = nullptr;
     in.liveIndex = -1;
     ++liveHoles;
+    removeLiveOfType(c);
     engine.guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -74,6 +76,28 @@ void Engine::Impl::flushStarts() {
         engine.guarded(*c, "start", [c] { c->start(); });
     }
     pendingStarts.clear();
+}
+
+void Engine::Impl::addLiveOfType(Component& c) {
+    std::type_index type(typeid(c));
+    auto it = liveTypeIndex.find(type);
+    if (it == liveTypeIndex.end()) {
+        liveTypes.push_back(std::make_unique<LiveTypeList>(LiveTypeList{&typeid(c), {}}));
+        it = liveTypeIndex.emplace(type, liveTypes.back().get()).first;
+    }
+    auto& items = it->second->items;
+    c.internal().typeSlot = static_cast<int>(items.size());
+    items.push_back(&c);
+}
+
+// Swap-remove, so leaving a type with many live components stays cheap.
+void Engine::Impl::removeLiveOfType(Component& c) {
+    auto& items = liveTypeIndex.at(std::type_index(typeid(c)))->items;
+    auto slot = static_cast<size_t>(c.internal().typeSlot);
+    items[slot] = items.back();
+    items[slot]->internal().typeSlot = static_cast<int>(slot);
+    items.pop_back();
+    c.internal().typeSlot = -1;
 }
 
 void Engine::Impl::squeezeLive() {
@@ -162,6 +186,7 @@ void Engine::Impl::forgetComponent(Component& c) {
         live[static_cast<size_t>(in.liveIndex)] = nullptr;
         in.liveIndex = -1;
         ++liveHoles;
+        removeLiveOfType(c);
     }
     stopRoutinesOf(c);
     cancelInvokesOf(c, nullptr);

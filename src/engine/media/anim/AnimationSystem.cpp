@@ -12,9 +12,13 @@ public:
     void animate(Engine& engine) override {
         float dt = engine.time().deltaTime;
         // A snapshot: an event may create or disable animators; those it disables are skipped.
-        for (Animator* a : engine.findAll<Animator>())
+        engine.liveOf(animators_);
+        for (Animator* a : animators_)
             if (a->isLive()) engine.guarded(*a, "animate", [&] { a->advance(dt); });
     }
+
+private:
+    std::vector<Animator*> animators_;
 };
 
 }  // namespace

@@ -13,9 +13,7 @@ constexpr float kMinExtent = 1e-6f;  // keeps a zero size or screen from dividin
 }
 
 Camera* Camera::main(Engine& engine) {
-    for (Camera* camera : engine.findAll<Camera>())
-        if (camera->isLive() && !camera->internal().destroyed) return camera;
-    return nullptr;
+    return engine.firstLive<Camera>();
 }
 
 float Camera::pixelsPerUnit() const {

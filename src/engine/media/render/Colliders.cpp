@@ -40,8 +40,10 @@ bool CircleCollider2D::overlapPoint(Vec2 world) const {
 Collider2D* overlapPoint(Engine& engine, Vec2 world) {
     Collider2D* best = nullptr;
     float bestZ = 0;
-    for (Collider2D* c : engine.findAll<Collider2D>()) {
-        if (!c->isLive() || c->internal().destroyed || !c->overlapPoint(world)) continue;
+    std::vector<Collider2D*> live;
+    engine.liveOf(live);
+    for (Collider2D* c : live) {
+        if (!c->overlapPoint(world)) continue;
         const float z = c->gameObject().position().z;
         if (!best || z < bestZ || (z == bestZ && c->creationOrder() < best->creationOrder())) {
             best = c;
