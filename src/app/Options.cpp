@@ -10,12 +10,27 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
 namespace {
+
+// "540x960": two whole numbers of 2 to 5 digits.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.size() < 2 || digits.size() > 5) return false;
+        for (char ch : digits)
+            if (ch < '0' || ch > '9') return false;
+        out = std::stoi(std::string(digits));
+        return true;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
 
 void addOptions(CLI::App& cli, Options& o, std::vector<std::string>& shot, std::string& window) {
     cli.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as possible");
@@ -64,11 +79,8 @@ std::optional<std::string> applyPairs(Options& o, const std::vector<std::string>
         o.screenshotFrame = frame;
         o.screenshotFile = shot[1];
     }
-    std::smatch m;
-    static const std::regex size(R"(^(\d{2,5})x(\d{2,5})$)");
-    if (!std::regex_match(window, m, size)) return "--window: expected WxH like 540x960, got " + window;
-    o.width = std::stoi(m[1].str());
-    o.height = std::stoi(m[2].str());
+    if (!parseWindowSize(window, o.width, o.height))
+        return "--window: expected WxH like 540x960, got " + window;
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
     return std::nullopt;
 }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/headless/ScenarioCheck.h"
@@ -67,17 +66,31 @@ int64_t secondsToFrames(double seconds, int fps) {
     return static_cast<int64_t>(std::ceil(seconds * fps - 1e-9));
 }
 
+// Digits with at most one inner decimal point: "12", "0.5".
+bool isDecimal(const std::string& s) {
+    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
+    int points = 0;
+    for (char ch : s) {
+        if (ch == '.')
+            ++points;
+        else if (ch < '0' || ch > '9')
+            return false;
+    }
+    return points <= 1;
+}
+
 // `Nf`, `Ns`, `+Nf`, `+Ns`.
 int64_t parseTime(const std::string& token, int64_t previous, int fps) {
-    static const std::regex form(R"(^(\+)?(\d+(?:\.\d+)?)([fs])$)");
-    std::smatch m;
-    if (!std::regex_match(token, m, form))
+    const bool relative = !token.empty() && token[0] == '+';
+    const std::string number =
+        token.size() > 1 ? token.substr(relative ? 1 : 0, token.size() - (relative ? 2 : 1)) : "";
+    const char unit = token.empty() ? '\0' : token.back();
+    if ((unit != 'f' && unit != 's') || !isDecimal(number))
         throw Error("bad time \"" + token + "\": write Nf (frame N), Ns (seconds), +Nf or +Ns");
-    bool relative = m[1].matched;
-    bool frames = m[3].str() == "f";
-    if (frames && m[2].str().find('.') != std::string::npos)
+    const bool frames = unit == 'f';
+    if (frames && number.find('.') != std::string::npos)
         throw Error("bad time \"" + token + "\": a frame number is a whole number");
-    double n = std::stod(m[2].str());
+    double n = std::stod(number);
     int64_t delta = frames ? static_cast<int64_t>(n) : secondsToFrames(n, fps);
     int64_t frame = relative ? previous + delta : delta;
     if (!relative && frames && frame < 1) throw Error("bad time \"" + token + "\": the first frame is 1f");

@@ -3,7 +3,6 @@
 #include "engine/scene/SceneFiles.h"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/Assets.h"
@@ -12,6 +11,19 @@
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
+
+namespace {
+// "<index>-<name>.json", as in "2-smoking.json": the index, or nothing for any other name.
+std::optional<int> sceneIndexOfFileName(const std::string& name) {
+    const size_t dash = name.find('-');
+    const std::string suffix = ".json";
+    if (dash == 0 || dash == std::string::npos || dash > 6) return std::nullopt;
+    if (name.size() <= dash + 1 + suffix.size() || !name.ends_with(suffix)) return std::nullopt;
+    for (size_t i = 0; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    return std::stoi(name.substr(0, dash));
+}
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -148,20 +160,19 @@ SceneFiles::SceneFiles(const Assets& assets) : assets_(assets) {
                                 ": there is no scene folder here; point --assets at the assets folder");
         return;
     }
-    static const std::regex pattern(R"(^(\d+)-(.+)\.json$)");
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
-        std::smatch m;
-        std::string name = f.filename().string();
-        if (!std::regex_match(name, m, pattern)) {
+        const std::string name = f.filename().string();
+        const std::optional<int> parsed = sceneIndexOfFileName(name);
+        if (!parsed) {
             scanProblems_.push_back(f.string() +
                                     ": a scene file is named <index>-<name>.json (like 2-smoking.json)");
             continue;
         }
-        int index = std::stoi(m[1].str());
+        const int index = *parsed;
         auto [it, fresh] = entries_.try_emplace(index, Entry{f, ""});
         if (!fresh) {
             scanProblems_.push_back(f.string() + ": index " + std::to_string(index) + " is also used by " +
