@@ -116,6 +116,7 @@ int runHeadless(const Options& o) {
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
     int status = runner.run(scenario ? &*scenario : nullptr, run);
+    runner.setRenderer(nullptr, nullptr);  // the media systems go first: take the renderer off them now
     engine::AudioSource::setBackend(nullptr);
     return status;
 }

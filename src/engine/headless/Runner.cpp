@@ -83,6 +83,7 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::setRenderer(MediaSystems* media, std::unique_ptr<sdl::OffscreenRenderer> renderer) {
+    if (media_ && renderer_) media_->setRenderBackend(nullptr);  // never leave it a renderer we drop
     media_ = media;
     renderer_ = std::move(renderer);
     if (media_) media_->setRenderBackend(renderer_.get());
