@@ -14,17 +14,20 @@ void MoveTweener::move(const engine::TweenArgs& args) {
     }
 }
 
-void MoveTweener::start() {
-    if (playOnce) return;
+engine::TweenArgs MoveTweener::moveArgs(float x, float y) const {
     engine::TweenArgs args;
-    args.set("x", EndPoint.x)
-        .set("y", EndPoint.y)
+    args.set("x", x)
+        .set("y", y)
         .set("time", time)
         .set("islocal", islocal)
         .set("easetype", EaseType)
-        .set("delay", delay)
-        .set("looptype", loopType);
-    move(args);
+        .set("delay", delay);
+    return args;
+}
+
+void MoveTweener::start() {
+    if (playOnce) return;
+    move(moveArgs(EndPoint.x, EndPoint.y).set("looptype", loopType));
 }
 
 void MoveTweener::update() {
@@ -34,25 +37,10 @@ void MoveTweener::update() {
 }
 
 engine::Routine MoveTweener::PlayTweenForOnce() {
-    engine::TweenArgs there;
-    there.set("x", EndPoint.x)
-        .set("y", EndPoint.y)
-        .set("time", time)
-        .set("islocal", islocal)
-        .set("easetype", EaseType)
-        .set("delay", delay)
-        .set("looptype", engine::LoopType::None);
-    move(there);
+    move(moveArgs(EndPoint.x, EndPoint.y).set("looptype", engine::LoopType::None));
     co_await engine::WaitSeconds{time};
     const engine::Vec3 now = gameObject().position();
-    engine::TweenArgs back;
-    back.set("x", now.x)
-        .set("y", now.y)
-        .set("time", time)
-        .set("islocal", islocal)
-        .set("easetype", EaseType)
-        .set("delay", delay);
-    move(back);
+    move(moveArgs(now.x, now.y));
 }
 
 }  // namespace game

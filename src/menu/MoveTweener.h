@@ -30,6 +30,8 @@ public:
     engine::Routine PlayTweenForOnce();
 
 private:
+    // The move's parameters towards (x, y), with no loop mode.
+    engine::TweenArgs moveArgs(float x, float y) const;
     void move(const engine::TweenArgs& args);
 };
 
