@@ -1,19 +1,15 @@
 // The app's --device-memory-mb and --offline reach the ad gates and the pacer: the real app,
 // run headless over the real scenes, its settings writes and pacer count read from the trace.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
-namespace {
+#include "AppTrace.h"
 
-namespace fs = std::filesystem;
+namespace gametest {
+
+namespace {
 
 struct AppRun {
     int status = -1;
@@ -21,30 +17,19 @@ struct AppRun {
     std::string countPrinted;       // AdCaller._countAds after one request
 };
 
-AppRun runApp(const std::string& options) {
-    const fs::path dir = fs::temp_directory_path() / ("smoulder-device-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
-        std::ofstream scn(dir / "ask.scn");
-        scn << "at 4s call MainMenuManager.callads\nprint AdCaller._countAds\n";
-    }
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " +
-                            std::string(SMOULDER_APP_BINARY) + " --headless --scenario " +
-                            (dir / "ask.scn").string() + " --data-dir " + (dir / "data").string() +
-                            " --trace " + (dir / "trace.jsonl").string() + " " + options + " 2>/dev/null";
+AppRun runWith(const std::string& options) {
+    ScratchDir dir("device");
+    const AppTrace trace = runApp(dir.path, "at 4s call MainMenuManager.callads\nprint AdCaller._countAds\n",
+                                  dir.path / "data", options);
     AppRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["kind"] == "settings" && j["op"] == "set" && j["value"] == 1) r.keysSet.insert(j["key"]);
-        if (j["kind"] == "print") r.countPrinted = j["value"].dump();
-    }
-    fs::remove_all(dir);
+    r.status = trace.status;
+    for (const auto& e : trace.ofKind("settings"))
+        if (e["op"] == "set" && e["value"] == 1) r.keysSet.insert(e["key"]);
+    for (const auto& e : trace.ofKind("print")) r.countPrinted = e["value"].dump();
     return r;
 }
+
+}  // namespace
 
 TEST(DeviceOptions, MemoryAndNetworkReachTheGatesAndThePacer) {
     struct Case {
@@ -58,7 +43,7 @@ TEST(DeviceOptions, MemoryAndNetworkReachTheGatesAndThePacer) {
         {"--device-memory-mb 4096 --offline", {}, "0"},  // no network: the count stays
     };
     for (const auto& c : cases) {
-        AppRun r = runApp(c.options);
+        AppRun r = runWith(c.options);
         ASSERT_EQ(r.status, 0) << c.options;
         std::set<std::string> gates;
         for (const auto& k : r.keysSet)
@@ -68,4 +53,4 @@ TEST(DeviceOptions, MemoryAndNetworkReachTheGatesAndThePacer) {
     }
 }
 
-}  // namespace
+}  // namespace gametest

@@ -1,0 +1,78 @@
+// What only the app's trace shows: the sound commands of a draw, a danger stop and an exhale, and
+// the first-start marker written once per installation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "AppTrace.h"
+
+namespace gametest {
+
+namespace {
+
+using SoundEvent = std::tuple<int, std::string, std::string, std::string>;  // frame, source, op, clip
+
+std::vector<SoundEvent> sounds(const AppTrace& run) {
+    std::vector<SoundEvent> found;
+    for (const auto& e : run.ofKind("sound")) found.emplace_back(e["frame"], e["source"], e["op"], e["clip"]);
+    return found;
+}
+
+}  // namespace
+
+TEST(AppTrace, DrawSoundDangerClipAndExhaleClip) {
+    ScratchDir dir("sounds");
+    // A bar that fills in four frames and drains in four, so the danger stop is short.
+    const AppTrace run = runApp(dir.path,
+                                "at 2f call MainMenuManager.SelNum 0\n"
+                                "call MainMenuManager.ChangeScene\n"
+                                "at 4f expect scene 2\n"
+                                "at 5f set GamePlayManager.instance.Speed 0.25\n"
+                                "set GamePlayManager.instance.decSpeed 0.25\n"
+                                "at 10f press Canvas/Inhale\n"
+                                "at 20f release Canvas/Inhale\n"  // during the danger stop: ignored
+                                "at 60f press Canvas/Inhale\n"
+                                "at 62f release Canvas/Inhale\n"
+                                "at 100f tap Canvas/Inhale\n"
+                                "at 101f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    const std::string draw = "Products/Cigarette";
+    const std::vector<SoundEvent> expected = {
+        {10, draw, "play", "draw"},          // the press
+        {13, draw, "stop", "draw"},          // the fourth fill step fills the bar
+        {43, "Sounds", "oneshot", "cough"},  // clip 0, half a second into the danger stop
+        {60, draw, "play", "draw"},          {62, draw, "stop", "draw"},
+        {62, "Sounds", "oneshot", "exhale"},  // clip 1 on the release
+        {100, draw, "play", "draw"},          // a tap within one frame still exhales
+        {100, draw, "stop", "draw"},         {100, "Sounds", "oneshot", "exhale"},
+    };
+    EXPECT_EQ(sounds(run), expected);
+}
+
+TEST(AppTrace, FirstCallBanWrittenOnceOnTheFirstStartOnly) {
+    ScratchDir dir("firstcall");
+    const std::string scenario =
+        "at 4s call MainMenuManager.ChangeScene\n"
+        "at +2f call UiGameplay.home\n"
+        "at +2f expect scene 0\n"
+        "at +5f quit\n";
+    auto marks = [](const AppTrace& run) {
+        std::vector<std::pair<int, int>> found;  // frame, value
+        for (const auto& e : run.ofKind("settings"))
+            if (e["key"] == "FirstCallBan") found.emplace_back(e["frame"], e["value"]);
+        return found;
+    };
+    const AppTrace first = runApp(dir.path, scenario, dir.path / "data");
+    ASSERT_EQ(first.status, 0);
+    const std::vector<std::pair<int, int>> once = {{1, 1}};
+    EXPECT_EQ(marks(first), once) << "written at the menu's first start, not again on the return";
+
+    const AppTrace second = runApp(dir.path, scenario, dir.path / "data");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_TRUE(marks(second).empty()) << "the stored 1 is read back on the next start";
+}
+
+}  // namespace gametest
