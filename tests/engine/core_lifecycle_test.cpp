@@ -106,6 +106,37 @@ TEST(CoreLifecycle, LiveDuringAPassGetsThatPassFromTheNextFrame) {
     EXPECT_EQ(w.take(), (Journal{"enable(B)", "late(B)"}));
     w.frame(1, 0.02f);
     EXPECT_EQ(w.take(), (Journal{"fixed(B)", "update(B)", "late(B)"}));
+
+    // The fixed steps of one frame are one pass: re-enabled in the first, none of the second.
+    a->onFixed = [&](CoreRecorder& self) {
+        self.onFixed = nullptr;
+        b->setEnabled(false);
+        b->setEnabled(true);
+    };
+    w.frame(1, 0.04f);
+    EXPECT_EQ(w.take(), (Journal{"disable(B)", "enable(B)", "update(B)", "late(B)"}));
+}
+
+TEST(CoreLifecycle, ACreateThatDeactivatesItsObjectLeavesTheRestUntouched) {
+    CoreWorld w;
+    CoreRecorder* first = nullptr;
+    w.scenes.scenes[0] = [&](engine::Engine&) {
+        first = &w.object("A");
+        w.object("Child", &first->gameObject());
+        auto second = std::make_unique<CoreRecorder>();
+        second->journal = &w.journal;
+        second->label = "A2";
+        first->gameObject().addComponent(std::move(second));
+        first->onAwake = [](CoreRecorder& self) {
+            self.onAwake = nullptr;
+            self.gameObject().setActive(false);
+        };
+    };
+    w.engine->loadScene(0);
+    w.frame();
+    EXPECT_EQ(w.take(), (Journal{"create(A)"})) << "no callback while the object is inactive";
+    first->gameObject().setActive(true);
+    EXPECT_EQ(w.take(), (Journal{"enable(A)", "create(A2)", "enable(A2)", "create(Child)", "enable(Child)"}));
 }
 
 TEST(CoreLifecycle, RuntimeAddComponentAndCreateObject) {

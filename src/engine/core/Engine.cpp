@@ -92,7 +92,9 @@ void Engine::frame(float realDelta, bool render) {
     time_.frameCount += 1;
     time_.timeScale = scale;
     time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * scale;
+    // Game time is held to the same cap, so a long frame at a scale above 1 still runs at most
+    // 16 fixed steps.
+    time_.deltaTime = std::min(real * scale, config_.maxDelta);
     time_.time += time_.deltaTime;
     time_.unscaledTime += real;
 
@@ -115,10 +117,16 @@ void Engine::frame(float realDelta, bool render) {
         impl.deliverFocus(true);
     }
     if (scale > 0.0f) {  // 4
+        // All the steps of a frame are one pass: what becomes live in one waits for the next frame.
+        size_t fixedBound = impl.live.size();
         double step = time_.fixedDeltaTime;
-        while (time_.fixedTime + step <= time_.time + kFixedTolerance) {
+        // A capped frame plus the part of a step left over from before could make one step
+        // more than the cap allows; that step waits for the next frame instead.
+        int maxSteps = std::max(1, static_cast<int>(config_.maxDelta / step + kFixedTolerance));
+        for (int steps = 0; steps < maxSteps && time_.fixedTime + step <= time_.time + kFixedTolerance;
+             ++steps) {
             time_.fixedTime += step;
-            impl.forEachLive("fixedUpdate", impl.live.size(), [](Component& c) { c.fixedUpdate(); });
+            impl.forEachLive("fixedUpdate", fixedBound, [](Component& c) { c.fixedUpdate(); });
         }
     }
     impl.squeezeLive();

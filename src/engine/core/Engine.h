@@ -5,13 +5,13 @@
 #pragma once
 
 #include <chrono>
-#include <typeinfo>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <deque>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -26,7 +26,7 @@ class Assets;
 
 // Game and real time of the current frame (rules B2, B3).
 struct Time {
-    float deltaTime = 0.0f;          // scaled seconds of this frame
+    float deltaTime = 0.0f;          // scaled seconds of this frame (also at most 1/3 s)
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame (clamped to 1/3 s)
     double time = 0.0;               // game seconds since start
     double unscaledTime = 0.0;       // real seconds since start
@@ -115,7 +115,9 @@ public:
     void drain();  // main thread only; runs what was posted before the call, in arrival order
     // Told the message of a callback that threw during drain (the engine logs it); the
     // remaining callbacks still run.
-    void setFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
+    void setFailureHandler(std::function<void(const std::string&)> handler) {
+        onFailure_ = std::move(handler);
+    }
 
 private:
     std::function<void(const std::string&)> onFailure_;
@@ -168,7 +170,8 @@ public:
     float value() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // [0, 1)
     float range(float lo, float hi) { return lo + (hi - lo) * value(); }
     int range(int lo, int hiExclusive) {
-        return hiExclusive <= lo ? lo : lo + static_cast<int>(next() % static_cast<uint32_t>(hiExclusive - lo));
+        return hiExclusive <= lo ? lo
+                                 : lo + static_cast<int>(next() % static_cast<uint32_t>(hiExclusive - lo));
     }
 
 private:
@@ -229,7 +232,7 @@ public:
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const ObjectTemplate& definition, GameObject* parent = nullptr);
-    void destroy(GameObject& object);   // deferred to step 10 (E5)
+    void destroy(GameObject& object);  // deferred to step 10 (E5)
     void destroy(Component& component);
     void dontDestroyOnLoad(GameObject& object);  // root objects only (E3)
     bool survivesLoads(const GameObject& object) const;

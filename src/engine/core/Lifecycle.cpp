@@ -45,6 +45,9 @@ void Engine::Impl::activateTree(GameObject& object) {
     if (object.internal().destroyed || !object.activeInHierarchy()) return;
     const auto& comps = object.components();
     for (size_t i = 0; i < comps.size(); ++i) {
+        // A create may deactivate the object: its later components then get nothing until
+        // it is active again.
+        if (!object.activeInHierarchy() || object.internal().destroyed) return;
         Component& c = *comps[i];
         createComponent(c);
         if (c.enabled() && object.activeInHierarchy()) makeLive(c);
