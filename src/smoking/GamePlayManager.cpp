@@ -20,6 +20,12 @@ constexpr float kGlowMax = 0.9f;
 constexpr float kGlowMin = 0.3f;
 constexpr int kDangerClip = 0;
 constexpr int kExhaleClip = 1;
+
+// The one-shots go through the sound manager's static instance; with none in the scene the
+// release and the danger stop still do the rest of their steps.
+void playOneShot(int clip) {
+    if (auto* sounds = VapeSoundManager::inst.get()) sounds->playonce(clip);
+}
 }  // namespace
 
 void GamePlayManager::awake() {
@@ -132,7 +138,7 @@ void GamePlayManager::OnUpCigret() {
         isBurningEffect = false;
     }
     _CigSound->stop();
-    VapeSoundManager::inst->playonce(kExhaleClip);
+    playOneShot(kExhaleClip);
     smoke2->play();
     startRoutine(delay());
 }
@@ -145,7 +151,7 @@ engine::Routine GamePlayManager::delayfordanger() {
         isFast = false;
         isBurningEffect = false;
     }
-    VapeSoundManager::inst->playonce(kDangerClip);
+    playOneShot(kDangerClip);
 }
 
 engine::Routine GamePlayManager::delay() {
