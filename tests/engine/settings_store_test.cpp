@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -132,6 +134,33 @@ TEST_F(SettingsStoreTest, DamagedDatabaseIsMovedAsideToo) {
     EXPECT_EQ(asideFiles().size(), 1u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("malformed"), std::string::npos) << errors[0];
+}
+
+// A sound file that another process holds locked is not damaged: it must not be moved aside
+// (its settings would be gone from the next run on).
+TEST_F(SettingsStoreTest, ALockedFileIsLeftInPlaceAndTheRunKeepsSettingsInMemory) {
+    fs::create_directories(dir);
+    {
+        SQLite::Database db((dir / "settings.db").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE ints (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        db.exec("INSERT INTO ints VALUES ('NoAds', 1)");
+    }
+    {
+        SQLite::Database holder((dir / "settings.db").string(), SQLite::OPEN_READWRITE);
+        holder.exec("BEGIN EXCLUSIVE");
+        auto store = openSqliteSettings(dir, log);
+        ASSERT_NE(store, nullptr);
+        store->setInt("Level", 3);
+        EXPECT_EQ(store->getInt("Level", 0), 3);
+        EXPECT_TRUE(asideFiles().empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("left as it is"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+        holder.exec("ROLLBACK");
+    }
+    errors.clear();
+    EXPECT_EQ(openSqliteSettings(dir, log)->getInt("NoAds", 0), 1) << "the stored value is still there";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryWithAnErrorLine) {

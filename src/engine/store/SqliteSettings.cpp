@@ -3,6 +3,7 @@
 // killed (not a power cut, which a toy's settings can afford). Values are mirrored in memory,
 // so reads never fail and a write that the disk refuses is still seen for the rest of the run.
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <ctime>
@@ -18,11 +19,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.db";
+constexpr int kBusyTimeoutMs = 500;
+
+// Only a file that is not a database, or a damaged one, is moved aside. Anything else (locked,
+// unreadable) may well hold good settings, so it stays where it is for the next run.
+bool isDamaged(const std::exception& e) {
+    const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
+    if (!sql) return false;
+    int code = sql->getErrorCode() & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
 
 class SqliteSettingsStore : public SettingsStore {
 public:
     SqliteSettingsStore(const fs::path& file, Log& log)
         : log_(log), db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {
+        // Another process holding the file for a moment (a second copy of the app) is waited
+        // for rather than failing the open or a write.
+        db_.setBusyTimeout(kBusyTimeoutMs);
         db_.exec("PRAGMA journal_mode=WAL");
         db_.exec("PRAGMA synchronous=NORMAL");
         checkIntact();
@@ -78,7 +92,8 @@ private:
     // A damaged file can open and read its first page fine; the check walks it all.
     void checkIntact() {
         std::string result = db_.execAndGet("PRAGMA quick_check").getString();
-        if (result != "ok") throw SQLite::Exception("database disk image is malformed (" + result + ")");
+        if (result != "ok")
+            throw SQLite::Exception("database disk image is malformed (" + result + ")", SQLITE_CORRUPT);
     }
     void load() {
         SQLite::Statement ints(db_, "SELECT key, value FROM ints");
@@ -150,6 +165,9 @@ std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& d
     try {
         return std::make_unique<SqliteSettingsStore>(file, log);
     } catch (const std::exception& first) {
+        if (!isDamaged(first))
+            return memoryFallback(log, "cannot open " + file.string() + " (" + first.what() +
+                                           "); the file is left as it is and will be tried again next run");
         fs::path aside;
         try {
             aside = moveAside(file);
