@@ -71,8 +71,8 @@ void registerShakeAndButtons(engine::Registry& registry) {
     using A = AcclerometerCig;
     registry.add<A>("AcclerometerCig")
         .field<float>("shakeDetectionThreshold", &A::shakeDetectionThreshold)
-        .field<float>("acclerometerUpdateInterval", &A::acclerometerUpdateInterval)
-        .field<float>("lowPassKernelWithInSeconds", &A::lowPassKernelWithInSeconds)
+        .readOnly<float>("acclerometerUpdateInterval", &A::updateInterval)
+        .readOnly<float>("lowPassKernelWithInSeconds", &A::kernelWidth)
         .field<float>("lowPassFilterFactor", &A::lowPassFilterFactor)
         .field<engine::Vec3>("lowPassValue", &A::lowPassValue)
         .field<engine::Event>("OnShake", &A::OnShake)

@@ -12,12 +12,17 @@ namespace game {
 
 class ShakeDetector {
 public:
-    float shakeDetectionThreshold = 2.0f;             // g; holds its own square once begun
-    float acclerometerUpdateInterval = 1.0f / 60.0f;  // seconds, nominal sampling interval
-    float lowPassKernelWithInSeconds = 1.0f;          // seconds, width of the filter kernel
-    float lowPassFilterFactor = 0.0f;                 // interval / kernel width, set by begin()
-    engine::Vec3 lowPassValue{};                      // the filtered acceleration, g
-    engine::Event OnShake;                            // invoked on every detected shake
+    float shakeDetectionThreshold = 2.0f;  // g, a scene value; holds its own square once begun
+    // Fixed, not scene values: the filter's step response (fires for a step of 60/59 of the
+    // threshold) is tuned for exactly these.
+    const float acclerometerUpdateInterval = 1.0f / 60.0f;  // seconds, nominal sampling interval
+    const float lowPassKernelWithInSeconds = 1.0f;          // seconds, width of the filter kernel
+    float lowPassFilterFactor = 0.0f;                       // interval / kernel width, set by begin()
+    engine::Vec3 lowPassValue{};                            // the filtered acceleration, g
+    engine::Event OnShake;                                  // invoked on every detected shake
+
+    float updateInterval() const { return acclerometerUpdateInterval; }
+    float kernelWidth() const { return lowPassKernelWithInSeconds; }
 
     // Computes the factor, squares the threshold (once) and seeds the filter with `current`.
     void begin(engine::Vec3 current);

@@ -57,6 +57,25 @@ TEST(ShakeDetector, ThresholdIsSquaredOnceAndAnEqualDistanceFires) {
     EXPECT_EQ(firesAfterStep(0.0f, 0.0f, 1), 1) << "a zero threshold fires even at rest";
 }
 
+TEST(AcclerometerCig, OnlyTheThresholdIsASceneValue) {
+    GameWorld world;
+    const engine::TypeDesc& type = *world.registry.find("AcclerometerCig");
+    game::AcclerometerCig probe;
+    struct Case {
+        const char* field;
+        bool sceneSets;
+        float reads;
+    } cases[] = {{"shakeDetectionThreshold", true, 2.0f},
+                 {"acclerometerUpdateInterval", false, 1.0f / 60.0f},
+                 {"lowPassKernelWithInSeconds", false, 1.0f}};
+    for (const Case& c : cases) {
+        const engine::FieldDesc* f = type.field(c.field);
+        ASSERT_NE(f, nullptr) << c.field;
+        EXPECT_EQ(static_cast<bool>(f->set), c.sceneSets) << c.field;
+        EXPECT_EQ(f->get(&probe).get<float>(), c.reads) << c.field;
+    }
+}
+
 TEST(AcclerometerCig, FirstShakeLoadsTheSmokingSceneAndAsksForOneAdLaterShakesDoNothing) {
     GameWorld world;
     world.load(0);
