@@ -75,4 +75,25 @@ TEST(AppTrace, FirstCallBanWrittenOnceOnTheFirstStartOnly) {
     EXPECT_TRUE(marks(second).empty()) << "the stored 1 is read back on the next start";
 }
 
+TEST(AppTrace, BurnIsPerFrameSoOneSecondAtSixtyBurnsTwiceWhatItDoesAtThirty) {
+    ScratchDir dir("fps");
+    const std::string scenario =
+        "at 2f call MainMenuManager.SelNum 0\n"
+        "call MainMenuManager.ChangeScene\n"
+        "at 10f set GamePlayManager.instance.burningSpeed 0.5\n"
+        "set GamePlayManager.instance.ValueToDec 100\n"
+        "at +1s print GamePlayManager.instance.ValueToDec\n";
+    struct Case {
+        int fps;
+        double after;  // 100 less half a unit for every frame of the second
+    } cases[] = {{60, 70.0}, {30, 85.0}};
+    for (const Case& c : cases) {
+        const AppTrace run = runApp(dir.path, scenario, dir.path / "data", "--fps " + std::to_string(c.fps));
+        ASSERT_EQ(run.status, 0) << c.fps;
+        const auto printed = run.ofKind("print");
+        ASSERT_EQ(printed.size(), 1u) << c.fps;
+        EXPECT_EQ(printed[0]["value"].get<double>(), c.after) << c.fps << " fps";
+    }
+}
+
 }  // namespace gametest
