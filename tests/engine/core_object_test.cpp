@@ -213,6 +213,28 @@ TEST(CoreObjects, RegistryLookups) {
     EXPECT_EQ(w.engine->findAll<coretest::CoreRecorder>().size(), 1u);
 }
 
+// A getter inherited from a plain base that sits before the component base (so at an offset
+// inside the object) reads the right value, also under the sanitizers' type checks.
+struct Tuning {
+    float threshold = 2.5f;
+    float read() const { return threshold; }
+
+protected:
+    ~Tuning() = default;
+};
+struct Tuned : Tuning, engine::Component {};
+
+TEST(CoreObjects, ReadOnlyGetterFromAPlainBase) {
+    engine::Registry registry;
+    registry.add<Tuned>("Tuned").readOnly<float>("threshold", &Tuned::read);
+    Tuned probe;
+    probe.threshold = 0.25f;
+    const engine::FieldDesc* f = registry.find("Tuned")->field("threshold");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->set) << "read-only";
+    EXPECT_EQ(f->get(&probe).get<float>(), 0.25f);
+}
+
 }  // namespace
 
 namespace {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -146,9 +147,9 @@ public:
     TypeBuilder& property(const char* name, M (T::*getter)() const, void (T::*setter)(M));
     template <class M>
     TypeBuilder& property(const char* name, const M& (T::*getter)() const, void (T::*setter)(const M&));
-    // A read-only property (printed and expected, never set).
-    template <class M>
-    TypeBuilder& readOnly(const char* name, M (T::*getter)() const);
+    // A read-only property (printed and expected, never set); the getter may come from a base.
+    template <class M, class B>
+    TypeBuilder& readOnly(const char* name, M (B::*getter)() const);
     // A class-wide field.
     template <class M>
     TypeBuilder& staticField(const char* name, M* variable);

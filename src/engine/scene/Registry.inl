@@ -100,17 +100,23 @@ TypeBuilder<T>& TypeBuilder<T>::property(const char* name, const M& (T::*getter)
     return *this;
 }
 
+// The getter is called on the class that declares it: a getter of a plain (non-polymorphic)
+// base, called through a pointer converted to the component's class, trips the sanitizers'
+// dynamic type check although the call is sound.
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::readOnly(const char* name, M (T::*getter)() const) {
+template <class M, class B>
+TypeBuilder<T>& TypeBuilder<T>::readOnly(const char* name, M (B::*getter)() const) {
+    static_assert(std::is_base_of_v<B, T>, "the getter must belong to the component or a base of it");
     using V = std::remove_cvref_t<M>;
     using C = FieldCodec<V>;
     FieldDesc f;
     f.name = name;
     f.expected = C::expected();
-    f.get = [getter](const Component* o) { return C::write((detail::self<T>(o).*getter)()); };
+    f.get = [getter](const Component* o) {
+        return C::write((static_cast<const B&>(detail::self<T>(o)).*getter)());
+    };
     f.follow = [getter](const Component* o, std::optional<int> i) {
-        return C::follow((detail::self<T>(o).*getter)(), i);
+        return C::follow((static_cast<const B&>(detail::self<T>(o)).*getter)(), i);
     };
     desc_.fields.push_back(std::move(f));
     return *this;
@@ -133,13 +139,14 @@ TypeBuilder<T>& TypeBuilder<T>::staticField(const char* name, M* variable) {
 
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (T::*fn)()) {
-    desc_.ops.push_back({name, ArgKind::None, [fn](Component& o, const Arg&) { (static_cast<T&>(o).*fn)(); }});
+    desc_.ops.push_back(
+        {name, ArgKind::None, [fn](Component& o, const Arg&) { (static_cast<T&>(o).*fn)(); }});
     return *this;
 }
 template <class T>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (T::*fn)(int)) {
-    desc_.ops.push_back(
-        {name, ArgKind::Int, [fn](Component& o, const Arg& a) { (static_cast<T&>(o).*fn)(std::get<int>(a)); }});
+    desc_.ops.push_back({name, ArgKind::Int,
+                         [fn](Component& o, const Arg& a) { (static_cast<T&>(o).*fn)(std::get<int>(a)); }});
     return *this;
 }
 template <class T>
