@@ -122,6 +122,7 @@ TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
         {9, "no outside service answers to `sdk ads` yet"},
         {10, "expected `pointer down|move|up X Y`"},
         {11, "expected `set TARGET.FIELD VALUE`"},
+        {12, "expect scene N: N is a scene index, a whole number from 0, got 1.5"},
     };
     for (auto& [line, text] : wanted)
         EXPECT_NE(r.out.find(scn.string() + ":" + std::to_string(line) + ": " + text), std::string::npos)

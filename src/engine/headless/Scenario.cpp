@@ -156,6 +156,8 @@ void parseExpect(ScenarioStep& s, const std::vector<Token>& t, size_t at, const 
         s.kind = StepKind::ExpectScene;
         want(t, at, 3, "expect scene N");
         s.x = number(t[at + 2].text, "N");
+        if (s.x < 0 || s.x != std::floor(s.x))
+            throw Error("expect scene N: N is a scene index, a whole number from 0, got " + t[at + 2].text);
     } else {
         s.kind = StepKind::Expect;
         parseTargetAction(s, t, at, line);
