@@ -36,8 +36,14 @@ void usage() {
 void fillChecker(SDL_Surface* s, const SDL_Rect& r, const std::string& bg) {
     const Uint32 dark = SDL_MapRGBA(s->format, 24, 18, 16, 255);
     const Uint32 light = SDL_MapRGBA(s->format, 230, 226, 220, 255);
-    if (bg == "dark") { SDL_FillRect(s, &r, dark); return; }
-    if (bg == "light") { SDL_FillRect(s, &r, light); return; }
+    if (bg == "dark") {
+        SDL_FillRect(s, &r, dark);
+        return;
+    }
+    if (bg == "light") {
+        SDL_FillRect(s, &r, light);
+        return;
+    }
     const int tile = 16;
     const Uint32 a = SDL_MapRGBA(s->format, 96, 96, 104, 255);
     const Uint32 b = SDL_MapRGBA(s->format, 140, 140, 150, 255);
@@ -51,7 +57,10 @@ void fillChecker(SDL_Surface* s, const SDL_Rect& r, const std::string& bg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) { usage(); return 2; }
+    if (argc < 3) {
+        usage();
+        return 2;
+    }
     const fs::path folder = argv[1];
     const std::string out = argv[2];
     int cell = 256, cols = 0;
@@ -61,23 +70,37 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* {
-            if (i + 1 >= argc) { usage(); std::exit(2); }
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
             return argv[++i];
         };
-        if (a == "--cell") cell = std::max(16, std::atoi(next()));
-        else if (a == "--cols") cols = std::max(1, std::atoi(next()));
-        else if (a == "--match") match = next();
-        else if (a == "--bg") bg = next();
-        else if (a == "--scale") scale = static_cast<float>(std::atof(next()));
-        else if (a == "--no-names") names = false;
-        else { usage(); return 2; }
+        if (a == "--cell")
+            cell = std::max(16, std::atoi(next()));
+        else if (a == "--cols")
+            cols = std::max(1, std::atoi(next()));
+        else if (a == "--match")
+            match = next();
+        else if (a == "--bg")
+            bg = next();
+        else if (a == "--scale")
+            scale = static_cast<float>(std::atof(next()));
+        else if (a == "--no-names")
+            names = false;
+        else {
+            usage();
+            return 2;
+        }
     }
 
-    if (SDL_Init(0) != 0) { std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError()); return 1; }
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
     IMG_Init(IMG_INIT_PNG);
     TTF_Font* font = nullptr;
-    if (names && TTF_Init() == 0)
-        font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14);
+    if (names && TTF_Init() == 0) font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14);
 
     std::vector<fs::path> files;
     std::error_code ec;
@@ -85,9 +108,15 @@ int main(int argc, char** argv) {
         if (e.is_regular_file() && e.path().extension() == ".svg" &&
             (match.empty() || e.path().stem().string().find(match) != std::string::npos))
             files.push_back(e.path());
-    if (ec) { std::fprintf(stderr, "cannot read %s: %s\n", folder.c_str(), ec.message().c_str()); return 1; }
+    if (ec) {
+        std::fprintf(stderr, "cannot read %s: %s\n", folder.c_str(), ec.message().c_str());
+        return 1;
+    }
     std::sort(files.begin(), files.end());
-    if (files.empty()) { std::fprintf(stderr, "no SVG in %s\n", folder.c_str()); return 1; }
+    if (files.empty()) {
+        std::fprintf(stderr, "no SVG in %s\n", folder.c_str());
+        return 1;
+    }
 
     std::vector<Item> items;
     int cellW = cell, cellH = cell;
@@ -95,7 +124,10 @@ int main(int argc, char** argv) {
         Item it;
         it.name = f.stem().string();
         SDL_Surface* natural = IMG_Load(f.c_str());
-        if (!natural) { std::fprintf(stderr, "%s: %s\n", f.c_str(), IMG_GetError()); continue; }
+        if (!natural) {
+            std::fprintf(stderr, "%s: %s\n", f.c_str(), IMG_GetError());
+            continue;
+        }
         it.naturalW = natural->w;
         it.naturalH = natural->h;
         SDL_FreeSurface(natural);
@@ -106,14 +138,18 @@ int main(int argc, char** argv) {
             cellW = std::max(cellW, w);
             cellH = std::max(cellH, h);
         } else {
-            const float k = std::min(static_cast<float>(cell) / it.naturalW, static_cast<float>(cell) / it.naturalH);
+            const float k =
+                std::min(static_cast<float>(cell) / it.naturalW, static_cast<float>(cell) / it.naturalH);
             w = std::max(1, static_cast<int>(it.naturalW * k + 0.5f));
             h = std::max(1, static_cast<int>(it.naturalH * k + 0.5f));
         }
         SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
         it.image = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
-        if (!it.image) { std::fprintf(stderr, "%s: %s\n", f.c_str(), IMG_GetError()); continue; }
+        if (!it.image) {
+            std::fprintf(stderr, "%s: %s\n", f.c_str(), IMG_GetError());
+            continue;
+        }
         items.push_back(it);
     }
     if (items.empty()) return 1;
@@ -151,8 +187,10 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(img);
     }
     const int rc = IMG_SavePNG(sheet, out.c_str());
-    if (rc != 0) std::fprintf(stderr, "IMG_SavePNG %s: %s\n", out.c_str(), IMG_GetError());
-    else std::printf("%s: %d sprites, %dx%d\n", out.c_str(), n, sheetW, sheetH);
+    if (rc != 0)
+        std::fprintf(stderr, "IMG_SavePNG %s: %s\n", out.c_str(), IMG_GetError());
+    else
+        std::printf("%s: %d sprites, %dx%d\n", out.c_str(), n, sheetW, sheetH);
     SDL_FreeSurface(sheet);
     if (font) TTF_CloseFont(font);
     TTF_Quit();

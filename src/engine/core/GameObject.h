@@ -37,7 +37,7 @@ public:
     void setParent(GameObject* parent, bool keepWorld = false);
     const std::vector<GameObject*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
-    GameObject& child(int index) const;  // throws engine::Error when out of range
+    GameObject& child(int index) const;                            // throws engine::Error when out of range
     GameObject* findChild(const std::string& relativePath) const;  // "A/B"; nullptr if none
     int siblingIndex() const;
     void setSiblingIndex(int index);

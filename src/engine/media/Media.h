@@ -14,7 +14,7 @@ void registerMediaComponents(Registry& registry);
 
 // Internal wiring between the media modules (the interface/drawing side calls these).
 class EngineSystem;
-void registerAnimFxAudioComponents(Registry& registry);  // Animator, ParticleSystem, AudioSource
+void registerAnimFxAudioComponents(Registry& registry);             // Animator, ParticleSystem, AudioSource
 std::unique_ptr<EngineSystem> makeAnimationSystem(Engine& engine);  // advances animators, step 8
 std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine);      // runs tweens, step 8
 

@@ -118,8 +118,8 @@ Json writeComponentRef(const Component* c);
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(Ref<T>& v, const Json& j, ResolveContext& ctx) {
-        v = static_cast<T*>(readComponentRef(j, ctx, typeid(T),
-                                             [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+        v = static_cast<T*>(
+            readComponentRef(j, ctx, typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
     }
     static Json write(const Ref<T>& v) { return writeComponentRef(v.get()); }
     static std::string expected() { return "a component path or null"; }
@@ -207,7 +207,9 @@ template <>
 struct FieldCodec<Event> : CodecDefaults {
     static void read(Event& v, const Json& j, ResolveContext& ctx);
     static Json write(const Event& v);
-    static std::string expected() { return "a list of bindings {\"target\", \"component\", \"op\", \"arg\"}"; }
+    static std::string expected() {
+        return "a list of bindings {\"target\", \"component\", \"op\", \"arg\"}";
+    }
     static void remap(Event& v, const CloneMap& map);
 };
 

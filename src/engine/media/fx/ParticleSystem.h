@@ -22,13 +22,13 @@ public:
     // --- settings (scene values)
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;          // seconds of one emission cycle
-    int maxParticles = 200;         // pool size
-    float emissionRate = 10.0f;     // particles per second
-    int burstCount = 0;             // particles emitted at once when play starts
-    float startLifetime = 2.0f;     // seconds
-    float lifetimeSpread = 0.0f;    // +/- seconds
-    float startSpeed = 1.0f;        // world units per second
+    float duration = 5.0f;        // seconds of one emission cycle
+    int maxParticles = 200;       // pool size
+    float emissionRate = 10.0f;   // particles per second
+    int burstCount = 0;           // particles emitted at once when play starts
+    float startLifetime = 2.0f;   // seconds
+    float lifetimeSpread = 0.0f;  // +/- seconds
+    float startSpeed = 1.0f;      // world units per second
     float speedSpread = 0.0f;
     float direction = 90.0f;        // degrees, 90 = up
     float directionSpread = 15.0f;  // +/- degrees
@@ -36,13 +36,13 @@ public:
     float endSize = 0.3f;           // size at the end of life
     float startAlpha = 1.0f;
     float endAlpha = 0.0f;
-    Vec2 gravity{0, 0};             // world units per second squared
-    float drag = 0.0f;              // fraction of speed lost per second
-    Vec2 emitBox{0, 0};             // emission area around the object
-    Sprite sprite;                  // default: the soft round particle
+    Vec2 gravity{0, 0};  // world units per second squared
+    float drag = 0.0f;   // fraction of speed lost per second
+    Vec2 emitBox{0, 0};  // emission area around the object
+    Sprite sprite;       // default: the soft round particle
     bool additive = false;
     int sortingOrder = 0;
-    bool simulateInWorld = true;    // particles stay where emitted when the object moves
+    bool simulateInWorld = true;  // particles stay where emitted when the object moves
 
     Color startColor() const { return startColor_; }
     void setStartColor(Color c) { startColor_ = c; }  // applies to particles emitted afterwards

@@ -19,12 +19,12 @@ struct Vertex {
 };
 
 struct DrawMesh {
-    std::string sprite;      // sprite asset name; empty draws untextured triangles
-    Vec2 rasterSize;         // pixels the sprite covers on screen (SVGs are rasterised at this size)
+    std::string sprite;  // sprite asset name; empty draws untextured triangles
+    Vec2 rasterSize;     // pixels the sprite covers on screen (SVGs are rasterised at this size)
     std::vector<Vertex> vertices;
-    std::vector<int> indices;   // triangles
-    std::optional<Rect> clip;   // screen-space scissor, bottom-left origin
-    bool additive = false;      // blend mode for glows and sparks
+    std::vector<int> indices;  // triangles
+    std::optional<Rect> clip;  // screen-space scissor, bottom-left origin
+    bool additive = false;     // blend mode for glows and sparks
 };
 
 enum class TextAlign { Left, Center, Right };
