@@ -3,34 +3,24 @@
 #include "ads/AdMoments.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
-#include "smoking/UiGameplay.h"
 
 namespace game {
-
-bool MainMenuManager::isCigrete = false;
-bool MainMenuManager::isCigar = false;
-bool MainMenuManager::isPipe = false;
-bool MainMenuManager::isVape = false;
-bool MainMenuManager::isDoit = false;
-int MainMenuManager::cigarSel = 0;
-int MainMenuManager::stickerSel = 0;
-int MainMenuManager::vapessel = 0;
 
 void MainMenuManager::awake() {
     // Back from a product scene the menu reopens on that product's brands; back from the rolling
     // workshop (isDoit) it stays on the main panel.
-    if (!isDoit) {
-        if (isCigrete) {
+    if (!Selection::isDoit) {
+        if (Selection::isCigrete) {
             openOnly(*cigrateBrand);
-        } else if (isCigar) {
+        } else if (Selection::isCigar) {
             openOnly(*cigarBrand);
-        } else if (isPipe) {
+        } else if (Selection::isPipe) {
             openOnly(*pipeBrand);
-        } else if (isVape) {
+        } else if (Selection::isVape) {
             openOnly(*vapeBrand);
         }
     }
-    isDoit = false;
+    Selection::isDoit = false;
 }
 
 void MainMenuManager::openOnly(engine::GameObject& panel) {
@@ -46,16 +36,16 @@ void MainMenuManager::start() {
 }
 
 void MainMenuManager::selectCigaretteSticker(int num) {
-    cigarSel = num;
+    Selection::cigarSel = num;
 }
 void MainMenuManager::selectCigarSticker(int num) {
-    stickerSel = num;
+    Selection::stickerSel = num;
 }
 void MainMenuManager::selectvape(int num) {
-    vapessel = num;
+    Selection::vapessel = num;
 }
 void MainMenuManager::SelNum(int num) {
-    UiGameplay::smoketypeSelect = num;
+    Selection::smoketypeSelect = num;
 }
 
 void MainMenuManager::callads() {
@@ -70,7 +60,7 @@ void MainMenuManager::ChangeScene() {
 void MainMenuManager::doityourself() {
     callads();
     engine().loadScene(1);
-    UiGameplay::smoketypeSelect = 0;  // the load happens after this frame, so the workshop sees it
+    Selection::smoketypeSelect = 0;  // the load happens after this frame, so the workshop sees it
 }
 
 void MainMenuManager::LightScene() {
@@ -83,15 +73,8 @@ void MainMenuManager::vapeScene() {
     engine().loadScene(4);
 }
 
-void MainMenuManager::clearProductFlags() {
-    isCigrete = false;
-    isCigar = false;
-    isPipe = false;
-    isVape = false;
-}
-
 void MainMenuManager::HomeBtn() {
-    clearProductFlags();
+    Selection::clearProductFlags();
 }
 
 void MainMenuManager::hideBaner() {

@@ -1,4 +1,4 @@
-// MainMenuManager: the main menu. Owns the selection state the other scenes read, reopens on the
+// MainMenuManager: the main menu. Writes the selection state (menu/Selection.h), reopens on the
 // brand panel of the last product scene, and switches to the other scenes.
 #pragma once
 
@@ -6,21 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "menu/Selection.h"
 
 namespace game {
 
 class MainMenuManager : public engine::Component {
 public:
-    // --- selection state: lives for the run of the app, never persisted
-    static bool isCigrete;  // the smoking scene last showed a cigarette
-    static bool isCigar;    // ... a cigar
-    static bool isPipe;     // ... a pipe
-    static bool isVape;     // the vape scene was the last product scene
-    static bool isDoit;     // the smoking scene is reached from the rolling workshop
-    static int cigarSel;    // chosen cigarette brand
-    static int stickerSel;  // chosen cigar sticker
-    static int vapessel;    // chosen vape model
-
     // --- panels, set in the scene
     engine::Ref<engine::GameObject> maingb;
     engine::Ref<engine::GameObject> cigrateBrand;
@@ -42,8 +33,6 @@ public:
 
     // Hides the large banner 0.2 s after it is started; every start is independent.
     engine::Routine delay();
-
-    static void clearProductFlags();  // the four product flags, isDoit untouched
 
     void awake() override;  // menu opening
     void start() override;  // first-start marker

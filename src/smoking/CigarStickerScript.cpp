@@ -3,7 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/render/Renderers.h"
-#include "menu/MainMenuManager.h"
+#include "menu/Selection.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ constexpr engine::Vec3 kWideStickerScale{1.1945f, 0.9108f, 1.1945f};
 }  // namespace
 
 void CigarStickerScript::onEnable() {
-    const int sticker = MainMenuManager::stickerSel;
+    const int sticker = Selection::stickerSel;
     _gbSprender->setSprite(engine::at(_stickSprite, sticker, "_stickSprite"));
     gameObject().setLocalScale(sticker == kWideSticker ? kWideStickerScale : engine::Vec3{1, 1, 1});
 }

@@ -5,13 +5,13 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/media/render/Renderers.h"
-#include "menu/MainMenuManager.h"
+#include "menu/Selection.h"
 
 namespace game {
 
 void CigaretChangeSprite::onEnable() {
-    log().info(std::to_string(MainMenuManager::cigarSel));
-    _gbSprender->setSprite(engine::at(_stickSprite, MainMenuManager::cigarSel, "_stickSprite"));
+    log().info(std::to_string(Selection::cigarSel));
+    _gbSprender->setSprite(engine::at(_stickSprite, Selection::cigarSel, "_stickSprite"));
 }
 
 }  // namespace game

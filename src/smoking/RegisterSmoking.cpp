@@ -6,6 +6,7 @@
 #include "engine/scene/Codecs.h"
 #include "engine/scene/Registry.h"
 #include "game/Subsystems.h"
+#include "menu/Selection.h"
 #include "smoking/AcclerometerCig.h"
 #include "smoking/CigarStickerScript.h"
 #include "smoking/CigaretChangeSprite.h"
@@ -79,7 +80,7 @@ void registerShakeAndButtons(engine::Registry& registry) {
         .field("isShake", &A::isShake)
         .op("ActionToRunWhenShakingDevice", &A::ActionToRunWhenShakingDevice);
     registry.add<UiGameplay>("UiGameplay")
-        .staticField("smoketypeSelect", &UiGameplay::smoketypeSelect)
+        .staticField("smoketypeSelect", &Selection::smoketypeSelect)
         .field("smokeType", &UiGameplay::smokeType)
         .op("DownBtn", &UiGameplay::DownBtn)
         .op("UpBtn", &UiGameplay::UpBtn)

@@ -4,12 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/store/SettingsStore.h"
-#include "menu/MainMenuManager.h"
+#include "menu/Selection.h"
 #include "smoking/GamePlayManager.h"
 
 namespace game {
-
-int UiGameplay::smoketypeSelect = 0;
 
 namespace {
 constexpr int kHandRolled = 3;
@@ -17,26 +15,26 @@ constexpr int kMenuScene = 0;
 }  // namespace
 
 void UiGameplay::awake() {
-    const int variant = MainMenuManager::isDoit ? kHandRolled : smoketypeSelect;
+    const int variant = Selection::isDoit ? kHandRolled : Selection::smoketypeSelect;
     // Activating the variant creates its controller (the new GamePlayManager.instance) and its
     // appearance components before this returns.
     engine::at(smokeType, variant, "smokeType")->setActive(true);
     hideLargeBanner();
-    switch (smoketypeSelect) {
+    switch (Selection::smoketypeSelect) {
         case 0:
-            MainMenuManager::isCigrete = true;
-            MainMenuManager::isCigar = false;
-            MainMenuManager::isPipe = false;
+            Selection::isCigrete = true;
+            Selection::isCigar = false;
+            Selection::isPipe = false;
             break;
         case 1:
-            MainMenuManager::isCigrete = false;
-            MainMenuManager::isCigar = true;
-            MainMenuManager::isPipe = false;
+            Selection::isCigrete = false;
+            Selection::isCigar = true;
+            Selection::isPipe = false;
             break;
         case 2:
-            MainMenuManager::isCigrete = false;
-            MainMenuManager::isCigar = false;
-            MainMenuManager::isPipe = true;
+            Selection::isCigrete = false;
+            Selection::isCigar = false;
+            Selection::isPipe = true;
             break;
         default:
             break;

@@ -12,8 +12,6 @@ namespace game {
 
 class UiGameplay : public engine::Component {
 public:
-    static int smoketypeSelect;  // 0 cigarette, 1 cigar, 2 pipe
-
     // The variants, inactive as loaded: 0 cigarette, 1 cigar, 2 pipe, 3 hand-rolled cigarette.
     std::vector<engine::Ref<engine::GameObject>> smokeType;
 

@@ -5,19 +5,18 @@
 #include "ads/AdCaller.h"
 #include "engine/core/Log.h"
 #include "game/Game.h"
-#include "menu/MainMenuManager.h"
 #include "menu/MoveTweener.h"
+#include "menu/Selection.h"
 #include "menu/SplashScript.h"
 #include "smoking/UiGameplay.h"
 
 namespace gametest {
 
 void resetGameStatics() {
-    using game::MainMenuManager;
-    MainMenuManager::isCigrete = MainMenuManager::isCigar = MainMenuManager::isPipe = false;
-    MainMenuManager::isVape = MainMenuManager::isDoit = false;
-    MainMenuManager::cigarSel = MainMenuManager::stickerSel = MainMenuManager::vapessel = 0;
-    game::UiGameplay::smoketypeSelect = 0;
+    game::Selection::isCigrete = game::Selection::isCigar = game::Selection::isPipe = false;
+    game::Selection::isVape = game::Selection::isDoit = false;
+    game::Selection::cigarSel = game::Selection::stickerSel = game::Selection::vapessel = 0;
+    game::Selection::smoketypeSelect = 0;
     game::SplashScript::ischeckStart = false;
     game::MoveTweener::playTweenForOnce = true;
     game::AdCaller::_countAds = 0;
