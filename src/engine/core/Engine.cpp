@@ -81,6 +81,7 @@ Engine::~Engine() {
     impl_->routines.clear();
     impl_->invokes.clear();
     while (!impl_->roots.empty()) impl_->eraseObject(*impl_->roots.back());
+    while (!slots_.empty()) slots_.pop_back();  // newest first
 }
 
 // --- the frame

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -247,6 +248,16 @@ public:
     void guarded(Component& component, const char* callback, Fn&& fn);
     void reportFailure(const Component& component, const char* callback, const std::string& what);
 
+    // --- per-engine state of what plugs into this engine (the platform's services, the media
+    // systems' shared tables...): at most one object of each type, found by that type. Slots are
+    // destroyed with the engine after its objects, newest first, so an object's last callbacks
+    // can still reach them.
+    template <class T>
+    T* slot() const;
+    // Puts `value` in T's slot, replacing (and destroying) what was there; returns it.
+    template <class T>
+    T& setSlot(std::unique_ptr<T> value);
+
     // Engine-internal.
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -269,6 +280,11 @@ private:
     float pendingTimeScale_ = 1.0f;
     EngineConfig config_;
     std::unique_ptr<Impl> impl_;
+    struct Slot {
+        std::type_index type;
+        std::shared_ptr<void> value;  // type-erased owner; deletes as the T it was made from
+    };
+    std::vector<Slot> slots_;
     friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
 
@@ -287,6 +303,26 @@ public:
     template <class T>
     T* firstLive() const;
 };
+
+template <class T>
+T* Engine::slot() const {
+    for (const Slot& s : slots_)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.value.get());
+    return nullptr;
+}
+
+template <class T>
+T& Engine::setSlot(std::unique_ptr<T> value) {
+    T& out = *value;
+    std::shared_ptr<void> owner(std::shared_ptr<T>(std::move(value)));
+    for (Slot& s : slots_)
+        if (s.type == std::type_index(typeid(T))) {
+            s.value = std::move(owner);
+            return out;
+        }
+    slots_.push_back(Slot{std::type_index(typeid(T)), std::move(owner)});
+    return out;
+}
 
 template <class T>
 std::vector<T*> Engine::findAll() const {
