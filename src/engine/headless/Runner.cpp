@@ -107,7 +107,7 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         bool render = !screenshots_.empty();
         for (size_t i = nextLine_;
              scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
-            render = render || scenario->steps[i].kind == StepKind::Screenshot;
+            render = render || std::holds_alternative<step::Screenshot>(scenario->steps[i].action);
         engine_.frame(dt, render);
         afterFrame(frame);
     }
@@ -135,15 +135,8 @@ void ScenarioRunner::beforeFrame(int64_t frame) {
     std::erase_if(drags_, [frame](const Drag& d) { return frame - d.start >= d.frames; });
     if (!scenario_) return;
     const auto& steps = scenario_->steps;
-    for (size_t i = 0; i < steps.size() && steps[i].frame <= frame; ++i)
-        if (i >= nextInput_ && steps[i].frame == frame && steps[i].isInput()) {
-            try {
-                runInput(steps[i]);
-            } catch (const std::exception& e) {
-                fail(steps[i], e.what());
-            }
-        }
-    while (nextInput_ < steps.size() && steps[nextInput_].frame <= frame) ++nextInput_;
+    for (; nextInput_ < steps.size() && steps[nextInput_].frame <= frame; ++nextInput_)
+        if (steps[nextInput_].frame == frame && steps[nextInput_].isInput()) perform(steps[nextInput_]);
 }
 
 Vec2 ScenarioRunner::centreOf(const std::string& path) {
@@ -162,54 +155,79 @@ Vec2 ScenarioRunner::centreOf(const std::string& path) {
     throw Error("\"" + path + "\" is neither an interface element (RectTransform) nor a collider");
 }
 
-void ScenarioRunner::runInput(const ScenarioStep& s) {
-    Input& in = engine_.input();
+// Carries out one line. Input kinds run before their frame, the others at the start of its
+// update pass (see runLines); each kind has its overload here.
+class ScenarioRunner::Perform {
+public:
+    Perform(ScenarioRunner& runner, const ScenarioStep& s) : r_(runner), s_(s), in_(runner.engine_.input()) {}
+
+    // --- input
+    void operator()(const step::Tap& t) {
+        Vec2 at = r_.centreOf(t.path);
+        in_.pushPointer({K::Down, at});
+        in_.pushPointer({K::Up, at});
+    }
+    void operator()(const step::Press& p) { in_.pushPointer({K::Down, r_.centreOf(p.path)}); }
+    void operator()(const step::Release& p) { in_.pushPointer({K::Up, r_.centreOf(p.path)}); }
+    void operator()(const step::Drag& d) {
+        Vec2 at = r_.centreOf(d.path);
+        in_.pushPointer({K::Down, at});
+        // DY counts down the screen, as pointer lines do; the engine's y is up.
+        r_.drags_.push_back({s_.frame, d.frames, at, {static_cast<float>(d.dx), -static_cast<float>(d.dy)}});
+    }
+    void operator()(const step::Pointer& p) {
+        using Phase = step::Pointer::Phase;
+        K kind = p.phase == Phase::Down ? K::Down : p.phase == Phase::Move ? K::Move : K::Up;
+        in_.pushPointer({kind, r_.fromTopLeft(p.x, p.y)});
+    }
+    void operator()(const step::Accel& a) {
+        r_.acceleration_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)};
+        in_.setAcceleration(r_.acceleration_);
+        r_.shakeUntil_.reset();
+    }
+    void operator()(const step::Shake& sh) {
+        float g = static_cast<float>(sh.g);
+        in_.setAcceleration(r_.acceleration_ + Vec3{g, g, 0});
+        r_.shakeUntil_ = s_.frame + 1;
+    }
+    void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
+
+    // --- the other lines
+    void operator()(const step::Call& c) { r_.targets_.call(c.target, c.op, c.arg); }
+    void operator()(const step::Set& st) { r_.targets_.set(st.target, st.value); }
+    void operator()(const step::Print& p) {
+        r_.trace_.write("print", {{"name", p.target.text}, {"value", r_.targets_.get(p.target)}});
+    }
+    void operator()(const step::Expect& e) { r_.expect(s_, e); }
+    void operator()(const step::ExpectLog& e) { r_.expectLog(s_, e); }
+    void operator()(const step::ExpectScene& e) {
+        bool ok = r_.engine_.sceneIndex() == e.scene;
+        r_.report(s_, ok,
+                  "expected scene " + std::to_string(e.scene) + ", got scene " +
+                      std::to_string(r_.engine_.sceneIndex()));
+    }
+    void operator()(const step::Network& n) { r_.device_.network = n.on; }
+    void operator()(const step::Clock& c) { r_.engine_.clock().advance(std::chrono::seconds(c.seconds)); }
+    void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line}); }
+    void operator()(const step::Quit&) { r_.quit_ = true; }
+    void operator()(const step::Sdk& sdk) {
+        if (!r_.sdk_ || !r_.sdk_->count(sdk.service))
+            throw Error("no outside service answers to `sdk " + sdk.service + "` yet");
+        r_.sdk_->at(sdk.service).run(sdk.args);
+    }
+
+private:
     using K = PointerInput::Kind;
-    switch (s.kind) {
-        case StepKind::Tap: {
-            Vec2 at = centreOf(s.name);
-            in.pushPointer({K::Down, at});
-            in.pushPointer({K::Up, at});
-            break;
-        }
-        case StepKind::Press:
-            in.pushPointer({K::Down, centreOf(s.name)});
-            break;
-        case StepKind::Release:
-            in.pushPointer({K::Up, centreOf(s.name)});
-            break;
-        case StepKind::Drag: {
-            Vec2 at = centreOf(s.name);
-            in.pushPointer({K::Down, at});
-            // DY counts down the screen, as pointer lines do; the engine's y is up.
-            drags_.push_back({s.frame, s.frames, at, {static_cast<float>(s.x), -static_cast<float>(s.y)}});
-            break;
-        }
-        case StepKind::PointerDown:
-        case StepKind::PointerMove:
-        case StepKind::PointerUp: {
-            K kind = s.kind == StepKind::PointerDown   ? K::Down
-                     : s.kind == StepKind::PointerMove ? K::Move
-                                                       : K::Up;
-            in.pushPointer({kind, fromTopLeft(s.x, s.y)});
-            break;
-        }
-        case StepKind::Accel:
-            acceleration_ = {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z)};
-            in.setAcceleration(acceleration_);
-            shakeUntil_.reset();
-            break;
-        case StepKind::Shake: {
-            float g = static_cast<float>(s.x);
-            in.setAcceleration(acceleration_ + Vec3{g, g, 0});
-            shakeUntil_ = s.frame + 1;
-            break;
-        }
-        case StepKind::Focus:
-            engine_.setFocus(s.flag);
-            break;
-        default:
-            break;
+    ScenarioRunner& r_;
+    const ScenarioStep& s_;
+    Input& in_;
+};
+
+void ScenarioRunner::perform(const ScenarioStep& s) {
+    try {
+        std::visit(Perform(*this, s), s.action);
+    } catch (const std::exception& e) {
+        fail(s, e.what());
     }
 }
 
@@ -220,82 +238,30 @@ void ScenarioRunner::runLines(int64_t frame) {
     const auto& steps = scenario_->steps;
     for (; nextLine_ < steps.size() && steps[nextLine_].frame <= frame; ++nextLine_) {
         const ScenarioStep& s = steps[nextLine_];
-        if (s.frame != frame || s.isInput()) continue;
-        try {
-            runLine(s);
-        } catch (const std::exception& e) {
-            fail(s, e.what());
-        }
+        if (s.frame == frame && !s.isInput()) perform(s);
     }
 }
 
-void ScenarioRunner::runLine(const ScenarioStep& s) {
-    switch (s.kind) {
-        case StepKind::Call:
-            targets_.call(s.target, s.name, s.value);
-            break;
-        case StepKind::Set:
-            targets_.set(s.target, s.value);
-            break;
-        case StepKind::Print:
-            trace_.write("print", {{"name", s.target.text}, {"value", targets_.get(s.target)}});
-            break;
-        case StepKind::Expect:
-            expect(s);
-            break;
-        case StepKind::ExpectLog:
-        case StepKind::ExpectNoLog:
-            expectLog(s);
-            break;
-        case StepKind::ExpectScene: {
-            bool ok = engine_.sceneIndex() == static_cast<int>(s.x);
-            report(s, ok,
-                   "expected scene " + std::to_string(static_cast<int>(s.x)) + ", got scene " +
-                       std::to_string(engine_.sceneIndex()));
-            break;
-        }
-        case StepKind::Network:
-            device_.network = s.flag;
-            break;
-        case StepKind::Clock:
-            engine_.clock().advance(std::chrono::seconds(std::llround(s.x)));
-            break;
-        case StepKind::Screenshot:
-            screenshots_.push_back({s.name, s.line});
-            break;
-        case StepKind::Quit:
-            quit_ = true;
-            break;
-        case StepKind::Sdk:
-            if (!sdk_ || !sdk_->count(s.name))
-                throw Error("no outside service answers to `sdk " + s.name + "` yet");
-            sdk_->at(s.name).run(s.value.get<std::vector<std::string>>());
-            break;
-        default:
-            break;
-    }
-}
-
-void ScenarioRunner::expect(const ScenarioStep& s) {
-    Json got = targets_.get(s.target);
-    bool ok = compare(got, s.name, s.value);
-    report(s, ok, "expected " + s.target.text + " " + s.name + " " + s.value.dump() + ", got " + got.dump(),
+void ScenarioRunner::expect(const ScenarioStep& s, const step::Expect& e) {
+    Json got = targets_.get(e.target);
+    bool ok = compare(got, e.op, e.value);
+    report(s, ok, "expected " + e.target.text + " " + e.op + " " + e.value.dump() + ", got " + got.dump(),
            {{"got", got}});
 }
 
-void ScenarioRunner::expectLog(const ScenarioStep& s) {
+void ScenarioRunner::expectLog(const ScenarioStep& s, const step::ExpectLog& e) {
     int64_t frame = engine_.time().frameCount;
     if (frame != logWindowFrame_) {
         logWindowStart_ = logMark_;
         logWindowFrame_ = frame;
     }
     bool found = false;
-    for (size_t i = logWindowStart_; i < logLines_.size() && !found; ++i) found = logLines_[i] == s.name;
+    for (size_t i = logWindowStart_; i < logLines_.size() && !found; ++i) found = logLines_[i] == e.text;
     logMark_ = logLines_.size();
-    bool wanted = s.kind == StepKind::ExpectLog;
+    bool wanted = e.present;
     report(s, found == wanted,
-           wanted ? "expected log \"" + s.name + "\", got no such line since the previous log expectation"
-                  : "expected no log \"" + s.name + "\", got that line since the previous log expectation");
+           wanted ? "expected log \"" + e.text + "\", got no such line since the previous log expectation"
+                  : "expected no log \"" + e.text + "\", got that line since the previous log expectation");
 }
 
 void ScenarioRunner::report(const ScenarioStep& s, bool ok, const std::string& message,

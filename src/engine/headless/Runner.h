@@ -55,6 +55,7 @@ public:
 
 private:
     class Hook;
+    class Perform;
     struct Drag {
         int64_t start;
         int frames;
@@ -66,10 +67,9 @@ private:
     void beforeFrame(int64_t frame);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
-    void runInput(const ScenarioStep& s);
-    void runLine(const ScenarioStep& s);
-    void expect(const ScenarioStep& s);
-    void expectLog(const ScenarioStep& s);
+    void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
+    void expect(const ScenarioStep& s, const step::Expect& e);
+    void expectLog(const ScenarioStep& s, const step::ExpectLog& e);
     void report(const ScenarioStep& s, bool ok, const std::string& message, const Trace::Fields& extra = {});
     void fail(const ScenarioStep& s, const std::string& message);
     Vec2 centreOf(const std::string& path);

@@ -113,194 +113,202 @@ Json jsonValue(const std::string& line, const std::vector<Token>& t, size_t from
     }
 }
 
-void parseTargetAction(ScenarioStep& s, const std::vector<Token>& t, size_t at, const std::string& line) {
+TargetPath fieldTarget(const std::vector<Token>& t, size_t at) {
     const std::string& action = t[at].text;
     if (t.size() <= at + 1) throw Error("expected `" + action + " TARGET.FIELD ...`");
-    s.target = parseTarget(t[at + 1].text);
-    if (s.target.segments.empty())
+    TargetPath target = parseTarget(t[at + 1].text);
+    if (target.segments.empty())
         throw Error("\"" + t[at + 1].text + "\" names no field: write " + action + " TARGET.FIELD");
-    if (s.kind == StepKind::Call) {
-        s.name = s.target.segments.back().name;
-        if (s.target.segments.back().index) throw Error("an operation takes no [index]");
-        s.target.segments.pop_back();
-        if (t.size() > at + 3) throw Error("expected `call TARGET.OP [ARG]`");
-        if (t.size() == at + 3) {
-            s.value = jsonValue(line, t, at + 2, "ARG");
-            if (!s.value.is_number() && !s.value.is_boolean() && !s.value.is_string())
-                throw Error("ARG must be an integer, a float, true, false or a \"string\"");
-        }
-    } else if (s.kind == StepKind::Set) {
-        if (t.size() < at + 3) throw Error("expected `set TARGET.FIELD VALUE`");
-        s.value = jsonValue(line, t, at + 2, "VALUE");
-    } else if (s.kind == StepKind::Print) {
-        want(t, at, 2, "print TARGET.FIELD");
-    } else {
-        static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
-        if (t.size() < at + 4) throw Error("expected `expect TARGET.FIELD OP VALUE`");
-        s.name = t[at + 2].text;
-        if (std::find(ops.begin(), ops.end(), s.name) == ops.end())
-            throw Error("unknown comparison \"" + s.name + "\": use ==, !=, <, <=, > or >=");
-        s.value = jsonValue(line, t, at + 3, "VALUE");
-    }
+    return target;
 }
 
-void parseExpect(ScenarioStep& s, const std::vector<Token>& t, size_t at, const std::string& line) {
+step::Call parseCall(const std::vector<Token>& t, size_t at, const std::string& line) {
+    step::Call c;
+    c.target = fieldTarget(t, at);
+    c.op = c.target.segments.back().name;
+    if (c.target.segments.back().index) throw Error("an operation takes no [index]");
+    c.target.segments.pop_back();
+    if (t.size() > at + 3) throw Error("expected `call TARGET.OP [ARG]`");
+    if (t.size() == at + 3) {
+        c.arg = jsonValue(line, t, at + 2, "ARG");
+        if (!c.arg.is_number() && !c.arg.is_boolean() && !c.arg.is_string())
+            throw Error("ARG must be an integer, a float, true, false or a \"string\"");
+    }
+    return c;
+}
+
+step::Set parseSet(const std::vector<Token>& t, size_t at, const std::string& line) {
+    step::Set s;
+    s.target = fieldTarget(t, at);
+    if (t.size() < at + 3) throw Error("expected `set TARGET.FIELD VALUE`");
+    s.value = jsonValue(line, t, at + 2, "VALUE");
+    return s;
+}
+
+step::Print parsePrint(const std::vector<Token>& t, size_t at) {
+    step::Print p;
+    p.target = fieldTarget(t, at);
+    want(t, at, 2, "print TARGET.FIELD");
+    return p;
+}
+
+step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::string& line) {
     std::string second = t.size() > at + 1 ? t[at + 1].text : "";
     if (second == "log" || (second == "no" && t.size() > at + 2 && t[at + 2].text == "log")) {
-        s.kind = second == "log" ? StepKind::ExpectLog : StepKind::ExpectNoLog;
-        size_t textAt = at + (second == "log" ? 2 : 3);
-        want(t, textAt - 1, 2, second == "log" ? "expect log \"TEXT\"" : "expect no log \"TEXT\"");
+        step::ExpectLog e;
+        e.present = second == "log";
+        size_t textAt = at + (e.present ? 2 : 3);
+        want(t, textAt - 1, 2, e.present ? "expect log \"TEXT\"" : "expect no log \"TEXT\"");
         if (t[textAt].text.front() != '"') throw Error("the log text must be in double quotes");
-        s.name = unquote(t[textAt].text);
-    } else if (second == "scene") {
-        s.kind = StepKind::ExpectScene;
-        want(t, at, 3, "expect scene N");
-        s.x = number(t[at + 2].text, "N");
-        if (s.x < 0 || s.x != std::floor(s.x))
-            throw Error("expect scene N: N is a scene index, a whole number from 0, got " + t[at + 2].text);
-    } else {
-        s.kind = StepKind::Expect;
-        parseTargetAction(s, t, at, line);
+        e.text = unquote(t[textAt].text);
+        return e;
     }
+    if (second == "scene") {
+        want(t, at, 3, "expect scene N");
+        double n = number(t[at + 2].text, "N");
+        if (n < 0 || n != std::floor(n))
+            throw Error("expect scene N: N is a scene index, a whole number from 0, got " + t[at + 2].text);
+        return step::ExpectScene{static_cast<int>(n)};
+    }
+    static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
+    step::Expect e;
+    e.target = fieldTarget(t, at);
+    if (t.size() < at + 4) throw Error("expected `expect TARGET.FIELD OP VALUE`");
+    e.op = t[at + 2].text;
+    if (std::find(ops.begin(), ops.end(), e.op) == ops.end())
+        throw Error("unknown comparison \"" + e.op + "\": use ==, !=, <, <=, > or >=");
+    e.value = jsonValue(line, t, at + 3, "VALUE");
+    return e;
 }
 
-const std::map<std::string, StepKind> kActions = {
-    {"call", StepKind::Call},       {"set", StepKind::Set},     {"print", StepKind::Print},
-    {"expect", StepKind::Expect},   {"tap", StepKind::Tap},     {"press", StepKind::Press},
-    {"release", StepKind::Release}, {"drag", StepKind::Drag},   {"pointer", StepKind::PointerDown},
-    {"accel", StepKind::Accel},     {"shake", StepKind::Shake}, {"focus", StepKind::Focus},
-    {"network", StepKind::Network}, {"clock", StepKind::Clock}, {"screenshot", StepKind::Screenshot},
-    {"quit", StepKind::Quit},       {"sdk", StepKind::Sdk}};
-
-void parsePointer(ScenarioStep& s, const std::vector<Token>& t, size_t at) {
+step::Pointer parsePointer(const std::vector<Token>& t, size_t at) {
     want(t, at, 4, "pointer down|move|up X Y");
+    using Phase = step::Pointer::Phase;
+    static const std::map<std::string, Phase> phases = {
+        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}};
     const std::string& what = t[at + 1].text;
-    if (what == "down")
-        s.kind = StepKind::PointerDown;
-    else if (what == "move")
-        s.kind = StepKind::PointerMove;
-    else if (what == "up")
-        s.kind = StepKind::PointerUp;
-    else
-        throw Error("expected `pointer down|move|up X Y`, got \"" + what + "\"");
-    s.x = number(t[at + 2].text, "X");
-    s.y = number(t[at + 3].text, "Y");
+    auto phase = phases.find(what);
+    if (phase == phases.end()) throw Error("expected `pointer down|move|up X Y`, got \"" + what + "\"");
+    return {phase->second, number(t[at + 2].text, "X"), number(t[at + 3].text, "Y")};
 }
 
-void parseWord(ScenarioStep& s, const std::vector<Token>& t, size_t at, const char* no, const char* yes) {
+bool parseWord(const std::vector<Token>& t, size_t at, const char* no, const char* yes) {
     std::string form = t[at].text + " " + no + "|" + yes;
     want(t, at, 2, form);
     if (t[at + 1].text != no && t[at + 1].text != yes)
         throw Error("expected `" + form + "`, got \"" + t[at + 1].text + "\"");
-    s.flag = t[at + 1].text == yes;
+    return t[at + 1].text == yes;
 }
 
-void parseSdk(ScenarioStep& s, const std::vector<Token>& t, size_t at, const SdkServices* services) {
+template <class Step>
+Step pathStep(const std::vector<Token>& t, size_t at) {
+    want(t, at, 2, t[at].text + " PATH");
+    return Step{unquote(t[at + 1].text)};
+}
+
+step::Drag parseDrag(const std::vector<Token>& t, size_t at) {
+    want(t, at, 5, "drag PATH DX DY FRAMES");
+    step::Drag d;
+    d.path = unquote(t[at + 1].text);
+    d.dx = number(t[at + 2].text, "DX");
+    d.dy = number(t[at + 3].text, "DY");
+    double frames = number(t[at + 4].text, "FRAMES");
+    d.frames = static_cast<int>(frames);
+    if (d.frames < 1 || d.frames != frames) throw Error("FRAMES must be a whole number of at least 1");
+    return d;
+}
+
+step::Accel parseAccel(const std::vector<Token>& t, size_t at) {
+    want(t, at, 4, "accel X Y Z");
+    return {number(t[at + 1].text, "X"), number(t[at + 2].text, "Y"), number(t[at + 3].text, "Z")};
+}
+
+step::Shake parseShake(const std::vector<Token>& t, size_t at) {
+    if (t.size() > at + 2) throw Error("expected `shake [G]`");
+    step::Shake s;
+    if (t.size() == at + 2) s.g = number(t[at + 1].text, "G");
+    return s;
+}
+
+step::Clock parseClock(const std::vector<Token>& t, size_t at) {
+    want(t, at, 2, "clock +SECONDS");
+    const std::string& text = t[at + 1].text;
+    double seconds = number(text[0] == '+' ? text.substr(1) : text, "SECONDS");
+    if (seconds < 0) throw Error("the clock only moves forward");
+    return step::Clock{std::llround(seconds)};
+}
+
+step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* services) {
     if (t.size() < at + 2) throw Error("expected `sdk SERVICE ...`");
-    std::string service = t[at + 1].text;
-    auto found = services ? services->find(service) : SdkServices::const_iterator{};
+    step::Sdk s;
+    s.service = t[at + 1].text;
+    auto found = services ? services->find(s.service) : SdkServices::const_iterator{};
     if (!services || found == services->end())
-        throw Error("no outside service answers to `sdk " + service + "` yet");
-    std::vector<std::string> args;
-    for (size_t i = at + 2; i < t.size(); ++i) args.push_back(unquote(t[i].text));
+        throw Error("no outside service answers to `sdk " + s.service + "` yet");
+    for (size_t i = at + 2; i < t.size(); ++i) s.args.push_back(unquote(t[i].text));
     if (found->second.check)
-        if (std::string bad = found->second.check(args); !bad.empty()) throw Error(bad);
-    s.name = service;
-    s.value = args;
+        if (std::string bad = found->second.check(s.args); !bad.empty()) throw Error(bad);
+    return s;
 }
 
-void parseAction(ScenarioStep& s, const std::vector<Token>& t, size_t at, const std::string& line,
-                 const ScenarioParseOptions& o) {
-    auto kind = kActions.find(t[at].text);
-    if (kind == kActions.end()) throw Error("unknown action \"" + t[at].text + "\"");
-    s.kind = kind->second;
-    switch (s.kind) {
-        case StepKind::Call:
-        case StepKind::Set:
-        case StepKind::Print:
-            parseTargetAction(s, t, at, line);
-            break;
-        case StepKind::Expect:
-            parseExpect(s, t, at, line);
-            break;
-        case StepKind::Tap:
-        case StepKind::Press:
-        case StepKind::Release:
-            want(t, at, 2, t[at].text + " PATH");
-            s.name = unquote(t[at + 1].text);
-            break;
-        case StepKind::Drag:
-            want(t, at, 5, "drag PATH DX DY FRAMES");
-            s.name = unquote(t[at + 1].text);
-            s.x = number(t[at + 2].text, "DX");
-            s.y = number(t[at + 3].text, "DY");
-            s.frames = static_cast<int>(number(t[at + 4].text, "FRAMES"));
-            if (s.frames < 1 || s.frames != number(t[at + 4].text, "FRAMES"))
-                throw Error("FRAMES must be a whole number of at least 1");
-            break;
-        case StepKind::PointerDown:
-            parsePointer(s, t, at);
-            break;
-        case StepKind::Accel:
-            want(t, at, 4, "accel X Y Z");
-            s.x = number(t[at + 1].text, "X");
-            s.y = number(t[at + 2].text, "Y");
-            s.z = number(t[at + 3].text, "Z");
-            break;
-        case StepKind::Shake:
-            if (t.size() > at + 2) throw Error("expected `shake [G]`");
-            s.x = t.size() == at + 2 ? number(t[at + 1].text, "G") : 3.0;
-            break;
-        case StepKind::Focus:
-            parseWord(s, t, at, "lost", "gained");
-            break;
-        case StepKind::Network:
-            parseWord(s, t, at, "off", "on");
-            break;
-        case StepKind::Clock:
-            want(t, at, 2, "clock +SECONDS");
-            s.x = number(t[at + 1].text[0] == '+' ? t[at + 1].text.substr(1) : t[at + 1].text, "SECONDS");
-            if (s.x < 0) throw Error("the clock only moves forward");
-            break;
-        case StepKind::Screenshot:
-            want(t, at, 2, "screenshot FILE");
-            s.name = unquote(t[at + 1].text);
-            break;
-        case StepKind::Quit:
-            want(t, at, 1, "quit");
-            break;
-        case StepKind::Sdk:
-            parseSdk(s, t, at, o.sdk);
-            break;
-        default:
-            break;
-    }
+using Parse = step::Action (*)(const std::vector<Token>& t, size_t at, const std::string& line,
+                               const ScenarioParseOptions& o);
+
+// The first word of an action and how the rest of the line is read.
+const std::map<std::string, Parse> kActions = {
+    {"call", [](auto& t, size_t at, auto& line, auto&) -> step::Action { return parseCall(t, at, line); }},
+    {"set", [](auto& t, size_t at, auto& line, auto&) -> step::Action { return parseSet(t, at, line); }},
+    {"print", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parsePrint(t, at); }},
+    {"expect", [](auto& t, size_t at, auto& line, auto&) { return parseExpect(t, at, line); }},
+    {"tap", [](auto& t, size_t at, auto&, auto&) -> step::Action { return pathStep<step::Tap>(t, at); }},
+    {"press", [](auto& t, size_t at, auto&, auto&) -> step::Action { return pathStep<step::Press>(t, at); }},
+    {"release",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action { return pathStep<step::Release>(t, at); }},
+    {"drag", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseDrag(t, at); }},
+    {"pointer", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parsePointer(t, at); }},
+    {"accel", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseAccel(t, at); }},
+    {"shake", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseShake(t, at); }},
+    {"focus",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         return step::Focus{parseWord(t, at, "lost", "gained")};
+     }},
+    {"network",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         return step::Network{parseWord(t, at, "off", "on")};
+     }},
+    {"clock", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseClock(t, at); }},
+    {"screenshot",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 2, "screenshot FILE");
+         return step::Screenshot{unquote(t[at + 1].text)};
+     }},
+    {"quit",
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 1, "quit");
+                                                  return step::Quit{};
+                                              }},
+    {"sdk", [](auto& t, size_t at, auto&, auto& o) -> step::Action { return parseSdk(t, at, o.sdk); }}};
+
+step::Action parseAction(const std::vector<Token>& t, size_t at, const std::string& line,
+                         const ScenarioParseOptions& o) {
+    auto parse = kActions.find(t[at].text);
+    if (parse == kActions.end()) throw Error("unknown action \"" + t[at].text + "\"");
+    return parse->second(t, at, line, o);
 }
 
 }  // namespace
 
 bool ScenarioStep::isInput() const {
-    switch (kind) {
-        case StepKind::Tap:
-        case StepKind::Press:
-        case StepKind::Release:
-        case StepKind::Drag:
-        case StepKind::PointerDown:
-        case StepKind::PointerMove:
-        case StepKind::PointerUp:
-        case StepKind::Accel:
-        case StepKind::Shake:
-        case StepKind::Focus:
-            return true;
-        default:
-            return false;
-    }
+    return std::visit([](const auto& a) { return std::decay_t<decltype(a)>::input; }, action);
 }
 
 int64_t Scenario::lastFrame() const {
     int64_t last = 0;
-    for (const ScenarioStep& s : steps)
-        last = std::max(last, s.frame + (s.kind == StepKind::Drag ? s.frames : 0));
+    for (const ScenarioStep& s : steps) {
+        const auto* drag = std::get_if<step::Drag>(&s.action);
+        last = std::max(last, s.frame + (drag ? drag->frames : 0));
+    }
     return last;
 }
 
@@ -338,7 +346,7 @@ Scenario parseScenario(const std::string& file, const std::string& text,
             }
             previous = s.frame;  // also when the action turns out bad, so later times check against it
             s.source = line.substr(t[at].start, t.back().start + t.back().text.size() - t[at].start);
-            parseAction(s, t, at, line, options);
+            s.action = parseAction(t, at, line, options);
             if (options.registry) checkStepTarget(s, *options.registry);
             out.steps.push_back(std::move(s));
         } catch (const Error& e) {

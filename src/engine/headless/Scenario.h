@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,43 +33,108 @@ struct TargetPath {
 // Throws Error("...what is wrong...").
 TargetPath parseTarget(const std::string& text);
 
-enum class StepKind {
-    Call,
-    Set,
-    Print,
-    Expect,
-    ExpectLog,
-    ExpectNoLog,
-    ExpectScene,
-    Tap,
-    Press,
-    Release,
-    Drag,
-    PointerDown,
-    PointerMove,
-    PointerUp,
-    Accel,
-    Shake,
-    Focus,
-    Network,
-    Clock,
-    Screenshot,
-    Quit,
-    Sdk
+// One type per kind of line. A step holds one of them in a variant, and every place that acts on
+// steps visits it with an overload per kind and no catch-all, so a new kind that some place does
+// not handle fails to compile rather than doing nothing. `input` says when the line runs: input
+// reaches the engine before its frame; the rest runs at the start of the frame's update pass.
+namespace step {
+
+struct Call {
+    static constexpr bool input = false;
+    TargetPath target;  // without the operation
+    std::string op;
+    nlohmann::json arg;  // null: none
 };
+struct Set {
+    static constexpr bool input = false;
+    TargetPath target;
+    nlohmann::json value;
+};
+struct Print {
+    static constexpr bool input = false;
+    TargetPath target;
+};
+struct Expect {
+    static constexpr bool input = false;
+    TargetPath target;
+    std::string op;  // ==, !=, <, <=, >, >=
+    nlohmann::json value;
+};
+struct ExpectLog {
+    static constexpr bool input = false;
+    std::string text;
+    bool present = true;  // false: `expect no log`
+};
+struct ExpectScene {
+    static constexpr bool input = false;
+    int scene = 0;
+};
+struct Tap {
+    static constexpr bool input = true;
+    std::string path;
+};
+struct Press {
+    static constexpr bool input = true;
+    std::string path;
+};
+struct Release {
+    static constexpr bool input = true;
+    std::string path;
+};
+struct Drag {
+    static constexpr bool input = true;
+    std::string path;
+    double dx = 0, dy = 0;  // screen pixels, y down
+    int frames = 1;
+};
+struct Pointer {
+    static constexpr bool input = true;
+    enum class Phase { Down, Move, Up } phase = Phase::Down;
+    double x = 0, y = 0;  // screen pixels, origin top-left
+};
+struct Accel {
+    static constexpr bool input = true;
+    double x = 0, y = 0, z = -1;  // g
+};
+struct Shake {
+    static constexpr bool input = true;
+    double g = 3;
+};
+struct Focus {
+    static constexpr bool input = true;
+    bool gained = true;
+};
+struct Network {
+    static constexpr bool input = false;
+    bool on = true;
+};
+struct Clock {
+    static constexpr bool input = false;
+    int64_t seconds = 0;  // forward only
+};
+struct Screenshot {
+    static constexpr bool input = false;
+    std::string file;
+};
+struct Quit {
+    static constexpr bool input = false;
+};
+struct Sdk {
+    static constexpr bool input = false;
+    std::string service;
+    std::vector<std::string> args;
+};
+
+using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
+                            Pointer, Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk>;
+
+}  // namespace step
 
 struct ScenarioStep {
     int line = 0;
     int64_t frame = 1;
-    StepKind kind = StepKind::Quit;
-    std::string source;          // the action as written (for the trace)
-    TargetPath target;           // call (without the operation), set, print, expect
-    std::string name;            // call: operation; expect: comparison; tap...: object path; log text; file
-    nlohmann::json value;        // set/expect value, call argument (null: none), sdk arguments
-    double x = 0, y = 0, z = 0;  // pointer, drag delta, accel, shake strength, clock seconds
-    int frames = 0;              // drag
-    bool flag = false;           // focus gained, network on
-    // Input steps reach the engine before their frame; the rest run at the start of its update pass.
+    std::string source;  // the action as written (for the trace)
+    step::Action action;
     bool isInput() const;
 };
 

@@ -74,41 +74,160 @@ TargetPath parseTarget(const std::string& text) {
     return t;
 }
 
-const std::vector<std::string>& TargetResolver::objectNames() {
-    static const std::vector<std::string> names = {"active",        "activeInHierarchy", "name",
-                                                   "path",          "childCount",        "position",
-                                                   "localPosition", "rotation",          "localScale"};
+// --- the built-in names
+
+namespace {
+
+Json vec3(Vec3 v) {
+    return FieldCodec<Vec3>::write(v);
+}
+
+Vec3 readVec3(const Json& j, ResolveContext& ctx) {
+    Vec3 v;
+    FieldCodec<Vec3>::read(v, j, ctx);
+    return v;
+}
+
+// The names every object answers to, so that a scenario can read what the user would see.
+struct ObjectName {
+    const char* name;
+    Json (*get)(GameObject&);
+    void (*set)(GameObject&, const Json&, ResolveContext&);  // null: read-only
+};
+
+const ObjectName kObjectNames[] = {
+    {"active", [](GameObject& o) { return Json(o.activeSelf()); },
+     [](GameObject& o, const Json& j, ResolveContext&) {
+         if (!j.is_boolean()) throw Error("active takes true or false");
+         o.setActive(j.get<bool>());
+     }},
+    {"activeInHierarchy", [](GameObject& o) { return Json(o.activeInHierarchy()); }, nullptr},
+    {"name", [](GameObject& o) { return Json(o.name()); },
+     [](GameObject& o, const Json& j, ResolveContext&) {
+         if (!j.is_string()) throw Error("name takes a string");
+         o.setName(j.get<std::string>());
+     }},
+    {"path", [](GameObject& o) { return Json(o.path()); }, nullptr},
+    {"childCount", [](GameObject& o) { return Json(o.childCount()); }, nullptr},
+    {"position", [](GameObject& o) { return vec3(o.position()); },
+     [](GameObject& o, const Json& j, ResolveContext& ctx) { o.setPosition(readVec3(j, ctx)); }},
+    {"localPosition", [](GameObject& o) { return vec3(o.localPosition()); },
+     [](GameObject& o, const Json& j, ResolveContext& ctx) { o.setLocalPosition(readVec3(j, ctx)); }},
+    {"rotation", [](GameObject& o) { return floatToJson(o.rotation()); },
+     [](GameObject& o, const Json& j, ResolveContext& ctx) {
+         float z = 0;
+         FieldCodec<float>::read(z, j, ctx);
+         Vec3 e = o.eulerAngles();
+         o.setEulerAngles({e.x, e.y, z});
+     }},
+    {"localScale", [](GameObject& o) { return vec3(o.localScale()); },
+     [](GameObject& o, const Json& j, ResolveContext& ctx) { o.setLocalScale(readVec3(j, ctx)); }},
+};
+
+// The names every component answers to besides the fields its type declares.
+struct ComponentName {
+    const char* name;
+    Json (*get)(Component&);
+    void (*set)(Component&, const Json&);  // null: read-only
+    GameObject* (*follow)(Component&);     // null: nothing to follow
+};
+
+const ComponentName kComponentNames[] = {
+    {"enabled", [](Component& c) { return Json(c.enabled()); },
+     [](Component& c, const Json& j) {
+         if (!j.is_boolean()) throw Error("enabled takes true or false");
+         c.setEnabled(j.get<bool>());
+     },
+     nullptr},
+    {"gameObject", [](Component& c) { return Json(c.gameObject().path()); }, nullptr,
+     [](Component& c) { return &c.gameObject(); }},
+};
+
+template <class Table>
+auto* findName(const Table& table, const std::string& name) {
+    for (const auto& entry : table)
+        if (name == entry.name) return &entry;
+    return static_cast<decltype(&table[0])>(nullptr);
+}
+
+template <class Table>
+std::vector<std::string> namesOf(const Table& table) {
+    std::vector<std::string> names;
+    for (const auto& entry : table) names.push_back(entry.name);
     return names;
 }
 
+// The names a component of `type` answers to: the built-in ones, then its declared fields.
+std::vector<std::string> componentNames(const TypeDesc* type) {
+    std::vector<std::string> names = namesOf(kComponentNames);
+    if (type)
+        for (const FieldDesc& f : type->fields) names.push_back(f.name);
+    return names;
+}
+
+}  // namespace
+
 // --- checks before the run
 
+namespace {
+
+// What a line with a target can be checked for before the run: its type exists and the first
+// name after it is one the type answers to. Kinds without a target have nothing to check; a
+// kind with one must have its overload here, or this does not compile.
+template <class T>
+concept HasTarget = requires(const T& step) {
+    step.target;
+};
+
+class TargetCheck {
+public:
+    explicit TargetCheck(const Registry& registry) : registry_(registry) {}
+
+    void operator()(const step::Call& c) const {
+        const TypeDesc* type = typeOf(c.target);
+        if (!type) return;
+        if (!c.target.segments.empty()) return firstName(*type, c.target.segments[0].name);
+        if (!type->op(c.op)) {
+            std::vector<std::string> ops;
+            for (const OpDesc& o : type->ops) ops.push_back(o.name);
+            throw Error(type->name + " has no operation \"" + c.op + "\"" + suggestion(c.op, ops, true));
+        }
+    }
+    void operator()(const step::Set& s) const { field(s.target); }
+    void operator()(const step::Print& p) const { field(p.target); }
+    void operator()(const step::Expect& e) const { field(e.target); }
+    template <class T>
+    requires(!HasTarget<T>) void operator()(const T&) const {}
+
+private:
+    // Null when there is nothing to check: `@PATH`, or a type whose names depend on the scene.
+    const TypeDesc* typeOf(const TargetPath& t) const {
+        if (t.type.empty()) return nullptr;
+        const TypeDesc* type = registry_.find(t.type);
+        if (!type) {
+            std::vector<std::string> names;
+            for (const TypeDesc* d : registry_.types()) names.push_back(d->name);
+            throw Error("unknown component type " + t.type + suggestion(t.type, names));
+        }
+        // Animator parameters depend on the controller, known only once the scene is loaded.
+        return t.type == "Animator" ? nullptr : type;
+    }
+    void field(const TargetPath& t) const {
+        if (const TypeDesc* type = typeOf(t)) firstName(*type, t.segments[0].name);
+    }
+    static void firstName(const TypeDesc& type, const std::string& first) {
+        std::vector<std::string> names = componentNames(&type);
+        if (std::find(names.begin(), names.end(), first) == names.end())
+            throw Error(type.name + " has no field \"" + first + "\"" + suggestion(first, names, true));
+    }
+
+    const Registry& registry_;
+};
+
+}  // namespace
+
 void checkStepTarget(const ScenarioStep& step, const Registry& registry) {
-    bool hasTarget = step.kind == StepKind::Call || step.kind == StepKind::Set ||
-                     step.kind == StepKind::Print || step.kind == StepKind::Expect;
-    const TargetPath& t = step.target;
-    if (!hasTarget || t.type.empty()) return;
-    const TypeDesc* type = registry.find(t.type);
-    if (!type) {
-        std::vector<std::string> names;
-        for (const TypeDesc* d : registry.types()) names.push_back(d->name);
-        throw Error("unknown component type " + t.type + suggestion(t.type, names));
-    }
-    // Animator parameters depend on the controller, known only once the scene is loaded.
-    if (t.type == "Animator") return;
-    bool isCall = step.kind == StepKind::Call;
-    std::string first = t.segments.empty() ? step.name : t.segments[0].name;
-    std::vector<std::string> names = {"enabled", "gameObject"};
-    for (const FieldDesc& f : type->fields) names.push_back(f.name);
-    if (isCall && t.segments.empty()) {
-        std::vector<std::string> ops;
-        for (const OpDesc& o : type->ops) ops.push_back(o.name);
-        if (!type->op(first))
-            throw Error(t.type + " has no operation \"" + first + "\"" + suggestion(first, ops, true));
-        return;
-    }
-    if (std::find(names.begin(), names.end(), first) == names.end())
-        throw Error(t.type + " has no field \"" + first + "\"" + suggestion(first, names, true));
+    std::visit(TargetCheck(registry), step.action);
 }
 
 // --- run time
@@ -150,16 +269,6 @@ Arg toArg(const Json& j, const OpDesc& op) {
             return j.is_string() ? Arg{j.get<std::string>()} : bad();
     }
     return bad();
-}
-
-Json vec3(Vec3 v) {
-    return FieldCodec<Vec3>::write(v);
-}
-
-Vec3 readVec3(const Json& j, RunContext& ctx) {
-    Vec3 v;
-    FieldCodec<Vec3>::read(v, j, ctx);
-    return v;
 }
 
 }  // namespace
@@ -214,7 +323,9 @@ TargetResolver::Cursor TargetResolver::step(const Cursor& at, const TargetPath::
                                             const TargetPath& t) {
     std::string where = "\"" + t.text + "\": ";
     if (at.object) throw Error(where + "an object has no field \"" + seg.name + "\" to follow");
-    if (at.component && seg.name == "gameObject" && !seg.index) return Cursor{&at.component->gameObject()};
+    if (at.component && !seg.index)
+        if (const ComponentName* builtIn = findName(kComponentNames, seg.name); builtIn && builtIn->follow)
+            return Cursor{builtIn->follow(*at.component)};
     const TypeDesc* type = at.staticType ? at.staticType : at.component->type();
     const FieldDesc* f = type ? type->field(seg.name) : nullptr;
     if (!f || f->isStatic != (at.staticType != nullptr))
@@ -249,49 +360,20 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     auto ctx = std::make_shared<RunContext>(engine_, assets_);
     if (at.object) {
         GameObject* o = at.object;
-        const std::string& n = seg.name;
-        if (n == "active")
-            return {[o] { return Json(o->activeSelf()); },
-                    [o](const Json& j) {
-                        if (!j.is_boolean()) throw Error("active takes true or false");
-                        o->setActive(j.get<bool>());
-                    }};
-        if (n == "activeInHierarchy") return {[o] { return Json(o->activeInHierarchy()); }, nullptr};
-        if (n == "name")
-            return {[o] { return Json(o->name()); },
-                    [o](const Json& j) {
-                        if (!j.is_string()) throw Error("name takes a string");
-                        o->setName(j.get<std::string>());
-                    }};
-        if (n == "path") return {[o] { return Json(o->path()); }, nullptr};
-        if (n == "childCount") return {[o] { return Json(o->childCount()); }, nullptr};
-        if (n == "position")
-            return {[o] { return vec3(o->position()); },
-                    [o, ctx](const Json& j) { o->setPosition(readVec3(j, *ctx)); }};
-        if (n == "localPosition")
-            return {[o] { return vec3(o->localPosition()); },
-                    [o, ctx](const Json& j) { o->setLocalPosition(readVec3(j, *ctx)); }};
-        if (n == "rotation")
-            return {[o] { return floatToJson(o->rotation()); },
-                    [o, ctx](const Json& j) {
-                        float z = 0;
-                        FieldCodec<float>::read(z, j, *ctx);
-                        Vec3 e = o->eulerAngles();
-                        o->setEulerAngles({e.x, e.y, z});
-                    }};
-        if (n == "localScale")
-            return {[o] { return vec3(o->localScale()); },
-                    [o, ctx](const Json& j) { o->setLocalScale(readVec3(j, *ctx)); }};
-        throw Error(where + "an object has no \"" + n + "\"" + suggestion(n, objectNames(), true));
+        const ObjectName* builtIn = findName(kObjectNames, seg.name);
+        if (!builtIn)
+            throw Error(where + "an object has no \"" + seg.name + "\"" +
+                        suggestion(seg.name, namesOf(kObjectNames), true));
+        Access a{[o, builtIn] { return builtIn->get(*o); }, nullptr};
+        if (builtIn->set) a.set = [o, builtIn, ctx](const Json& j) { builtIn->set(*o, j, *ctx); };
+        return a;
     }
     Component* c = at.component;
-    if (c && seg.name == "enabled")
-        return {[c] { return Json(c->enabled()); },
-                [c](const Json& j) {
-                    if (!j.is_boolean()) throw Error("enabled takes true or false");
-                    c->setEnabled(j.get<bool>());
-                }};
-    if (c && seg.name == "gameObject") return {[c] { return Json(c->gameObject().path()); }, nullptr};
+    if (const ComponentName* builtIn = c ? findName(kComponentNames, seg.name) : nullptr) {
+        Access a{[c, builtIn] { return builtIn->get(*c); }, nullptr};
+        if (builtIn->set) a.set = [c, builtIn](const Json& j) { builtIn->set(*c, j); };
+        return a;
+    }
     if (auto* animator = dynamic_cast<Animator*>(c); animator && animator->hasParameter(seg.name)) {
         std::string p = seg.name;
         return {[animator, p] { return Json(animator->getBool(p)); },
@@ -303,9 +385,7 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     const TypeDesc* type = at.staticType ? at.staticType : c->type();
     const FieldDesc* f = type ? type->field(seg.name) : nullptr;
     if (!f || f->isStatic != (at.staticType != nullptr)) {
-        std::vector<std::string> names = {"enabled", "gameObject"};
-        if (type)
-            for (const FieldDesc& d : type->fields) names.push_back(d.name);
+        std::vector<std::string> names = componentNames(type);
         throw Error(where + (type ? type->name : c->typeName()) + " has no field \"" + seg.name + "\"" +
                     suggestion(seg.name, names, true));
     }

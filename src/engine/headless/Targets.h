@@ -20,9 +20,6 @@ public:
     // Invokes operation `op` of the component the target names, as a button binding would.
     void call(const TargetPath& target, const std::string& op, const nlohmann::json& arg);
 
-    // The object names every object answers to.
-    static const std::vector<std::string>& objectNames();
-
 private:
     struct Cursor;
     struct Access;
