@@ -95,7 +95,7 @@ int runHeadless(const Options& o) {
         try {
             scenario = engine::loadScenario(o.scenario, {o.fps, &w.registry, nullptr});
         } catch (const engine::ScenarioError& e) {
-            std::cout << e.what() << std::endl;
+            std::cerr << e.what() << std::endl;
             return 2;
         }
     } else if (!o.seconds && !o.screenshotFrame) {

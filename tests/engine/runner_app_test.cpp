@@ -20,7 +20,7 @@ const fs::path kData = SMOULDER_TEST_DATA_DIR;
 
 struct AppRun {
     int status = -1;
-    std::string out;
+    std::string out, err;
     std::vector<Json> trace;
     std::vector<std::string> keyOrder;  // the first key of each trace line
 };
@@ -31,19 +31,25 @@ protected:
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    AppRun run(const std::string& args, const fs::path& assets = kData / "runner-assets") {
+    // With `traceToStdout` the trace is read from standard output, which must hold nothing else.
+    AppRun run(const std::string& args, const fs::path& assets = kData / "runner-assets",
+               bool traceToStdout = false) {
         fs::path trace = dir / "trace.jsonl";
         std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software " +
                           std::string(SMOULDER_APP_BINARY) + " --headless --assets " + assets.string() +
-                          " --data-dir " + (dir / "data").string() + " --trace " + trace.string() + " " +
-                          args + " 2>" + (dir / "stderr").string();
+                          " --data-dir " + (dir / "data").string() + " --trace " +
+                          (traceToStdout ? std::string("-") : trace.string()) + " " + args + " 2>" +
+                          (dir / "stderr").string();
         AppRun r;
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[512];
         while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
         int raw = ::pclose(p);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(trace);
+        r.err = stderrText();
+        std::ifstream file(trace);
+        std::istringstream piped(r.out);
+        std::istream& in = traceToStdout ? static_cast<std::istream&>(piped) : file;
         for (std::string line; std::getline(in, line);) {
             r.trace.push_back(Json::parse(line));
             r.keyOrder.push_back(nlohmann::ordered_json::parse(line).begin().key());
@@ -95,12 +101,13 @@ TEST_F(RunnerApp, FailedExpectationsExitOneAndNameTheirLines) {
     fs::path scn = kData / "runner" / "failing_expect.scn";
     AppRun r = run("--scenario " + scn.string());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find(scn.string() + ":1: expected Image@Canvas/Bar.fillAmount == 0.5, got 0.25"),
+    EXPECT_NE(r.err.find(scn.string() + ":1: expected Image@Canvas/Bar.fillAmount == 0.5, got 0.25"),
               std::string::npos)
-        << r.out;
-    EXPECT_EQ(r.out.find(scn.string() + ":2:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(scn.string() + ":3: expected log \"nobody wrote this\""), std::string::npos)
-        << r.out;
+        << r.err;
+    EXPECT_EQ(r.err.find(scn.string() + ":2:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(scn.string() + ":3: expected log \"nobody wrote this\""), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
     std::vector<Json> expects = ofKind(r.trace, "expect");
     ASSERT_EQ(expects.size(), 3u);
     EXPECT_FALSE(expects[0]["ok"].get<bool>());
@@ -125,10 +132,48 @@ TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
         {12, "expect scene N: N is a scene index, a whole number from 0, got 1.5"},
     };
     for (auto& [line, text] : wanted)
-        EXPECT_NE(r.out.find(scn.string() + ":" + std::to_string(line) + ": " + text), std::string::npos)
+        EXPECT_NE(r.err.find(scn.string() + ":" + std::to_string(line) + ": " + text), std::string::npos)
             << "line " << line << " in:\n"
-            << r.out;
-    EXPECT_EQ(r.out.find(scn.string() + ":2:"), std::string::npos);
+            << r.err;
+    EXPECT_EQ(r.err.find(scn.string() + ":2:"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+}
+
+// With the trace on standard output, every failure still reaches the reader, on standard error,
+// and standard output stays a clean stream of JSON lines.
+TEST_F(RunnerApp, WithTheTraceOnStdoutFailuresGoToStderrOnly) {
+    const fs::path scn = kData / "runner" / "failing_expect.scn";
+    const fs::path badShot = dir / "not-a-folder";
+    std::ofstream(badShot) << "a file where the screenshot's folder should be";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--scenario " + scn.string(), scn.string() + ":1: expected Image@Canvas/Bar.fillAmount"},
+        {"--scenario " + (kData / "runner" / "bad_lines.scn").string(), "bad_lines.scn:4: unknown action"},
+        {"--seconds 1 --screenshot-at 2 " + (badShot / "shot.png").string(),
+         "screenshot " + (badShot / "shot.png").string()},
+    };
+    for (const auto& [args, message] : cases) {
+        AppRun r = run(args, kData / "runner-assets", true);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);)
+            EXPECT_TRUE(Json::accept(line)) << args << ": not a trace line on stdout: " << line;
+    }
+}
+
+TEST_F(RunnerApp, UnreadableScenarioFileSaysWhy) {
+    const std::vector<std::pair<fs::path, std::string>> cases = {
+        {dir / "missing.scn", "No such file or directory"},
+        {dir, "Is a directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        AppRun r = run("--scenario " + file.string());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(file.string() + ": cannot read the scenario file (" + reason + ")"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST_F(RunnerApp, BrokenSceneFileStopsTheAppWithStatusTwo) {

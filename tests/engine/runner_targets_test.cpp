@@ -64,16 +64,16 @@ protected:
         fs::remove(tracePath);
     }
 
-    // Runs the scenario; returns the exit status and what it printed.
+    // Runs the scenario; returns the exit status and what it printed on standard error.
     std::pair<int, std::string> run(const std::string& text) {
         Scenario s = parseScenario("t.scn", text, {60, &registry, nullptr});
         Trace trace(tracePath.string());
         trace.setEngine(&engine);
         ScenarioRunner runner(engine, device, assets, trace);
         std::stringstream out;
-        auto* old = std::cout.rdbuf(out.rdbuf());
+        auto* old = std::cerr.rdbuf(out.rdbuf());
         int status = runner.run(&s, {});
-        std::cout.rdbuf(old);
+        std::cerr.rdbuf(old);
         return {status, out.str()};
     }
 };

@@ -272,14 +272,14 @@ void ScenarioRunner::report(const ScenarioStep& s, bool ok, const std::string& m
     trace_.write("expect", f);
     if (!ok) {
         ++failures_;
-        std::cout << scenario_->file << ":" << s.line << ": " << message << std::endl;
+        std::cerr << scenario_->file << ":" << s.line << ": " << message << std::endl;
     }
 }
 
 void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
     ++failures_;
     trace_.write("step_error", {{"line", s.line}, {"text", s.source}, {"message", message}});
-    std::cout << scenario_->file << ":" << s.line << ": " << message << std::endl;
+    std::cerr << scenario_->file << ":" << s.line << ": " << message << std::endl;
 }
 
 void ScenarioRunner::afterFrame(int64_t) {
@@ -290,7 +290,7 @@ void ScenarioRunner::afterFrame(int64_t) {
         if (problem.empty()) continue;
         ++failures_;
         std::string where = shot.line > 0 ? scenario_->file + ":" + std::to_string(shot.line) + ": " : "";
-        std::cout << where << "screenshot " << shot.file.string() << ": " << problem << std::endl;
+        std::cerr << where << "screenshot " << shot.file.string() << ": " << problem << std::endl;
         trace_.write("step_error", {{"line", shot.line}, {"message", problem}});
     }
     screenshots_.clear();

@@ -1,7 +1,10 @@
 // Parsing scenario files: tokens, times, and each action's arguments.
 #include "engine/headless/Scenario.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -358,10 +361,19 @@ Scenario parseScenario(const std::string& file, const std::string& text,
 }
 
 Scenario loadScenario(const std::string& file, const ScenarioParseOptions& options) {
+    // The system's own reason goes into the message: a wrong path, a folder and a missing
+    // permission each want a different fix.
+    auto unreadable = [&file](int why) {
+        return ScenarioError({file + ": cannot read the scenario file (" + std::strerror(why) + ")"});
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw unreadable(EISDIR);  // opens, but reads nothing
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScenarioError({file + ": cannot read the scenario file"});
+    if (!in) throw unreadable(errno ? errno : EIO);
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) throw unreadable(errno ? errno : EIO);
     return parseScenario(file, ss.str(), options);
 }
 

@@ -16,6 +16,14 @@ namespace engine::sdl {
 
 namespace {
 
+// SDL_mixer marks a channel paused by storing SDL_GetTicks() in it, and reads a stored 0 as "not
+// paused": a pause made while the tick count reads 0 (the first millisecond after SDL starts, or
+// the millisecond the 32-bit count wraps) is silently lost. Waiting that millisecond out before
+// each pause makes pausing reliable whenever it happens.
+void waitForNonZeroTicks() {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+}
+
 class MixerAudio : public AudioBackend {
 public:
     MixerAudio(const Assets& assets, Log& log) : assets_(assets), log_(log) { grow(16); }
@@ -171,6 +179,7 @@ void MixerAudio::command(const AudioSource& source, Op op, const AudioClip& clip
             break;
         case Op::Pause:
             v.paused = true;
+            waitForNonZeroTicks();
             eachChannel(v, [](int c) { Mix_Pause(c); });
             break;
         case Op::Mute:
