@@ -1,5 +1,8 @@
-// The two passes of building objects from scene-file definitions, and the file's templates.
+// The two passes of building objects from scene-file definitions, the resolving of objects
+// made from templates that comes before them, and the file's templates.
 #include "engine/scene/SceneBuilder.h"
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Codecs.h"
@@ -10,8 +13,9 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",  "active",     "position", "rotation",
-                                              "scale", "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name",          "active",     "position", "rotation",
+                                              "scale",         "components", "children", "from",
+                                              "addComponents", "addChildren"};
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
@@ -26,6 +30,17 @@ bool readVector(const Json& j, float z, Vec3& out) {
     return true;
 }
 
+const Json* member(const Json& j, const char* key) {
+    if (!j.is_object()) return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+const Json* stringMember(const Json& j, const char* key) {
+    const Json* m = member(j, key);
+    return m && m->is_string() ? m : nullptr;
+}
+
 }  // namespace
 
 std::string SceneText::where(const std::string& pointer) const {
@@ -33,137 +48,389 @@ std::string SceneText::where(const std::string& pointer) const {
     return line > 0 ? display + ":" + std::to_string(line) + ": " : display + ": ";
 }
 
-SceneBuilder::SceneBuilder(Engine& engine, const Assets& assets, std::shared_ptr<const SceneText> text,
-                           std::shared_ptr<const TemplateTable> templates)
-    : engine_(engine), assets_(assets), text_(std::move(text)), templates_(std::move(templates)) {}
+// --- resolving: from definitions (and the templates they name) to one tree of values
+
+struct SceneBuilder::Resolver {
+    SceneBuilder& b;
+    struct Link {
+        const FileTemplate* t;
+        std::string ref;  // as "from" named it
+    };
+    std::vector<Link> chain;  // the templates being expanded, outermost first
+
+    // A whole definition; nullptr when it is not an object. `name` replaces the definition's
+    // own when it is the template of an object with a name of its own.
+    std::unique_ptr<ObjectDef> object(const Json& def, const SceneText& text, const std::string& pointer,
+                                      const std::string& parentPath, const Scope* scope,
+                                      const std::string* name = nullptr) {
+        if (!def.is_object()) {
+            b.problem(text, pointer,
+                      "expected an object definition {\"name\": ..., \"components\": [...]}, got " +
+                          describeJson(def));
+            return nullptr;
+        }
+        auto out = std::make_unique<ObjectDef>();
+        const Json* from = member(def, "from");
+        if (name) {
+            out->name = *name;
+        } else if (const Json* n = stringMember(def, "name")) {
+            out->name = n->get<std::string>();
+        } else if (from && from->is_string()) {
+            // A copy is called like its template unless it says otherwise.
+            std::string ref = from->get<std::string>();
+            out->name = ref.substr(ref.find('/') == std::string::npos ? 0 : ref.find('/') + 1);
+        } else {
+            b.problem(
+                text, pointer,
+                std::string(parentPath.empty() ? "an object" : "a child of object " + inQuotes(parentPath)) +
+                    " has no \"name\": add \"name\": \"...\"");
+            out->name = "#" + pointer.substr(pointer.rfind('/') + 1);
+        }
+        std::string path = parentPath.empty() ? out->name : parentPath + "/" + out->name;
+        if (!from) {
+            fill(*out, def, text, pointer, path, scope);
+            return out;
+        }
+        std::string at = childPointer(pointer, "from");
+        const FileTemplate* t = find(*from, text, at, path);
+        if (!t) return out;  // made bare, so paths to it still resolve; the mistake is listed
+        Scope& s = b.scopes_.emplace_back(Scope{t->name(), nullptr});
+        chain.push_back({t, from->get<std::string>()});
+        auto base = object(t->definition(), t->text(), t->pointer(), parentPath, &s, &out->name);
+        chain.pop_back();
+        if (!base) return out;
+        base->scopes.push_back(&s);
+        change(*base, def, text, pointer, path, scope, "template " + inQuotes(from->get<std::string>()));
+        return base;
+    }
+
+    std::optional<ComponentDef> component(const Json& def, const SceneText& text, const std::string& pointer,
+                                          const std::string& path, const Scope* scope) {
+        const Json* type = stringMember(def, "type");
+        if (!type) {
+            b.problem(text, pointer,
+                      "object " + inQuotes(path) + ": expected a component {\"type\": TYPE, ...}, got " +
+                          describeJson(def));
+            return std::nullopt;
+        }
+        ComponentDef c;
+        c.typeName = type->get<std::string>();
+        c.type = {type, &text, childPointer(pointer, "type"), scope};
+        for (auto& [key, value] : def.items())
+            if (key != "type") c.keys[key] = {&value, &text, childPointer(pointer, key), scope};
+        return c;
+    }
+
+    // A written-out object: its keys, components and children as they stand.
+    void fill(ObjectDef& out, const Json& def, const SceneText& text, const std::string& pointer,
+              const std::string& path, const Scope* scope) {
+        for (auto& [key, value] : def.items()) {
+            std::string at = childPointer(pointer, key);
+            if (key == "name") continue;
+            if (key == "components" || key == "addComponents") {
+                if (key == "addComponents")
+                    b.problem(
+                        text, at,
+                        "object " + inQuotes(path) +
+                            ", \"addComponents\" adds to an object made \"from\" a template; this one is "
+                            "written out: list them under \"components\"");
+                else if (list(value, text, at, path, "components", "a list of components"))
+                    for (size_t i = 0; i < value.size(); ++i)
+                        if (auto c = component(value[i], text, childPointer(at, i), path, scope))
+                            out.components.push_back(std::move(*c));
+            } else if (key == "children" || key == "addChildren") {
+                if (key == "addChildren")
+                    b.problem(text, at,
+                              "object " + inQuotes(path) +
+                                  ", \"addChildren\" adds to an object made \"from\" a template; this one is "
+                                  "written out: list them under \"children\"");
+                else if (list(value, text, at, path, "children", "a list of objects"))
+                    for (size_t i = 0; i < value.size(); ++i)
+                        if (auto c = object(value[i], text, childPointer(at, i), path, scope))
+                            out.children.push_back(std::move(c));
+            } else {
+                out.keys[key] = {&value, &text, at, scope};
+            }
+        }
+    }
+
+    // The keys of an object made from a template (or of one of its children) laid over what the
+    // template made: values replace, "components" and "children" change what is there, and
+    // "addComponents" and "addChildren" add.
+    void change(ObjectDef& out, const Json& def, const SceneText& text, const std::string& pointer,
+                const std::string& path, const Scope* scope, const std::string& what) {
+        std::string who = "object " + inQuotes(path);
+        for (auto& [key, value] : def.items()) {
+            std::string at = childPointer(pointer, key);
+            if (key == "name" || key == "from") continue;
+            if (key == "components") {
+                if (!list(value, text, at, path, key, "a list of components")) continue;
+                std::map<std::string, size_t> seen;
+                for (size_t i = 0; i < value.size(); ++i) {
+                    std::string eat = childPointer(at, i);
+                    const Json* type = stringMember(value[i], "type");
+                    if (!type) {
+                        b.problem(text, eat,
+                                  who + ": expected a component {\"type\": TYPE, ...}, got " +
+                                      describeJson(value[i]));
+                        continue;
+                    }
+                    std::string name = type->get<std::string>();
+                    size_t n = seen[name]++, k = 0;
+                    ComponentDef* target = nullptr;
+                    for (ComponentDef& c : out.components)
+                        if (c.typeName == name && k++ == n) target = &c;
+                    if (!target) {
+                        b.problem(text, childPointer(eat, "type"),
+                                  who + ", component " + name + ": the " + what + " has " +
+                                      (n == 0 ? "no " + name + " component"
+                                              : "only " + std::to_string(n) + " " + name + " component" +
+                                                    (n > 1 ? "s" : "")) +
+                                      " to change; list a new component under \"addComponents\"");
+                        continue;
+                    }
+                    for (auto& [field, v] : value[i].items())
+                        if (field != "type")
+                            target->keys[field] = {&v, &text, childPointer(eat, field), scope};
+                }
+            } else if (key == "children") {
+                if (!list(value, text, at, path, key, "a list of objects")) continue;
+                for (size_t i = 0; i < value.size(); ++i) {
+                    std::string eat = childPointer(at, i);
+                    const Json* name = stringMember(value[i], "name");
+                    if (!name) {
+                        b.problem(
+                            text, eat,
+                            who +
+                                ", \"children\": a change to a child names the child it changes: expected "
+                                "{\"name\": CHILD, ...}, got " +
+                                describeJson(value[i]));
+                        continue;
+                    }
+                    std::string childName = name->get<std::string>();
+                    ObjectDef* child = nullptr;
+                    std::vector<std::string> names;
+                    for (auto& c : out.children) {
+                        names.push_back(c->name);
+                        if (!child && c->name == childName) child = c.get();
+                    }
+                    if (!child) {
+                        b.problem(text, childPointer(eat, "name"),
+                                  who + ", \"children\": the " + what + " has no child " +
+                                      inQuotes(childName) + " to change" +
+                                      suggestion(childName, names, true) +
+                                      "; list a new child under \"addChildren\"");
+                        continue;
+                    }
+                    if (member(value[i], "from")) {
+                        b.problem(text, childPointer(eat, "from"),
+                                  who + "/" + childName +
+                                      ", \"from\": a change cannot remake a template's child from another "
+                                      "template; list a new child under \"addChildren\"");
+                        continue;
+                    }
+                    change(*child, value[i], text, eat, path + "/" + childName, scope, what);
+                }
+            } else if (key == "addComponents") {
+                if (list(value, text, at, path, key, "a list of components"))
+                    for (size_t i = 0; i < value.size(); ++i)
+                        if (auto c = component(value[i], text, childPointer(at, i), path, scope))
+                            out.components.push_back(std::move(*c));
+            } else if (key == "addChildren") {
+                if (list(value, text, at, path, key, "a list of objects"))
+                    for (size_t i = 0; i < value.size(); ++i)
+                        if (auto c = object(value[i], text, childPointer(at, i), path, scope))
+                            out.children.push_back(std::move(c));
+            } else {
+                out.keys[key] = {&value, &text, at, scope};
+            }
+        }
+    }
+
+    bool list(const Json& value, const SceneText& text, const std::string& at, const std::string& path,
+              const std::string& key, const std::string& expected) {
+        if (value.is_array()) return true;
+        b.problem(text, at,
+                  "object " + inQuotes(path) + ", " + inQuotes(key) + ": expected " + expected + ", got " +
+                      describeJson(value));
+        return false;
+    }
+
+    // The template "from" names: "Name" in this file's templates, "file/Name" in
+    // scenes/templates/file.json.
+    const FileTemplate* find(const Json& from, const SceneText& text, const std::string& at,
+                             const std::string& path) {
+        std::string who = "object " + inQuotes(path) + ", \"from\": ";
+        if (!from.is_string()) {
+            b.problem(text, at, who + "expected a template name, got " + describeJson(from));
+            return nullptr;
+        }
+        std::string ref = from.get<std::string>(), name = ref, file = text.display;
+        std::shared_ptr<const TemplateTable> own;
+        const TemplateTable* table = nullptr;
+        if (size_t slash = ref.find('/'); slash != std::string::npos) {
+            std::string shared = ref.substr(0, slash);
+            name = ref.substr(slash + 1);
+            const TemplateFile* f = b.library_ ? b.library_->shared(shared) : nullptr;
+            if (!f) {
+                std::vector<std::string> files =
+                    b.library_ ? b.library_->sharedNames() : std::vector<std::string>{};
+                b.problem(
+                    text, at,
+                    who + "there is no shared template file " +
+                        (b.library_ ? b.library_->sharedPath(shared) : "templates/" + shared + ".json") +
+                        suggestion(shared, files, true) +
+                        (files.empty() ? "; shared templates live in scenes/templates/NAME.json" : ""));
+                return nullptr;
+            }
+            if (!f->problems.empty() &&
+                std::find(b.reported_.begin(), b.reported_.end(), f) == b.reported_.end()) {
+                b.reported_.push_back(f);
+                b.problems.insert(b.problems.end(), f->problems.begin(), f->problems.end());
+            }
+            table = f->templates.get();
+            file = f->text->display;
+        } else {
+            own = text.templates.lock();
+            table = own.get();
+        }
+        auto it = table ? table->find(name) : TemplateTable::const_iterator{};
+        if (!table || it == table->end()) {
+            std::vector<std::string> names;
+            if (table)
+                for (auto& [n, t] : *table) names.push_back(n);
+            b.problem(text, at,
+                      who + "there is no template " + inQuotes(name) + " in " + file +
+                          suggestion(name, names, true));
+            return nullptr;
+        }
+        const FileTemplate* t = it->second.get();
+        for (size_t i = 0; i < chain.size(); ++i) {
+            if (chain[i].t != t) continue;
+            std::string loop;
+            for (size_t k = i; k < chain.size(); ++k) loop += chain[k].ref + " -> ";
+            b.problem(text, at,
+                      who + "the templates are made from each other (" + loop + ref +
+                          "): a template cannot be made from itself; remove one of the \"from\"s");
+            return nullptr;
+        }
+        return t;
+    }
+};
+
+SceneBuilder::SceneBuilder(Engine& engine, const Assets& assets, std::shared_ptr<TemplateLibrary> library)
+    : engine_(engine), assets_(assets), library_(std::move(library)) {}
+
+SceneBuilder::~SceneBuilder() = default;
 
 GameObject* SceneBuilder::object(const std::string& path) {
+    if (const Scope* s = current_ ? current_->scope : nullptr; s && s->object) {
+        if (path == s->name) return s->object;
+        if (path.size() > s->name.size() && path.starts_with(s->name) && path[s->name.size()] == '/') {
+            auto base = ownPaths_.find(s->object);
+            if (base == ownPaths_.end()) return nullptr;
+            auto it = own_.find(base->second + path.substr(s->name.size()));
+            return it == own_.end() ? nullptr : it->second.get();
+        }
+    }
     if (auto it = own_.find(path); it != own_.end())
         if (GameObject* o = it->second.get()) return o;
     return engine_.find(path);
 }
 
 std::shared_ptr<const ObjectTemplate> SceneBuilder::objectTemplate(const std::string& name) {
-    if (!templates_) return nullptr;
-    auto it = templates_->find(name);
-    return it == templates_->end() ? nullptr : it->second;
+    std::shared_ptr<const TemplateTable> table = current_ ? current_->text->templates.lock() : nullptr;
+    if (!table) return nullptr;
+    auto it = table->find(name);
+    return it == table->end() ? nullptr : it->second;
 }
 
 // --- pass 1
 
-GameObject* SceneBuilder::createObject(const Json& def, const std::string& pointer, GameObject* parent) {
-    std::string parentPath = parent ? parent->path() : "";
-    if (!def.is_object()) {
-        problem(pointer, "expected an object definition {\"name\": ..., \"components\": [...]}, got " +
-                             describeJson(def));
-        return nullptr;
-    }
-    std::string name;
-    if (def.contains("name") && def["name"].is_string()) {
-        name = def["name"].get<std::string>();
-    } else {
-        problem(pointer, std::string(parent ? "a child of object " + inQuotes(parentPath) : "an object") +
-                             " has no \"name\": add \"name\": \"...\"");
-        name = "#" + pointer.substr(pointer.rfind('/') + 1);
-    }
-    GameObject& o = engine_.createObject(name, parent);
+GameObject* SceneBuilder::createObject(const Json& def, const SceneText& text, const std::string& pointer,
+                                       GameObject* parent) {
+    Resolver r{*this, {}};
+    std::unique_ptr<ObjectDef> d = r.object(def, text, pointer, parent ? parent->path() : "", nullptr);
+    if (!d) return nullptr;
+    GameObject* o = make(*d, parent);
+    defs_.push_back(std::move(d));
+    return o;
+}
+
+GameObject* SceneBuilder::make(const ObjectDef& def, GameObject* parent) {
+    GameObject& o = engine_.createObject(def.name, parent);
     std::string path = o.path();
     auto up = parent ? ownPaths_.find(parent) : ownPaths_.end();
-    std::string ownPath = up == ownPaths_.end() ? name : up->second + "/" + name;
+    std::string ownPath = up == ownPaths_.end() ? def.name : up->second + "/" + def.name;
     ownPaths_[&o] = ownPath;
     own_.emplace(ownPath, &o);
-    placeObject(o, def, pointer, path);
-    if (def.contains("components"))
-        createComponents(o, def["components"], childPointer(pointer, "components"), path);
-    if (def.contains("children")) {
-        const Json& children = def["children"];
-        std::string at = childPointer(pointer, "children");
-        if (!children.is_array())
-            problem(at, "object " + inQuotes(path) + ", \"children\": expected a list of objects, got " +
-                            describeJson(children));
-        else
-            for (size_t i = 0; i < children.size(); ++i) createObject(children[i], childPointer(at, i), &o);
-    }
+    for (Scope* s : def.scopes) s->object = &o;
+    placeObject(o, def, path);
+    for (const ComponentDef& c : def.components) createComponent(o, c, path);
+    for (const auto& child : def.children) make(*child, &o);
     return &o;
 }
 
 // Active flag and transform, and a word on every key that is not an object's.
-void SceneBuilder::placeObject(GameObject& o, const Json& def, const std::string& pointer,
-                               const std::string& path) {
+void SceneBuilder::placeObject(GameObject& o, const ObjectDef& def, const std::string& path) {
     std::string who = "object " + inQuotes(path) + ", ";
-    for (auto& [key, value] : def.items()) {
-        std::string at = childPointer(pointer, key);
+    for (auto& [key, src] : def.keys) {
+        const Json& value = *src.value;
         Vec3 v;
         if (key == "active") {
             if (value.is_boolean())
                 o.setActive(value.get<bool>());
             else
-                problem(at, who + "\"active\": expected true or false, got " + describeJson(value));
+                problem(src, who + "\"active\": expected true or false, got " + describeJson(value));
         } else if (key == "position") {
             if (readVector(value, 0, v))
                 o.setLocalPosition(v);
             else
-                problem(at, who + "\"position\": expected [x, y] or [x, y, z], got " + describeJson(value));
+                problem(src, who + "\"position\": expected [x, y] or [x, y, z], got " + describeJson(value));
         } else if (key == "rotation") {
             if (value.is_number())
                 o.setLocalEulerAngles({0, 0, value.get<float>()});
             else if (value.is_array() && value.size() == 3 && readVector(value, 0, v))
                 o.setLocalEulerAngles(v);
             else
-                problem(at, who + "\"rotation\": expected z degrees or [x, y, z] degrees, got " +
-                                describeJson(value));
+                problem(src, who + "\"rotation\": expected z degrees or [x, y, z] degrees, got " +
+                                 describeJson(value));
         } else if (key == "scale") {
             if (value.is_number())
                 o.setLocalScale({value.get<float>(), value.get<float>(), value.get<float>()});
             else if (readVector(value, 1, v))
                 o.setLocalScale(v);
             else
-                problem(at, who + "\"scale\": expected [x, y], [x, y, z] or a number, got " +
-                                describeJson(value));
-        } else if (key != "name" && key != "components" && key != "children") {
-            problem(at, who + "unknown key " + inQuotes(key) + suggestion(key, kObjectKeys, true));
+                problem(src, who + "\"scale\": expected [x, y], [x, y, z] or a number, got " +
+                                 describeJson(value));
+        } else {
+            problem(src, who + "unknown key " + inQuotes(key) + suggestion(key, kObjectKeys, true));
         }
     }
 }
 
-void SceneBuilder::createComponents(GameObject& o, const Json& list, const std::string& pointer,
-                                    const std::string& path) {
-    if (!list.is_array()) {
-        problem(pointer, "object " + inQuotes(path) +
-                             ", \"components\": expected a list of components, got " + describeJson(list));
-        return;
-    }
-    for (size_t i = 0; i < list.size(); ++i) createComponent(o, list[i], childPointer(pointer, i), path);
-}
-
-void SceneBuilder::createComponent(GameObject& o, const Json& def, const std::string& pointer,
-                                   const std::string& path) {
-    std::string who = "object " + inQuotes(path);
-    if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
-        problem(pointer, who + ": expected a component {\"type\": TYPE, ...}, got " + describeJson(def));
-        return;
-    }
-    std::string type = def["type"].get<std::string>();
-    who += ", component " + type;
-    std::string typeAt = childPointer(pointer, "type");
-    const TypeDesc* desc = registry().find(type);
+void SceneBuilder::createComponent(GameObject& o, const ComponentDef& def, const std::string& path) {
+    std::string who = "object " + inQuotes(path) + ", component " + def.typeName;
+    const TypeDesc* desc = registry().find(def.typeName);
     if (!desc) {
-        problem(typeAt, who + ": unknown component type" + suggestion(type, registeredTypeNames(registry())));
+        problem(def.type,
+                who + ": unknown component type" + suggestion(def.typeName, registeredTypeNames(registry())));
         return;
     }
     if (!desc->create) {
-        problem(typeAt, who + ": this type cannot be made from a scene file; use one of its concrete types");
+        problem(def.type,
+                who + ": this type cannot be made from a scene file; use one of its concrete types");
         return;
     }
     Component& c = o.addComponent(desc->create());
-    if (def.contains("enabled")) {
-        if (def["enabled"].is_boolean())
-            c.setEnabledFlagOnly(def["enabled"].get<bool>());
+    if (auto e = def.keys.find("enabled"); e != def.keys.end()) {
+        if (e->second.value->is_boolean())
+            c.setEnabledFlagOnly(e->second.value->get<bool>());
         else
-            problem(childPointer(pointer, "enabled"),
-                    who + ", \"enabled\": expected true or false, got " + describeJson(def["enabled"]));
+            problem(e->second,
+                    who + ", \"enabled\": expected true or false, got " + describeJson(*e->second.value));
     }
-    pending_.push_back({&c, &def, pointer, who});
+    pending_.push_back({&c, &def, who});
 }
 
 // --- pass 2
@@ -172,12 +439,12 @@ void SceneBuilder::setFields() {
     for (const Pending& p : pending_) {
         Component* c = p.component.get();
         if (!c) continue;
-        for (auto& [key, value] : p.def->items())
-            if (key != "type" && key != "enabled") setField(p, *c, key, value);
+        for (auto& [key, value] : p.def->keys)
+            if (key != "enabled") setField(p, *c, key, value);
     }
 }
 
-void SceneBuilder::setField(const Pending& p, Component& c, const std::string& key, const Json& value) {
+void SceneBuilder::setField(const Pending& p, Component& c, const std::string& key, const Src& value) {
     const TypeDesc* type = c.type();
     const FieldDesc* f = type ? type->field(key) : nullptr;
     if (!f) {
@@ -185,26 +452,29 @@ void SceneBuilder::setField(const Pending& p, Component& c, const std::string& k
         if (type)
             for (const FieldDesc& d : type->fields)
                 if (!d.isStatic) names.push_back(d.name);
-        fieldProblem(p, key, c.typeName() + " has no such field" + suggestion(key, names, true));
+        fieldProblem(p, key, value, c.typeName() + " has no such field" + suggestion(key, names, true));
         return;
     }
     if (f->isStatic || !f->set) {
-        fieldProblem(p, key,
+        fieldProblem(p, key, value,
                      std::string(f->isStatic ? "a class-wide field" : "a read-only field") +
                          " cannot be set from a scene file");
         return;
     }
+    current_ = &value;
     try {
-        f->set(&c, value, *this);
+        f->set(&c, *value.value, *this);
     } catch (const std::exception& e) {
-        fieldProblem(p, key, e.what());
+        fieldProblem(p, key, value, e.what());
     }
+    current_ = nullptr;
 }
 
 // Element errors of lists and events come as "[3]: ..." (and binding keys as "\"op\": ..."):
 // they move into the field's name and point the line at the element itself.
-void SceneBuilder::fieldProblem(const Pending& p, const std::string& key, const std::string& message) {
-    std::string name = key, pointer = childPointer(p.pointer, key), rest = message;
+void SceneBuilder::fieldProblem(const Pending& p, const std::string& key, const Src& value,
+                                const std::string& message) {
+    std::string name = key, pointer = value.pointer, rest = message;
     while (rest.size() > 3 && rest[0] == '[') {
         size_t close = rest.find("]: ");
         if (close == std::string::npos) break;
@@ -217,32 +487,32 @@ void SceneBuilder::fieldProblem(const Pending& p, const std::string& key, const 
         size_t close = rest.find("\": ");
         if (close != std::string::npos) pointer = childPointer(pointer, rest.substr(1, close - 1));
     }
-    problem(pointer, p.where + ", field " + inQuotes(name) + ": " + rest);
+    problem(*value.text, pointer, p.where + ", field " + inQuotes(name) + ": " + rest);
 }
 
 // --- templates
 
 FileTemplate::FileTemplate(std::string name, std::string pointer, std::shared_ptr<const SceneText> text,
-                           std::weak_ptr<const TemplateTable> table)
-    : name_(std::move(name)),
-      pointer_(std::move(pointer)),
-      text_(std::move(text)),
-      table_(std::move(table)) {}
+                           std::shared_ptr<TemplateLibrary> library)
+    : name_(std::move(name)), pointer_(std::move(pointer)), text_(std::move(text)), library_(library) {}
+
+const Json& FileTemplate::definition() const {
+    return text_->doc.at(nlohmann::json::json_pointer(pointer_));
+}
 
 GameObject& FileTemplate::build(Engine& engine, GameObject* parent) const {
     if (!engine.assets())
         throw Error("cannot copy template " + name_ + ": the engine has no asset catalogue");
-    SceneBuilder b(engine, *engine.assets(), text_, table_.lock());
-    GameObject* root =
-        b.createObject(text_->doc.at(nlohmann::json::json_pointer(pointer_)), pointer_, parent);
+    SceneBuilder b(engine, *engine.assets(), library_.lock());
+    GameObject* root = b.createObject(definition(), *text_, pointer_, parent);
     b.setFields();
     if (!root || !b.problems.empty()) throw SceneLoadError("template " + name_, b.problems);
     return *root;
 }
 
 void FileTemplate::check(Engine& engine, const Assets& assets, std::vector<std::string>& problems) const {
-    SceneBuilder b(engine, assets, text_, table_.lock());
-    b.createObject(text_->doc.at(nlohmann::json::json_pointer(pointer_)), pointer_, nullptr);
+    SceneBuilder b(engine, assets, library_.lock());
+    b.createObject(definition(), *text_, pointer_, nullptr);
     b.setFields();
     problems.insert(problems.end(), b.problems.begin(), b.problems.end());
 }

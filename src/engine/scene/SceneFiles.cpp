@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kTopKeys = {"index", "name", "objects", "templates"};
+const std::vector<std::string> kSharedTopKeys = {"templates"};
 
 std::string joined(const std::string& what, const std::vector<std::string>& problems) {
     std::string s =
@@ -64,23 +65,55 @@ size_t tokenStart(const std::string& text, size_t end) {
 SceneLoadError::SceneLoadError(const std::string& what, std::vector<std::string> problems)
     : Error(joined(what, problems)), problems_(std::move(problems)) {}
 
-// What a file holds once read: its text and the templates its objects may copy.
-struct SceneFiles::Parsed {
-    std::shared_ptr<SceneText> text;
-    std::shared_ptr<TemplateTable> templates = std::make_shared<TemplateTable>();
-    std::vector<std::string> problems;  // of the file as a whole: syntax, index, top-level keys
-
-    void read(const fs::path& file, int expectedIndex);
-    void checkTop(int expectedIndex);
-    void readTemplates();
+// What a file holds once read: its text and the templates its objects may copy. A shared
+// template file has no index and holds templates only.
+struct SceneFiles::Parsed : TemplateFile {
+    void read(const fs::path& file, std::optional<int> expectedIndex,
+              std::shared_ptr<TemplateLibrary> library);
+    void checkTop(std::optional<int> expectedIndex);
+    void readTemplates(const std::shared_ptr<TemplateLibrary>& library);
     void problem(const std::string& pointer, const std::string& what) {
         problems.push_back(text->where(pointer) + what);
     }
 };
 
-void SceneFiles::Parsed::read(const fs::path& file, int expectedIndex) {
+// The shared template files, listed when the scene files are scanned and read when first named.
+class SceneFiles::Shared : public TemplateLibrary, public std::enable_shared_from_this<Shared> {
+public:
+    explicit Shared(fs::path dir) : dir_(std::move(dir)) {
+        std::error_code ec;
+        if (!fs::is_directory(dir_, ec)) return;
+        for (const auto& e : fs::directory_iterator(dir_, ec))
+            if (e.path().extension() == ".json") files_[e.path().stem().string()] = nullptr;
+    }
+    const TemplateFile* shared(const std::string& name) override {
+        auto it = files_.find(name);
+        if (it == files_.end()) return nullptr;
+        if (!it->second) {
+            it->second = std::make_unique<Parsed>();
+            it->second->read(dir_ / (name + ".json"), std::nullopt, shared_from_this());
+        }
+        return it->second.get();
+    }
+    std::vector<std::string> sharedNames() const override {
+        std::vector<std::string> out;
+        for (auto& [name, file] : files_) out.push_back(name);
+        return out;
+    }
+    std::string sharedPath(const std::string& name) const override {
+        return (dir_ / (name + ".json")).string();
+    }
+
+private:
+    fs::path dir_;
+    std::map<std::string, std::unique_ptr<Parsed>> files_;
+};
+
+void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedIndex,
+                              std::shared_ptr<TemplateLibrary> library) {
     text = std::make_shared<SceneText>();
     text->display = file.string();
+    text->templates = templates;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problems.push_back(text->display + ": cannot read the file");
@@ -99,39 +132,51 @@ void SceneFiles::Parsed::read(const fs::path& file, int expectedIndex) {
     }
     text->lines = JsonLines(text->text);
     checkTop(expectedIndex);
-    readTemplates();
+    readTemplates(library);
 }
 
-void SceneFiles::Parsed::checkTop(int expectedIndex) {
+void SceneFiles::Parsed::checkTop(std::optional<int> expectedIndex) {
     const Json& doc = text->doc;
     if (!doc.is_object()) {
-        problem("",
-                "expected the scene as an object {\"index\": N, \"name\": ..., \"objects\": [...]}, got " +
-                    describeJson(doc));
+        problem(
+            "",
+            expectedIndex
+                ? "expected the scene as an object {\"index\": N, \"name\": ..., \"objects\": [...]}, got " +
+                      describeJson(doc)
+                : "expected the shared templates as an object {\"templates\": [...]}, got " +
+                      describeJson(doc));
         return;
     }
+    const std::vector<std::string>& keys = expectedIndex ? kTopKeys : kSharedTopKeys;
     for (auto& [key, value] : doc.items())
-        if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end())
-            problem(childPointer("", key), "unknown key \"" + key + "\"" + suggestion(key, kTopKeys, true));
-    std::string fix =
-        "add \"index\": " + std::to_string(expectedIndex) + " (the number the file name starts with)";
-    if (!doc.contains("index"))
-        problem("", "the scene has no \"index\": " + fix);
-    else if (!doc["index"].is_number_integer())
-        problem("/index", "\"index\": expected an integer, got " + describeJson(doc["index"]));
-    else if (doc["index"].get<long long>() != expectedIndex)
-        problem("/index", "\"index\" is " + doc["index"].dump() + " but the file name says " +
-                              std::to_string(expectedIndex) + ": make them agree");
-    if (doc.contains("name") && !doc["name"].is_string())
-        problem("/name", "\"name\": expected a string, got " + describeJson(doc["name"]));
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            problem(childPointer("", key),
+                    "unknown key \"" + key + "\"" + suggestion(key, keys, true) +
+                        (expectedIndex ? "" : " (a shared file holds only \"templates\")"));
+    if (!expectedIndex) {
+        if (!doc.contains("templates")) problem("", "a shared template file has no \"templates\": add them");
+    } else {
+        std::string fix =
+            "add \"index\": " + std::to_string(*expectedIndex) + " (the number the file name starts with)";
+        if (!doc.contains("index"))
+            problem("", "the scene has no \"index\": " + fix);
+        else if (!doc["index"].is_number_integer())
+            problem("/index", "\"index\": expected an integer, got " + describeJson(doc["index"]));
+        else if (doc["index"].get<long long>() != *expectedIndex)
+            problem("/index", "\"index\" is " + doc["index"].dump() + " but the file name says " +
+                                  std::to_string(*expectedIndex) + ": make them agree");
+        if (doc.contains("name") && !doc["name"].is_string())
+            problem("/name", "\"name\": expected a string, got " + describeJson(doc["name"]));
+    }
     for (const char* list : {"objects", "templates"})
-        if (doc.contains(list) && !doc[list].is_array())
+        if (doc.contains(list) && !doc[list].is_array() &&
+            std::find(keys.begin(), keys.end(), list) != keys.end())
             problem(
                 childPointer("", list),
                 std::string("\"") + list + "\": expected a list of objects, got " + describeJson(doc[list]));
 }
 
-void SceneFiles::Parsed::readTemplates() {
+void SceneFiles::Parsed::readTemplates(const std::shared_ptr<TemplateLibrary>& library) {
     const Json& doc = text->doc;
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) return;
     const Json& list = doc["templates"];
@@ -146,13 +191,14 @@ void SceneFiles::Parsed::readTemplates() {
             problem(at, "template \"" + name + "\" is defined twice: give each template its own name");
             continue;
         }
-        (*templates)[name] = std::make_shared<FileTemplate>(name, at, text, templates);
+        (*templates)[name] = std::make_shared<FileTemplate>(name, at, text, library);
     }
 }
 
 // --- the provider
 
-SceneFiles::SceneFiles(const Assets& assets) : assets_(assets) {
+SceneFiles::SceneFiles(const Assets& assets)
+    : assets_(assets), shared_(std::make_shared<Shared>(assets.root() / "scenes" / "templates")) {
     fs::path dir = assets.root() / "scenes";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -199,7 +245,7 @@ const SceneFiles::Parsed& SceneFiles::parsed(int index) {
     auto& slot = parsed_[index];
     if (!slot) {
         slot = std::make_shared<Parsed>();
-        slot->read(entries_.at(index).file, index);
+        slot->read(entries_.at(index).file, index, shared_);
     }
     return *slot;
 }
@@ -214,11 +260,11 @@ void SceneFiles::build(Engine& engine, int index) {
     const Parsed& p = parsed(index);
     std::vector<std::string> problems = p.problems;
     if (p.text->doc.is_object()) {
-        SceneBuilder b(engine, assets_, p.text, p.templates);
+        SceneBuilder b(engine, assets_, shared_);
         if (p.text->doc.contains("objects") && p.text->doc["objects"].is_array()) {
             const Json& objects = p.text->doc["objects"];
             for (size_t i = 0; i < objects.size(); ++i)
-                b.createObject(objects[i], childPointer("/objects", i), nullptr);
+                b.createObject(objects[i], *p.text, childPointer("/objects", i), nullptr);
         }
         b.setFields();
         problems.insert(problems.end(), b.problems.begin(), b.problems.end());
@@ -249,7 +295,17 @@ void SceneFiles::checkAll(Registry& registry) {
         }
     }
     checking_ = false;
-    if (!problems.empty()) throw SceneLoadError("the scene files", problems);
+    // A shared file's templates are checked where they are used (their paths are the using
+    // scene's); the file itself is read here so that a broken one is reported even unused.
+    for (const std::string& name : shared_->sharedNames()) {
+        const TemplateFile* f = shared_->shared(name);
+        problems.insert(problems.end(), f->problems.begin(), f->problems.end());
+    }
+    // A mistake in a shared file is listed by each scene that uses it as well.
+    std::vector<std::string> unique;
+    for (std::string& p : problems)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    if (!unique.empty()) throw SceneLoadError("the scene files", unique);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class Assets;
 class Registry;
 struct SceneText;
 class FileTemplate;
+class TemplateLibrary;
 
 // A scene file (or template) that does not build; the message lists every mistake, one a line,
 // each as `FILE:LINE: object "PATH", component TYPE, field "NAME": expected ..., got ...`.
@@ -39,13 +40,15 @@ public:
     bool hasScene(int index) const override;
     // Throws SceneLoadError; the engine then leaves nothing of the scene behind.
     void build(Engine& engine, int index) override;
-    // Builds every scene file (and every template) on a scratch engine with no callbacks and
-    // throws one SceneLoadError listing every mistake of every file.
+    // Builds every scene file (and every template of a scene file) on a scratch engine with no
+    // callbacks, reads every shared template file, and throws one SceneLoadError listing every
+    // mistake of every file.
     void checkAll(Registry& registry);
 
     std::vector<int> indices() const;
 
     struct Parsed;
+    class Shared;
 
 private:
     struct Entry {
@@ -58,6 +61,7 @@ private:
     std::map<int, Entry> entries_;
     std::vector<std::string> scanProblems_;
     std::map<int, std::shared_ptr<Parsed>> parsed_;
+    std::shared_ptr<Shared> shared_;  // scenes/templates/*.json
     bool checking_ = false;
 };
 
