@@ -61,6 +61,7 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     void write(const std::string& name, const std::string& text) {
+        fs::create_directories((root / "scenes" / name).parent_path());
         std::ofstream(root / "scenes" / name) << text;
     }
     std::string file(const std::string& name) { return (root / "scenes" / name).string(); }
@@ -130,6 +131,190 @@ TEST_F(SceneFilesTest, GoodFileBuildsWithForwardReferencesTemplatesAndBindings) 
     GameObject& second = engine.instantiate(*probe->bit);
     EXPECT_EQ(second.getComponent<Probe>()->target.get(), &second.child(0));
     EXPECT_EQ(first.getComponent<Probe>()->target.get(), &first.child(0));
+}
+
+TEST_F(SceneFilesTest, ObjectsMadeFromTemplatesTakeTheirChanges) {
+    write("templates/ui.json", R"({ "templates": [
+  { "name": "Tile", "scale": 0.5,
+    "components": [ { "type": "RectTransform", "sizeDelta": [10, 10] }, { "type": "Image", "sprite": "dot" } ],
+    "children": [ { "name": "Label", "position": [0, -5], "components": [ { "type": "Probe", "count": 1 } ] } ] } ] })");
+    write("0-good.json", R"({ "index": 0, "objects": [
+  { "name": "Panel", "children": [
+    { "name": "A", "from": "Button", "position": [1, 2],
+      "components": [ { "type": "Image", "enabled": false }, { "type": "Probe", "count": 7 } ],
+      "children": [ { "name": "Label", "components": [ { "type": "Probe", "target": "Panel" } ] } ],
+      "addChildren": [ { "name": "Extra", "from": "ui/Tile" } ] },
+    { "from": "Button", "addComponents": [ { "type": "Probe", "count": 9 } ] } ] } ],
+  "templates": [
+    { "name": "Button", "from": "ui/Tile",
+      "components": [ { "type": "RectTransform", "sizeDelta": [20, 30] } ],
+      "addComponents": [ { "type": "Probe", "count": 3, "target": "Button/Label", "bit": "Button",
+                           "onFire": [ { "target": "Button", "component": "Probe", "op": "Add", "arg": 2 } ] } ] } ]
+})");
+    EXPECT_EQ(check(), std::vector<std::string>{});
+    Assets assets(root);
+    SceneFiles scenes(assets);
+    Engine engine(registry, store, device);
+    engine.setAssets(&assets);
+    engine.setSceneProvider(&scenes);
+    engine.loadScene(0);
+    engine.frame(1.0f / 60);
+    GameObject* a = engine.find("Panel/A");
+    ASSERT_NE(a, nullptr);
+    // Written in the shared file, changed by the template, changed again by the object.
+    EXPECT_EQ(a->localScale(), (Vec3{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(a->localPosition(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(a->getComponent<RectTransform>()->sizeDelta, (Vec2{20, 30}));
+    EXPECT_FALSE(a->getComponent<Image>()->enabled());
+    EXPECT_EQ(a->getComponent<Image>()->sprite().name, "dot");
+    auto* probe = a->getComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 7);
+    // The template's own name stands for the object made from it.
+    EXPECT_EQ(probe->target.get(), engine.find("Panel/A/Label"));
+    probe->onFire.invoke();
+    EXPECT_EQ(probe->count, 9);
+    auto* label = engine.find("Panel/A/Label")->getComponent<Probe>();
+    EXPECT_EQ(label->count, 1);
+    EXPECT_EQ(label->target.get(), engine.find("Panel"));
+    EXPECT_EQ(engine.find("Panel/A/Label")->localPosition(), (Vec3{0, -5, 0}));
+    ASSERT_NE(engine.find("Panel/A/Extra/Label"), nullptr);
+    EXPECT_EQ(a->childCount(), 2);
+
+    // Named like its template when it says nothing else; added components come last.
+    GameObject* b = engine.find("Panel/Button");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->components().size(), 4u);
+    EXPECT_EQ(static_cast<Probe*>(b->components()[3].get())->count, 9);
+    EXPECT_EQ(b->getComponent<Probe>()->target.get(), engine.find("Panel/Button/Label"));
+
+    // A template made from another is copied whole at run time as well.
+    ASSERT_NE(probe->bit, nullptr);
+    GameObject& copy = engine.instantiate(*probe->bit);
+    EXPECT_EQ(copy.getComponent<RectTransform>()->sizeDelta, (Vec2{20, 30}));
+    EXPECT_EQ(copy.getComponent<Probe>()->target.get(), &copy.child(0));
+    EXPECT_EQ(copy.child(0).getComponent<Probe>()->count, 1);
+}
+
+struct TemplateMistake {
+    const char* what;
+    const char* scene;    // the file 0-test.json; line 1 holds its opening
+    const char* shared;   // templates/ui.json when not null
+    const char* file;     // the file the first message names
+    const char* message;  // what the first message says after "FILE:"
+    size_t count;         // how many messages in all
+};
+
+// Each template below is also built on its own by the start-up check, so a mistake inside one
+// is reported for the scene's copy first and for the template itself after.
+const TemplateMistake kTemplateMistakes[] = {
+    {"unknown template", R"({ "index": 0, "objects": [
+  { "name": "A",
+    "from": "Tiel" } ],
+  "templates": [ { "name": "Tile" } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", \"from\": there is no template \"Tiel\" in this file's \"templates\"; did you mean "
+     "\"Tile\"?",
+     1},
+    {"unknown template in a shared file", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "ui/Tiel" } ] })",
+     R"({ "templates": [ { "name": "Tile" } ] })", "0-test.json",
+     "2: object \"A\", \"from\": there is no template \"Tiel\" in ", 1},
+    {"missing shared file", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "iu/Tile" } ] })",
+     R"({ "templates": [ { "name": "Tile" } ] })", "0-test.json",
+     "2: object \"A\", \"from\": there is no shared template file ", 1},
+    {"template name that is not a string", R"({ "index": 0, "objects": [
+  { "name": "A", "from": 3 } ] })",
+     nullptr, "0-test.json", "2: object \"A\", \"from\": expected a template name, got 3", 1},
+    {"override of a field the component lacks", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "components": [
+    { "type": "Image",
+      "sprit": "dot" } ] } ],
+  "templates": [ { "name": "Tile", "components": [ { "type": "Image" } ] } ] })",
+     nullptr, "0-test.json",
+     "4: object \"A\", component Image, field \"sprit\": Image has no such field; did you mean \"sprite\"?",
+     1},
+    {"override of a component the template lacks", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "components": [
+    { "type": "Probe" } ] } ],
+  "templates": [ { "name": "Tile", "components": [ { "type": "Image" } ] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", component Probe: the template \"Tile\" has no Probe component to change (new "
+     "components go under \"addComponents\")",
+     1},
+    {"more overrides of a type than the template has", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "components": [ { "type": "Image" },
+    { "type": "Image" } ] } ],
+  "templates": [ { "name": "Tile", "components": [ { "type": "Image" } ] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", component Image: the template \"Tile\" has only 1 Image component to change", 1},
+    {"cycle of templates", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile" } ],
+  "templates": [
+    { "name": "Tile", "from": "Frame" },
+    { "name": "Frame",
+      "from": "Tile" } ] })",
+     nullptr, "0-test.json",
+     "6: object \"A\", \"from\": the templates are made from each other (Tile -> Frame -> Tile): a template "
+     "cannot be made from itself; remove one of the \"from\"s",
+     3},
+    {"override of a child the template lacks", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "children": [
+    { "name": "Lable", "position": [0, 1] } ] } ],
+  "templates": [ { "name": "Tile", "children": [ { "name": "Label" } ] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", \"children\": the template \"Tile\" has no child \"Lable\" to change (new children "
+     "go under \"addChildren\"); did you mean \"Label\"?",
+     1},
+    {"child override without a name", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "children": [
+    { "position": [0, 1] } ] } ],
+  "templates": [ { "name": "Tile", "children": [ { "name": "Label" } ] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", \"children\": a change to a child names the child it changes: expected {\"name\": "
+     "CHILD, "
+     "...}, got {\"position\":[0,1]}",
+     1},
+    {"child override made from another template", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "Tile", "children": [
+    { "name": "Label", "from": "Tile" } ] } ],
+  "templates": [ { "name": "Tile", "children": [ { "name": "Label" } ] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A/Label\", \"from\": a change cannot remake a template's child from another template", 1},
+    {"additions to a written-out object", R"({ "index": 0, "objects": [
+  { "name": "A",
+    "addChildren": [] } ] })",
+     nullptr, "0-test.json",
+     "3: object \"A\", \"addChildren\" adds to an object made \"from\" a template; this one is written out: "
+     "list them under \"children\"",
+     1},
+    {"mistake inside a shared template", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "ui/Tile" } ] })",
+     R"({ "templates": [ { "name": "Tile", "components": [
+  { "type": "Probe", "count": "three" } ] } ] })",
+     "templates/ui.json",
+     "2: object \"A\", component Probe, field \"count\": expected an integer, got \"three\"", 1},
+    {"broken shared file", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "ui/Tile" } ] })",
+     "{ \"templates\": [\n  { \"name\": \"Tile\" } ] ", "templates/ui.json", "2:", 1},
+    {"shared file with a scene's keys", R"({ "index": 0, "objects": [] })",
+     R"({ "templates": [],
+  "objects": [] })",
+     "templates/ui.json", "2: unknown key \"objects\" (a shared file holds only \"templates\")", 1},
+};
+
+TEST_F(SceneFilesTest, TemplateMistakesNameTheLineWhereTheyWereWritten) {
+    for (const TemplateMistake& m : kTemplateMistakes) {
+        fs::remove_all(root / "scenes");
+        write("0-test.json", m.scene);
+        if (m.shared) write("templates/ui.json", m.shared);
+        std::vector<std::string> problems = check();
+        ASSERT_EQ(problems.size(), m.count)
+            << m.what << "\n  first: " << (problems.empty() ? "" : problems[0]);
+        EXPECT_EQ(problems[0].rfind(file(m.file) + ":" + m.message, 0), 0u)
+            << m.what << "\n  got: " << problems[0] << "\n  want: " << m.message;
+    }
 }
 
 TEST_F(SceneFilesTest, BindingToADestroyedTargetIsSkippedWithAWarning) {

@@ -186,7 +186,7 @@ struct SceneBuilder::Resolver {
                                       (n == 0 ? "no " + name + " component"
                                               : "only " + std::to_string(n) + " " + name + " component" +
                                                     (n > 1 ? "s" : "")) +
-                                      " to change; list a new component under \"addComponents\"");
+                                      " to change (new components go under \"addComponents\")");
                         continue;
                     }
                     for (auto& [field, v] : value[i].items())
@@ -217,14 +217,14 @@ struct SceneBuilder::Resolver {
                     if (!child) {
                         b.problem(text, childPointer(eat, "name"),
                                   who + ", \"children\": the " + what + " has no child " +
-                                      inQuotes(childName) + " to change" +
-                                      suggestion(childName, names, true) +
-                                      "; list a new child under \"addChildren\"");
+                                      inQuotes(childName) +
+                                      " to change (new children go under \"addChildren\")" +
+                                      suggestion(childName, names, true));
                         continue;
                     }
                     if (member(value[i], "from")) {
                         b.problem(text, childPointer(eat, "from"),
-                                  who + "/" + childName +
+                                  "object " + inQuotes(path + "/" + childName) +
                                       ", \"from\": a change cannot remake a template's child from another "
                                       "template; list a new child under \"addChildren\"");
                         continue;
@@ -265,9 +265,10 @@ struct SceneBuilder::Resolver {
             b.problem(text, at, who + "expected a template name, got " + describeJson(from));
             return nullptr;
         }
-        std::string ref = from.get<std::string>(), name = ref, file = text.display;
+        std::string ref = from.get<std::string>(), name = ref, file = "this file's \"templates\"";
         std::shared_ptr<const TemplateTable> own;
         const TemplateTable* table = nullptr;
+        bool sharedBroken = false;
         if (size_t slash = ref.find('/'); slash != std::string::npos) {
             std::string shared = ref.substr(0, slash);
             name = ref.substr(slash + 1);
@@ -290,11 +291,13 @@ struct SceneBuilder::Resolver {
             }
             table = f->templates.get();
             file = f->text->display;
+            sharedBroken = !f->problems.empty();
         } else {
             own = text.templates.lock();
             table = own.get();
         }
         auto it = table ? table->find(name) : TemplateTable::const_iterator{};
+        if (table && it == table->end() && sharedBroken) return nullptr;  // its mistakes are listed
         if (!table || it == table->end()) {
             std::vector<std::string> names;
             if (table)
