@@ -113,17 +113,20 @@ struct SceneBuilder::Resolver {
                           describeJson(def));
             return std::nullopt;
         }
+        static const std::string kType = "type";
         ComponentDef c;
         c.typeName = type->get<std::string>();
-        c.type = {type, &text, childPointer(pointer, "type"), scope};
+        const std::string* base = keep(pointer);
+        c.type = {type, &text, base, &kType, scope};
         for (auto& [key, value] : def.items())
-            if (key != "type") c.keys[key] = {&value, &text, childPointer(pointer, key), scope};
+            if (key != "type") c.keys[key] = {&value, &text, base, &key, scope};
         return c;
     }
 
     // A written-out object: its keys, components and children as they stand.
     void fill(ObjectDef& out, const Json& def, const SceneText& text, const std::string& pointer,
               const std::string& path, const Scope* scope) {
+        const std::string* base = keep(pointer);
         for (auto& [key, value] : def.items()) {
             std::string at = childPointer(pointer, key);
             if (key == "name") continue;
@@ -149,10 +152,12 @@ struct SceneBuilder::Resolver {
                         if (auto c = object(value[i], text, childPointer(at, i), path, scope))
                             out.children.push_back(std::move(c));
             } else {
-                out.keys[key] = {&value, &text, at, scope};
+                out.keys[key] = {&value, &text, base, &key, scope};
             }
         }
     }
+
+    const std::string* keep(const std::string& pointer) { return &b.pointers_.emplace_back(pointer); }
 
     // The keys of an object made from a template (or of one of its children) laid over what the
     // template made: values replace, "components" and "children" change what is there, and
@@ -160,6 +165,7 @@ struct SceneBuilder::Resolver {
     void change(ObjectDef& out, const Json& def, const SceneText& text, const std::string& pointer,
                 const std::string& path, const Scope* scope, const std::string& what) {
         std::string who = "object " + inQuotes(path);
+        const std::string* base = nullptr;
         for (auto& [key, value] : def.items()) {
             std::string at = childPointer(pointer, key);
             if (key == "name" || key == "from") continue;
@@ -189,9 +195,9 @@ struct SceneBuilder::Resolver {
                                       " to change (new components go under \"addComponents\")");
                         continue;
                     }
+                    const std::string* entry = keep(eat);
                     for (auto& [field, v] : value[i].items())
-                        if (field != "type")
-                            target->keys[field] = {&v, &text, childPointer(eat, field), scope};
+                        if (field != "type") target->keys[field] = {&v, &text, entry, &field, scope};
                 }
             } else if (key == "children") {
                 if (!list(value, text, at, path, key, "a list of objects")) continue;
@@ -242,7 +248,8 @@ struct SceneBuilder::Resolver {
                         if (auto c = object(value[i], text, childPointer(at, i), path, scope))
                             out.children.push_back(std::move(c));
             } else {
-                out.keys[key] = {&value, &text, at, scope};
+                if (!base) base = keep(pointer);
+                out.keys[key] = {&value, &text, base, &key, scope};
             }
         }
     }
@@ -477,7 +484,7 @@ void SceneBuilder::setField(const Pending& p, Component& c, const std::string& k
 // they move into the field's name and point the line at the element itself.
 void SceneBuilder::fieldProblem(const Pending& p, const std::string& key, const Src& value,
                                 const std::string& message) {
-    std::string name = key, pointer = value.pointer, rest = message;
+    std::string name = key, pointer = value.pointer(), rest = message;
     while (rest.size() > 3 && rest[0] == '[') {
         size_t close = rest.find("]: ");
         if (close == std::string::npos) break;

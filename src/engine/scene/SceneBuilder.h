@@ -74,11 +74,16 @@ public:
 
     // The resolved form of a definition; public for the resolver's helpers only.
     struct Scope;
+    // A value and where it was written: the member `key` of the value at `base`. The pointer
+    // is pieced together only for a message, so the tree holds one string per object and
+    // component rather than one per value.
     struct Src {
         const Json* value = nullptr;
         const SceneText* text = nullptr;
-        std::string pointer;
+        const std::string* base = nullptr;
+        const std::string* key = nullptr;
         const Scope* scope = nullptr;  // the template whose text this is, if any
+        std::string pointer() const { return childPointer(*base, *key); }
     };
     struct ComponentDef {
         Src type;  // where the type was written
@@ -109,7 +114,7 @@ private:
     void problem(const SceneText& text, const std::string& pointer, const std::string& what) {
         problems.push_back(text.where(pointer) + what);
     }
-    void problem(const Src& at, const std::string& what) { problem(*at.text, at.pointer, what); }
+    void problem(const Src& at, const std::string& what) { problem(*at.text, at.pointer(), what); }
     GameObject* make(const ObjectDef& def, GameObject* parent);
     void placeObject(GameObject& o, const ObjectDef& def, const std::string& path);
     void createComponent(GameObject& o, const ComponentDef& def, const std::string& path);
@@ -121,6 +126,7 @@ private:
     std::shared_ptr<TemplateLibrary> library_;
     std::vector<std::unique_ptr<ObjectDef>> defs_;  // kept for pass 2
     std::deque<Scope> scopes_;
+    std::deque<std::string> pointers_;           // the bases of the tree's values
     std::vector<const TemplateFile*> reported_;  // shared files whose own mistakes are listed
     std::vector<Pending> pending_;
     const Src* current_ = nullptr;  // the value pass 2 is setting
