@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/RecordingAudio.h"
@@ -16,6 +17,8 @@
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
+#include "standins/Hub.h"
+#include "standins/Steering.h"
 
 namespace app {
 
@@ -90,10 +93,14 @@ int runHeadless(const Options& o) {
     World w;
     if (auto status = buildWorld(o, w, trace.get())) return *status;
     engine::Engine& engine = *w.engine;
+    standins::Catalog catalog;
+    attachHeadlessServices(engine, o, trace.get(), catalog);
+    standins::Hub& hub = standins::Hub::of(engine);
+    const engine::SdkServices sdk = catalog.scenarioHook(hub, o.fps);
     std::optional<engine::Scenario> scenario;
     if (!o.scenario.empty()) {
         try {
-            scenario = engine::loadScenario(o.scenario, {o.fps, &w.registry, nullptr});
+            scenario = engine::loadScenario(o.scenario, {o.fps, &w.registry, &sdk});
         } catch (const engine::ScenarioError& e) {
             std::cerr << e.what() << std::endl;
             return 2;
@@ -107,6 +114,8 @@ int runHeadless(const Options& o) {
     engine::RecordingAudio audio(*trace, *w.assets, [&] { return engine.time().unscaledTime; });
     engine::AudioSource::setBackend(&audio);
     engine::ScenarioRunner runner(engine, w.device, *w.assets, *trace);  // ahead of the media systems
+    runner.setSdkServices(&sdk);
+    runner.setFrameStart([&hub](int64_t frame) { hub.beforeFrame(frame); });
     engine::MediaSystems media(engine);
     engine::TraceSceneSystem sceneEvents(*trace);
     engine.addSystem(&sceneEvents);
@@ -125,6 +134,7 @@ int runWindowed(const Options& o) {
     World w;
     if (auto status = buildWorld(o, w, nullptr)) return *status;
     engine::Engine& engine = *w.engine;
+    attachWindowServices(engine, o);
     engine::MediaSystems media(engine);
     auto audio = engine::sdl::makeMixerAudio(*w.assets, engine.log());
     engine::AudioSource::setBackend(audio.get());

@@ -101,6 +101,10 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     scenario_ = scenario;
     float dt = 1.0f / static_cast<float>(options.fps);
     int64_t end = endFrame(scenario, options);
+    // The frame-1 `sdk` lines steer the calls made while the first scene starts, so they run
+    // before it is created.
+    for (size_t i = 0; scenario && i < scenario->steps.size() && scenario->steps[i].frame == 1; ++i)
+        if (isEarlySdkLine(scenario->steps[i])) perform(scenario->steps[i]);
     for (int64_t frame = 1; frame <= end && !quit_; ++frame) {
         beforeFrame(frame);
         if (options.screenshotFrame == frame) screenshots_.push_back({options.screenshotFile, 0});
@@ -121,7 +125,12 @@ Vec2 ScenarioRunner::fromTopLeft(double x, double y) const {
     return {static_cast<float>(x), device_.screen.y - static_cast<float>(y)};
 }
 
+bool ScenarioRunner::isEarlySdkLine(const ScenarioStep& s) {
+    return s.frame == 1 && std::holds_alternative<step::Sdk>(s.action);
+}
+
 void ScenarioRunner::beforeFrame(int64_t frame) {
+    if (frameStart_) frameStart_(frame);
     if (shakeUntil_ && frame >= *shakeUntil_) {
         engine_.input().setAcceleration(acceleration_);
         shakeUntil_.reset();
@@ -238,7 +247,7 @@ void ScenarioRunner::runLines(int64_t frame) {
     const auto& steps = scenario_->steps;
     for (; nextLine_ < steps.size() && steps[nextLine_].frame <= frame; ++nextLine_) {
         const ScenarioStep& s = steps[nextLine_];
-        if (s.frame == frame && !s.isInput()) perform(s);
+        if (s.frame == frame && !s.isInput() && !isEarlySdkLine(s)) perform(s);
     }
 }
 

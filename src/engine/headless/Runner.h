@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // reads sprite pixels works headless. Without one a screenshot line fails.
     void setRenderer(MediaSystems* media, std::unique_ptr<sdl::OffscreenRenderer> renderer);
     void setSdkServices(const SdkServices* services) { sdk_ = services; }
+    // Called ahead of every frame with its number, before that frame's input (the stand-ins'
+    // hub lets the answers due by then be raised).
+    void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
 
     // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
     // 1 when an expectation failed or a line could not be carried out (each printed to standard
@@ -65,6 +69,7 @@ private:
 
     int64_t endFrame(const Scenario* scenario, const RunOptions& options) const;
     void beforeFrame(int64_t frame);
+    static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
@@ -84,6 +89,7 @@ private:
     MediaSystems* media_ = nullptr;
     std::unique_ptr<sdl::OffscreenRenderer> renderer_;
     const SdkServices* sdk_ = nullptr;
+    std::function<void(int64_t)> frameStart_;
     int logSink_ = 0;
 
     const Scenario* scenario_ = nullptr;

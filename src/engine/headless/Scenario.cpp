@@ -248,7 +248,7 @@ step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* se
     auto found = services ? services->find(s.service) : SdkServices::const_iterator{};
     if (!services || found == services->end())
         throw Error("no outside service answers to `sdk " + s.service + "` yet");
-    for (size_t i = at + 2; i < t.size(); ++i) s.args.push_back(unquote(t[i].text));
+    for (size_t i = at + 2; i < t.size(); ++i) s.args.push_back(t[i].text);  // as written: quotes tell text from words
     if (found->second.check)
         if (std::string bad = found->second.check(s.args); !bad.empty()) throw Error(bad);
     return s;

@@ -145,7 +145,8 @@ struct Scenario {
 };
 
 // The outside services' stand-ins answer `sdk SERVICE ...` lines: check() returns what is wrong
-// with the arguments (empty when fine); run() carries the line out.
+// with the arguments (empty when fine); run() carries the line out. The arguments are the
+// tokens after SERVICE as written, quotes included.
 struct SdkService {
     std::function<std::string(const std::vector<std::string>& args)> check;
     std::function<void(const std::vector<std::string>& args)> run;

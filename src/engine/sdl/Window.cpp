@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/media/Media.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/sdl/Accelerometer.h"
 #include "engine/sdl/PointerTranslator.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -88,7 +89,11 @@ bool WindowLoop::pumpEvents() {
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return false;
         if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
-        if (auto p = pointer_.translate(e)) engine_.input().pushPointer(*p);
+        if (auto p = pointer_.translate(e)) {
+            // The services' panels (an ad, the consent form) sit above the app and take it first.
+            Overlay* overlay = engine_.slot<Overlay>();
+            if (!overlay || !overlay->takePointer(*p)) engine_.input().pushPointer(*p);
+        }
         accel_.handle(e);
     }
     return true;

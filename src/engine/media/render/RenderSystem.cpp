@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/MediaInternal.h"
 #include "engine/media/fx/ParticleSystem.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/ui/ImageMesh.h"
 #include "engine/media/ui/Layout.h"
@@ -62,6 +63,11 @@ const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) drawCanvas(*canvas);
     finish();
+    // What the outside services show goes over everything the scenes draw.
+    if (const Overlay* overlay = engine.slot<Overlay>(); overlay && !overlay->empty()) {
+        overlay->draw(commands_);
+        used_ = commands_.size();
+    }
     return commands_;
 }
 

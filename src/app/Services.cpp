@@ -1,0 +1,20 @@
+// Which backend each outside service gets, headless and in a window.
+#include "app/Services.h"
+
+#include "engine/core/Engine.h"
+#include "standins/Install.h"
+
+namespace app {
+
+void attachHeadlessServices(engine::Engine& engine, const Options& options, engine::Trace* trace,
+                            standins::Catalog& catalog) {
+    standins::installHeadless(engine, {options.fps, trace}, catalog);
+    // The ad networks, consent, analytics, attribution and game analytics attach theirs here.
+}
+
+void attachWindowServices(engine::Engine&, const Options&) {
+    // No real torch or vibrator backend yet: platform::service<Torch|Haptics> gives the
+    // do-nothing defaults. A real backend is attached here with platform::attach.
+}
+
+}  // namespace app

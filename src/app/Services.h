@@ -1,0 +1,27 @@
+// The outside services of a run: built here and attached to the engine, so game code reaches
+// them through platform::service<S>(engine()) and never sees which kind it got.
+#pragma once
+
+#include "app/Options.h"
+
+namespace engine {
+class Engine;
+class Trace;
+}  // namespace engine
+
+namespace standins {
+class Catalog;
+}
+
+namespace app {
+
+// A headless run: every service is a stand-in on the frame clock, steered by the scenario's
+// `sdk` lines. Each service adds its spec to `catalog` and attaches its stand-in here.
+void attachHeadlessServices(engine::Engine& engine, const Options& options, engine::Trace* trace,
+                            standins::Catalog& catalog);
+
+// A window run: the real backends where the machine has them (torch and vibrator backends
+// plug in here), else each interface's do-nothing default.
+void attachWindowServices(engine::Engine& engine, const Options& options);
+
+}  // namespace app

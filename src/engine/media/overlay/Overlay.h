@@ -1,0 +1,90 @@
+// The overlay layer: full-screen panels drawn above every scene and canvas, for what the
+// outside services show over the app (an ad, the consent form). A panel is a list of drawn
+// items in screen pixels (origin bottom-left, y up, like the rest of the engine): filled
+// rectangles, sprites, texts and buttons whose click the panel's owner handles itself.
+//
+// Input: a window backend offers every real pointer event to takePointer() before the engine
+// sees it; a press on a panel (anywhere on a modal one, on an item of another) is taken, with
+// its moves and release, and the app never sees it. Scenario pointer lines go straight to the
+// engine: the overlay takes no scripted input (the scenario plays the user's part on the
+// services with its own lines).
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/media/render/RenderBackend.h"
+
+namespace engine {
+
+class Engine;
+class Device;
+struct PointerInput;
+
+struct OverlayItem {
+    enum class Kind { Rect, Image, Text, Button };
+    Kind kind = Kind::Rect;
+    Rect rect;                // screen pixels, bottom-left origin
+    Color color{1, 1, 1, 1};  // fill, sprite tint, or text colour
+    std::string sprite;       // Image
+    std::string text;         // Text, Button label
+    float fontSize = 24;      // Text, Button
+    bool bold = false;        // Text, Button
+    TextAlign align = TextAlign::Center;
+    Color labelColor{1, 1, 1, 1};   // Button
+    std::function<void()> onClick;  // Button: press and release on it
+};
+
+class OverlayPanel {
+public:
+    OverlayPanel& rect(Rect r, Color c);
+    OverlayPanel& image(Rect r, std::string sprite, Color tint = {1, 1, 1, 1});
+    OverlayPanel& text(Rect r, std::string text, float fontSize, Color c, bool bold = false,
+                       TextAlign align = TextAlign::Center);
+    OverlayPanel& button(Rect r, std::string label, Color background, Color labelColor, float fontSize,
+                         std::function<void()> onClick);
+
+    bool modal = false;  // takes every press while up (a full-screen ad); else only presses on items
+    int order = 0;       // panels with a higher order draw above and take input first
+    std::vector<OverlayItem> items;
+};
+
+class Overlay {
+public:
+    using PanelId = int;
+
+    explicit Overlay(const Device& device) : device_(device) {}
+    // The overlay of `engine` (made on first use).
+    static Overlay& of(Engine& engine);
+
+    PanelId show(OverlayPanel panel);             // puts a panel up; ids are never reused
+    bool update(PanelId id, OverlayPanel panel);  // replaces its items (a countdown); false if not up
+    void hide(PanelId id);                        // takes it down (no-op if not up)
+    bool visible(PanelId id) const;
+    bool empty() const { return panels_.empty(); }
+    Vec2 screenSize() const;  // the device's, in pixels: where full-screen panels reach
+
+    // A real pointer event; true when a panel took it.
+    bool takePointer(const PointerInput& e);
+
+    // Appends the panels' draw commands, lowest order first (the render system calls it last).
+    void draw(std::vector<DrawCommand>& out) const;
+
+private:
+    struct Up {
+        PanelId id;
+        OverlayPanel panel;
+    };
+    std::vector<Up> panels_;  // by order, then by when shown
+    PanelId nextId_ = 1;
+    const Device& device_;
+    // The press being tracked: the panel that took it and the button under it, if any.
+    PanelId pressPanel_ = 0;
+    int pressItem_ = -1;
+};
+
+}  // namespace engine

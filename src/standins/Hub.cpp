@@ -1,0 +1,95 @@
+// The hub: call numbering, the frame clock of headless runs, and ordered delivery.
+#include "standins/Hub.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/headless/Trace.h"
+#include "standins/Standin.h"
+#include "standins/Worker.h"
+
+namespace standins {
+
+void Hub::Core::post(Pending p, bool withFrameStart) {
+    engine::Trace* out = trace;
+    queue->post([out, p = std::move(p), withFrameStart]() mutable {
+        if (p.alive.expired()) return;  // its stand-in is gone
+        if (withFrameStart && p.callback.atFrameStart) p.callback.atFrameStart();
+        if (!p.callback.op.empty() && out) {
+            Fields f = {{"service", p.service}, {"op", p.callback.op}};
+            for (auto& [key, value] : p.callback.fields.items()) f[key] = value;
+            out->write("sdk", f);
+        }
+        if (p.callback.handler) p.callback.handler();
+    });
+}
+
+Hub::Hub(engine::Engine& engine) : core_(std::make_shared<Core>()) {
+    core_->engine = &engine;
+    core_->queue = &engine.mainThread();
+}
+
+Hub::~Hub() = default;
+
+Hub& Hub::of(engine::Engine& engine) {
+    if (Hub* h = engine.slot<Hub>()) return *h;
+    return engine.setSlot<Hub>(std::make_unique<Hub>(engine));
+}
+
+void Hub::useFrameClock(int fps) {
+    core_->frames = true;
+    core_->fps = std::max(1, fps);
+}
+
+bool Hub::frameClock() const {
+    return core_->frames;
+}
+
+int Hub::fps() const {
+    return core_->fps;
+}
+
+void Hub::setTrace(engine::Trace* trace) {
+    core_->trace = trace;
+}
+
+engine::Engine& Hub::engine() {
+    return *core_->engine;
+}
+
+void Hub::beforeFrame(int64_t frame) {
+    Core& c = *core_;
+    if (!c.frames) return;
+    // Every worker raises what is due by this frame, in parallel; then their answers go to the
+    // queue in one order that does not depend on which thread was faster.
+    for (Worker* w : c.workers) w->release(frame);
+    for (Worker* w : c.workers) w->waitIdle(frame);
+    std::vector<Pending> due;
+    {
+        std::lock_guard lock(c.mutex);
+        auto split = std::stable_partition(c.pending.begin(), c.pending.end(),
+                                           [frame](const Pending& p) { return p.dueFrame > frame; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(c.pending.end()));
+        c.pending.erase(split, c.pending.end());
+    }
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        if (a.dueKey != b.dueKey) return a.dueKey < b.dueKey;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.sub < b.sub;
+    });
+    for (Pending& p : due)
+        if (!p.alive.expired() && p.callback.atFrameStart) p.callback.atFrameStart();
+    for (Pending& p : due) c.post(std::move(p), false);
+}
+
+Standin* Hub::find(const std::string& name) const {
+    for (auto it = core_->standins.rbegin(); it != core_->standins.rend(); ++it)
+        if ((*it)->name() == name) return *it;
+    return nullptr;
+}
+
+void Hub::trace(const std::string& kind, const Fields& fields) {
+    if (core_->trace) core_->trace->write(kind, fields);
+}
+
+}  // namespace standins

@@ -1,0 +1,118 @@
+// The engine's hub of stand-ins: it numbers the calls, keeps the clock the delays run on, and
+// hands the stand-ins' callbacks to the main thread.
+//
+// Threads: every stand-in answers on its own worker thread. In a window the delays are real
+// seconds and a callback is posted to the engine's main-thread queue as soon as it is raised.
+// In a headless run the delays count frames: an answer to a call of frame F with delay T is
+// raised on the worker and handled in frame F + T exactly, in that frame's queue drain (after
+// the scenario lines, before the updates). Answers handled in one frame go by earlier due time
+// first, then by the order of the calls they answer, whichever service they come from. For that
+// the run calls beforeFrame(N) ahead of every engine frame: it lets the workers raise every
+// answer due by frame N, waits for them, and posts those answers in order.
+//
+// Everything here but raising is main-thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "standins/Steering.h"
+
+namespace engine {
+class Engine;
+class Trace;
+}  // namespace engine
+
+namespace standins {
+
+using Fields = nlohmann::ordered_json;
+
+// A callback out of a stand-in. Its `sdk` event (service, op, fields) is written when the main
+// thread handles it, just before `handler` runs. An empty `op` writes no event (a stand-in's own
+// timer).
+struct Callback {
+    std::string op;
+    Fields fields = Fields::object();
+    std::function<void()> handler;  // main thread; calls the app's listener
+    // Main thread, at the very start of the frame that handles the callback (headless), before
+    // the scene switch and focus delivery: where a full-screen ad takes the focus. In a window
+    // it runs just before `handler`.
+    std::function<void()> atFrameStart;
+};
+
+// One call into a stand-in, with the answer it gets.
+struct Call {
+    std::string service;
+    std::string op;
+    std::string arg;  // the op's argument word (a format), or ""
+    Result result;
+    Duration delay;     // `after T` of the answer, else the service's delay
+    int64_t seq = 0;    // order of the call among all stand-in calls of the run
+    int64_t frame = 0;  // the frame it was made in (headless)
+
+    bool ok() const { return result.kind == Result::Kind::Ok; }
+    bool failed() const { return result.kind == Result::Kind::Fail; }
+    bool hangs() const { return result.kind == Result::Kind::Hang; }
+    bool raised() const { return result.kind == Result::Kind::Raise; }
+    // A failure's code ("" when the line gave none) and message (the code name when none given).
+    std::string code() const { return result.code.value_or(""); }
+    std::string message() const { return result.errorMessage(); }
+};
+
+// The worker-thread side of an answer: what the job raises.
+class Raiser {
+public:
+    virtual ~Raiser() = default;
+    virtual const Call& call() const = 0;
+    virtual void raise(Callback callback) = 0;
+};
+using Job = std::function<void(Raiser&)>;
+
+// The error a call raises when a `raise` answer was queued for it.
+class RaisedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Hub {
+public:
+    struct Core;
+    explicit Hub(engine::Engine& engine);
+    ~Hub();
+    Hub(const Hub&) = delete;
+    Hub& operator=(const Hub&) = delete;
+
+    // The hub of `engine`, made on first use (real seconds, no trace).
+    static Hub& of(engine::Engine& engine);
+
+    // Headless: delays count frames of 1/fps s. Call before the first stand-in is made.
+    void useFrameClock(int fps);
+    bool frameClock() const;
+    int fps() const;
+    // Where `sdk` events go (nullptr: nowhere).
+    void setTrace(engine::Trace* trace);
+    engine::Engine& engine();
+
+    // Headless: ahead of engine frame N (N counts from 1). Lets the workers raise every answer
+    // due by frame N, then posts them to the main-thread queue in order and runs their
+    // atFrameStart hooks.
+    void beforeFrame(int64_t frame);
+
+    // The attached stand-in of that service name (the newest of one name), or nullptr.
+    Standin* find(const std::string& name) const;
+
+    // Writes a trace event of this hub's run (no-op without a trace).
+    void trace(const std::string& kind, const Fields& fields);
+
+    const std::shared_ptr<Core>& core() const { return core_; }
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace standins

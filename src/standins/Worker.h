@@ -1,0 +1,87 @@
+// A stand-in's worker thread (internal to the stand-in machinery).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standins/Hub.h"
+
+namespace engine {
+class MainThreadQueue;
+class Trace;
+}  // namespace engine
+
+namespace standins {
+
+class Worker;
+
+// A callback raised on a worker, waiting in a headless run for the frame that handles it.
+struct Pending {
+    int64_t dueFrame = 0;
+    int64_t dueKey = 0;  // exact due time in millionths of a frame
+    int64_t seq = 0;     // the call it answers
+    int sub = 0;         // raise order within the answer
+    std::string service;
+    Callback callback;
+    std::weak_ptr<int> alive;
+};
+
+struct Hub::Core {
+    engine::Engine* engine = nullptr;
+    engine::MainThreadQueue* queue = nullptr;
+    engine::Trace* trace = nullptr;
+    bool frames = false;
+    int fps = 60;
+    int64_t nextSeq = 1;             // main thread
+    std::vector<Standin*> standins;  // main thread
+    std::vector<Worker*> workers;    // main thread
+    std::mutex mutex;                // guards `pending`
+    std::vector<Pending> pending;
+
+    // Posts a callback to the main-thread queue: its event, then its handler (any thread).
+    void post(Pending p, bool withFrameStart);
+};
+
+class Worker {
+public:
+    struct Task {
+        int64_t dueFrame = 0;
+        int64_t dueKey = 0;
+        std::chrono::steady_clock::time_point dueAt;
+        Call call;
+        Job job;
+    };
+
+    Worker(std::shared_ptr<Hub::Core> core, std::string service, std::weak_ptr<int> alive);
+    ~Worker();  // stops and joins; tasks not run are dropped
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void add(Task task);           // main thread
+    void release(int64_t frame);   // headless: run the tasks due by `frame`
+    void waitIdle(int64_t frame);  // headless: until they all ran
+
+private:
+    std::shared_ptr<Hub::Core> core_;
+    std::string service_;
+    std::weak_ptr<int> alive_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::vector<Task> tasks_;  // a heap, earliest first
+    int64_t released_ = 0;
+    bool running_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+
+    bool dueLocked() const;
+    void loop();
+    void run(Task& task);
+};
+
+}  // namespace standins
