@@ -36,6 +36,14 @@ using Fields = nlohmann::ordered_json;
 // thread handles it, just before `handler` runs. An empty `op` writes no event (a stand-in's own
 // timer).
 struct Callback {
+    Callback() = default;
+    Callback(std::string op_, Fields fields_ = Fields::object(), std::function<void()> handler_ = {},
+             std::function<void()> atFrameStart_ = {})
+        : op(std::move(op_)),
+          fields(std::move(fields_)),
+          handler(std::move(handler_)),
+          atFrameStart(std::move(atFrameStart_)) {}
+
     std::string op;
     Fields fields = Fields::object();
     std::function<void()> handler;  // main thread; calls the app's listener
