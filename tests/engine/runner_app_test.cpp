@@ -126,10 +126,12 @@ TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
         {6, "Image has no field \"fillAmont\"; did you mean \"fillAmount\"?"},
         {7, "time goes backwards"},
         {8, "unknown comparison \"=~\""},
-        {9, "no outside service answers to `sdk ads` yet"},
+        {9, "unknown service \"ads\": use "},
         {10, "expected `pointer down|move|up X Y`"},
         {11, "expected `set TARGET.FIELD VALUE`"},
         {12, "expect scene N: N is a scene index, a whole number from 0, got 1.5"},
+        {13, "unknown line of `sdk torch` \"delay\": use fail, ok"},
+        {14, "unexpected \"broken\": expected `sdk torch fail [\"MESSAGE\"]`"},
     };
     for (auto& [line, text] : wanted)
         EXPECT_NE(r.err.find(scn.string() + ":" + std::to_string(line) + ": " + text), std::string::npos)

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/Media.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/sdl/Sdl.h"
 #include "support/CoreFixtures.h"
@@ -123,3 +124,20 @@ TEST(SdlScreenshot, MissingSpriteIsReportedOnceAndTheRestStillDraws) {
 }
 
 }  // namespace
+
+// What the services put up over the app is in the screenshot, over the scene's sprites.
+TEST(SdlScreenshot, OverlayPanelsShowOverTheScene) {
+    ScreenWorld w;
+    ASSERT_NE(w.screen, nullptr);
+    w.camera({0, 0, -10});
+    w.sprite("two_tone", {0, 0, 0}, {2, 2, 1});
+    engine::OverlayPanel strip;
+    strip.rect({0, 430, 540, 100}, {0, 0, 1, 1});  // across the sprite's middle
+    engine::Overlay::of(*w.engine).show(strip);
+    const sdltest::Png png = w.shoot("overlay");
+    ASSERT_TRUE(png.valid());
+    EXPECT_TRUE(sdltest::near(png.at({270, 480}), kBlue)) << sdltest::show(png.at({270, 480}));
+    EXPECT_TRUE(sdltest::near(png.at({20, 480}), kBlue)) << sdltest::show(png.at({20, 480}));
+    EXPECT_TRUE(sdltest::near(png.at({270, 560}), kRed)) << sdltest::show(png.at({270, 560}));
+    EXPECT_TRUE(sdltest::near(png.at({20, 900}), kGreen)) << sdltest::show(png.at({20, 900}));
+}

@@ -364,7 +364,7 @@ TEST_F(Steering, OwnLinesRaiseAtOnceForTheNextFrameOrFailAtRunTime) {
 
 TEST_F(Steering, BadLinesAreReportedWithTheirPlace) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"sdk nope delay 1s", "no outside service answers to `sdk nope`"},
+        {"sdk nope delay 1s", "unknown service \"nope\": use echo"},
         {"sdk echo", "expected line of `sdk echo`"},
         {"sdk echo wobble", "unknown line of `sdk echo` \"wobble\": use delay, next, user"},
         {"sdk echo delay", "expected T (Ns or Nf)"},

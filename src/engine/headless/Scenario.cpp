@@ -246,9 +246,15 @@ step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* se
     step::Sdk s;
     s.service = t[at + 1].text;
     auto found = services ? services->find(s.service) : SdkServices::const_iterator{};
-    if (!services || found == services->end())
+    if (!services || services->empty())
         throw Error("no outside service answers to `sdk " + s.service + "` yet");
-    for (size_t i = at + 2; i < t.size(); ++i) s.args.push_back(t[i].text);  // as written: quotes tell text from words
+    if (found == services->end()) {
+        std::string names;
+        for (const auto& [name, service] : *services) names += (names.empty() ? "" : ", ") + name;
+        throw Error("unknown service \"" + s.service + "\": use " + names);
+    }
+    // As written: the service tells a "text" from a word by its quotes.
+    for (size_t i = at + 2; i < t.size(); ++i) s.args.push_back(t[i].text);
     if (found->second.check)
         if (std::string bad = found->second.check(s.args); !bad.empty()) throw Error(bad);
     return s;

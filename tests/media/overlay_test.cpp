@@ -1,0 +1,93 @@
+// The overlay layer: its panels draw after everything the scenes draw, and it takes the real
+// presses on them (with their moves and release) before the app can see them.
+#include <gtest/gtest.h>
+
+#include "engine/media/overlay/Overlay.h"
+#include "engine/media/ui/Ui.h"
+#include "support/MediaTestKit.h"
+
+namespace {
+
+using namespace engine;
+using mediatest::MediaWorld;
+using K = PointerInput::Kind;
+
+TEST(Overlay, PanelsDrawAboveEveryCanvasInTheirOrder) {
+    MediaWorld w;
+    Canvas& top = w.canvas("Top", 100);
+    w.add<Image>(w.element("Back", top.gameObject(), {0, 0}, {540, 960}).gameObject()).setColor({0, 0, 1, 1});
+    Overlay& overlay = Overlay::of(*w.engine);
+    OverlayPanel high;
+    high.order = 5;
+    high.rect({0, 0, 540, 50}, {1, 0, 0, 1});
+    OverlayPanel low;
+    low.rect({0, 0, 540, 910}, {0, 1, 0, 1}).text({0, 900, 540, 60}, "Sponsored", 20, {1, 1, 1, 1});
+    overlay.show(high);
+    Overlay::PanelId lowId = overlay.show(low);
+    w.frame();
+    auto meshes = w.renderer.meshes();
+    ASSERT_GE(meshes.size(), 3u);
+    EXPECT_EQ(meshes[meshes.size() - 3]->vertices[0].color.b, 1);  // the canvas first
+    EXPECT_EQ(meshes[meshes.size() - 2]->vertices[0].color.g, 1);  // the lower panel
+    EXPECT_EQ(meshes.back()->vertices[0].color.r, 1);              // the higher one last
+    ASSERT_EQ(w.renderer.texts().size(), 1u);
+    EXPECT_EQ(w.renderer.texts()[0]->text, "Sponsored");
+    EXPECT_EQ(w.renderer.commands.back().kind, DrawCommand::Kind::Mesh);  // order 5 above the text
+
+    overlay.hide(lowId);
+    EXPECT_FALSE(overlay.visible(lowId));
+    w.frame();
+    EXPECT_TRUE(w.renderer.texts().empty());
+}
+
+TEST(Overlay, TakesPressesOnItsPanelsAndClicksItsButtons) {
+    MediaWorld w;
+    Overlay& overlay = Overlay::of(*w.engine);
+    std::vector<std::string> clicks;
+    OverlayPanel banner;  // not modal: only its own area
+    banner.rect({0, 0, 540, 80}, {0, 0, 0, 1})
+        .button({440, 10, 90, 60}, "X", {1, 1, 1, 1}, {0, 0, 0, 1}, 20, [&] { clicks.push_back("close"); });
+    Overlay::PanelId bannerId = overlay.show(banner);
+
+    EXPECT_FALSE(overlay.takePointer({K::Down, {270, 500}}));  // above the banner: the app's press
+    EXPECT_FALSE(overlay.takePointer({K::Move, {270, 40}}));   // its moves stay the app's
+    EXPECT_FALSE(overlay.takePointer({K::Up, {480, 40}}));
+    EXPECT_TRUE(clicks.empty());
+
+    EXPECT_TRUE(overlay.takePointer({K::Down, {100, 40}}));  // on the strip, not the button
+    EXPECT_TRUE(overlay.takePointer({K::Up, {480, 40}}));
+    EXPECT_TRUE(clicks.empty());
+
+    EXPECT_TRUE(overlay.takePointer({K::Down, {480, 40}}));
+    EXPECT_TRUE(overlay.takePointer({K::Move, {300, 500}}));
+    EXPECT_TRUE(overlay.takePointer({K::Up, {300, 500}}));  // released off the button
+    EXPECT_TRUE(clicks.empty());
+
+    EXPECT_TRUE(overlay.takePointer({K::Down, {480, 40}}));
+    EXPECT_TRUE(overlay.takePointer({K::Up, {485, 45}}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close"}));
+
+    OverlayPanel full;  // modal: every press while up, wherever it lands
+    full.modal = true;
+    full.order = 10;
+    full.button({200, 400, 140, 60}, "Close", {1, 1, 1, 1}, {0, 0, 0, 1}, 20, [&] {
+        clicks.push_back("full");
+        overlay.hide(bannerId);  // a handler may change the panels
+    });
+    Overlay::PanelId fullId = overlay.show(full);
+    EXPECT_TRUE(overlay.takePointer({K::Down, {10, 900}}));
+    EXPECT_TRUE(overlay.takePointer({K::Up, {10, 900}}));
+    EXPECT_TRUE(overlay.takePointer({K::Down, {480, 40}}));  // the banner's button, under the ad
+    EXPECT_TRUE(overlay.takePointer({K::Up, {480, 40}}));
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(overlay.takePointer({K::Down, {270, 430}}));
+    EXPECT_TRUE(overlay.takePointer({K::Up, {270, 430}}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close", "full"}));
+    EXPECT_FALSE(overlay.visible(bannerId));
+
+    overlay.hide(fullId);
+    EXPECT_TRUE(overlay.empty());
+    EXPECT_FALSE(overlay.takePointer({K::Down, {270, 430}}));
+}
+
+}  // namespace
