@@ -122,6 +122,10 @@ struct LineSpec {
 };
 
 struct OpSpec {
+    OpSpec() = default;
+    OpSpec(std::string name_, std::vector<std::string> args_ = {})
+        : name(std::move(name_)), args(std::move(args_)) {}
+
     std::string name;               // `init`, `load`, `show`...
     std::vector<std::string> args;  // the words its argument takes (formats); empty: no argument
     // The RESULTs a `next` line may give it.
