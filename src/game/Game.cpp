@@ -9,6 +9,8 @@ void registerGameComponents(engine::Registry& registry) {
     registerCommonComponents(registry);
     registerMenuComponents(registry);
     registerSmokingComponents(registry);
+    registerVapeComponents(registry);
+    registerRollingComponents(registry);
     registerAdsComponents(registry);
 }
 

@@ -1355,6 +1355,11 @@ for _i, _b in enumerate(CIG_BRANDS):
 
 # =============================================================================================
 
+import workshop_sprites  # noqa: E402  (the vape scene and the rolling workshop)
+
+workshop_sprites.register(sys.modules[__name__])
+
+
 def main(argv):
     os.makedirs(OUT, exist_ok=True)
     names = argv[1:] or sorted(SPRITES)
