@@ -20,6 +20,8 @@ void ShredLook::awake() {
     self.setLocalEulerAngles({0.0f, 0.0f, angle});
     self.setLocalPosition({dx, dy, 0.0f});
     self.setLocalScale({size, size, 1.0f});
+    // Nothing more to do: off the engine's per-frame lists, since a pile holds hundreds of these.
+    setEnabled(false);
 }
 
 }  // namespace game

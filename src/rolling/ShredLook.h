@@ -1,7 +1,8 @@
 // ShredLook: gives each copy of a tobacco piece, droplet or crumb a look of its own when it is
 // made: one of a few sprites, a turn, a small offset and a size, from the run's seeded random
 // source (so a seeded run looks the same every time). It sits on a child of the piece, so the
-// piece itself keeps the position and the unturned placement it was dropped with.
+// piece itself keeps the position and the unturned placement it was dropped with. Its work done,
+// it disables itself.
 #pragma once
 
 #include <vector>

@@ -96,4 +96,34 @@ TEST(AppTrace, BurnIsPerFrameSoOneSecondAtSixtyBurnsTwiceWhatItDoesAtThirty) {
     }
 }
 
+TEST(AppTrace, VapeInhaleSoundDangerClipExhaleClipAndRechargeMarker) {
+    ScratchDir dir("vape");
+    const AppTrace run = runApp(dir.path,
+                                "at 2f call MainMenuManager.vapeScene\n"
+                                "at 4f expect scene 4\n"
+                                "at 5f set VapeGameManager.Speed 0.25\n"
+                                "set VapeGameManager.decSpeed 0.25\n"
+                                "at 10f press Canvas/VapeButton\n"
+                                "at 20f release Canvas/VapeButton\n"  // during the danger stop: ignored
+                                "at 60f press Canvas/VapeButton\n"
+                                "at 62f release Canvas/VapeButton\n"
+                                "at 70f call VapeGameManager.recharge\n"
+                                "at 71f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<SoundEvent> expected = {
+        {10, "Game", "play", "vape_draw"},   // the press
+        {13, "Game", "stop", "vape_draw"},   // the fourth fill step fills the bar
+        {43, "Sounds", "oneshot", "cough"},  // clip 0, half a second into the danger stop
+        {60, "Game", "play", "vape_draw"},   {62, "Game", "stop", "vape_draw"},
+        {62, "Sounds", "oneshot", "exhale"},  // clip 1 on the release
+    };
+    EXPECT_EQ(sounds(run), expected);
+    std::vector<std::pair<int, int>> marks;
+    for (const auto& e : run.ofKind("settings"))
+        if (e["key"] == "FirstTimeUser") marks.emplace_back(e["frame"], e["value"]);
+    const std::vector<std::pair<int, int>> once = {{70, 1}};
+    EXPECT_EQ(marks, once);
+}
+
 }  // namespace gametest

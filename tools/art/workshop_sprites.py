@@ -269,10 +269,10 @@ def register(m):
     def shred(name, seed, cols):
         d = Doc(name, 64, 64, "a pinch of cut tobacco strands")
         r = rng(seed)
-        for k in range(r.randint(7, 10)):
+        for k in range(r.randint(11, 15)):
             a = r.uniform(0, math.pi * 2)
             ln = r.uniform(14, 26)
-            mx, my = 32 + r.uniform(-8, 8), 32 + r.uniform(-8, 8)
+            mx, my = 32 + r.uniform(-11, 11), 32 + r.uniform(-11, 11)
             x0, y0 = mx - math.cos(a) * ln / 2, my - math.sin(a) * ln / 2
             x1, y1 = mx + math.cos(a) * ln / 2, my + math.sin(a) * ln / 2
             cx, cy = mx + r.uniform(-7, 7), my + r.uniform(-7, 7)
