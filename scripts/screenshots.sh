@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes PNGs of the menu and the smoking scene into out/screenshots/ by running the app headless
+# Writes PNGs of the menu, the smoking and vape scenes and the rolling workshop into out/screenshots/
+# by running the app headless
 # over the scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -252,6 +252,13 @@ def register(m):
         return d
 
     @sprite
+    def soft_shadow():
+        d = Doc("soft_shadow", 600, 120, "a soft shadow for something lying on the table")
+        d.add(el("ellipse", cx=300, cy=60, rx=300, ry=60, fill=d.rad([(0, "#000000", 0.55), (60, "#000000", 0.3),
+                                                                      (100, "#000000", 0)])))
+        return d
+
+    @sprite
     def paper_roll_1():
         return partly_rolled("paper_roll_1", 0.35, "paper rolling up from the bottom, a third rolled")
 
