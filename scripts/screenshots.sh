@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Writes PNGs of the menu, the smoking and vape scenes and the rolling workshop into out/screenshots/
-# by running the app headless
-# over the scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
+# by running the app headless over the scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -237,9 +237,9 @@ def register(m):
         radius = 20 + 26 * frac
         cy = y + max(40, flat_h) - radius * 0.3
         heap = []
-        for _ in range(70):
+        for _ in range(160):
             sx = r.uniform(x + 10, x + w - 10)
-            sy = cy - radius - r.uniform(0, 22)
+            sy = cy - radius * 0.6 - r.uniform(0, 30)
             heap.append(f"M{f(sx)},{f(sy)} q{f(r.uniform(-6, 6))},{f(-4)} {f(r.uniform(-14, 14))},{f(r.uniform(-4, 4))}")
         d.add(el("path", d=" ".join(heap), fill="none", stroke="#8a5a2b", stroke_width=3, stroke_linecap="round",
                  opacity=0.9))
