@@ -4,11 +4,15 @@
 // and the cost of a frame at the start and at the end; with the ceilings in place the end costs
 // about what the start does, where without them it would keep growing.
 //
+// `bench-rolling --no-ceiling` lifts both ceilings, to show what they save.
+//
 // The last line is the summary: "rolling: N pieces, M copies, start S us, end E us per frame".
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -92,13 +96,17 @@ double timedBlock(Workshop& w, int& frame) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using Kind = engine::PointerInput::Kind;
     Workshop w;
     engine::GameObject& pouch = *w.engine->find("Canvas/Bench/Pile/Tobacoo");
     auto& drag = *pouch.getComponent<game::TobaccoDrag>();
     auto& generator = *w.engine->find("Spill/Generator")->getComponent<game::TobacooGenerator>();
     const engine::Vec2 press = centreOf(pouch);
+    if (argc > 1 && std::strcmp(argv[1], "--no-ceiling") == 0) {
+        drag.maxPieces = INT_MAX;
+        generator.maxCopies = INT_MAX;
+    }
 
     const auto all0 = Clock::now();
     int frame = 0;
