@@ -42,6 +42,24 @@ TEST(CoreFrame, FixedStepsFollowGameTime) {
     }
 }
 
+// The fixed clock keeps step with game time at every frame rate: after frame k at f frames a
+// second exactly floor(50 k / f) steps of 0.02 s have run, also on frames that end on a step.
+TEST(CoreFrame, FixedStepsKeepStepWithGameTimeAtEveryRate) {
+    for (int fps : {30, 50, 60, 64, 100, 120}) {
+        CoreWorld w;
+        int steps = 0;
+        w.scenes.scenes[0] = [&](engine::Engine&) {
+            w.object("A").onFixed = [&](CoreRecorder&) { ++steps; };
+        };
+        w.engine->loadScene(0);
+        for (int k = 1; k <= 2 * fps; ++k) {
+            w.frame(1, 1.0 / fps);
+            ASSERT_EQ(steps, 50 * k / fps) << fps << " fps, frame " << k;
+        }
+        EXPECT_DOUBLE_EQ(w.engine->time().time, 2.0) << fps << " fps: frames times the frame time";
+    }
+}
+
 TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     OneObject s;
     const engine::Time& t = s.w.engine->time();

@@ -26,13 +26,13 @@ struct Live {
     CoreWorld w;
     CoreRecorder* a = nullptr;
     CoreRecorder* b = nullptr;
-    Live() {
+    explicit Live(double delta = 1.0 / 60) {
         w.scenes.scenes[0] = [this](engine::Engine&) {
             w.object("A");
             w.object("B");
         };
         w.engine->loadScene(0);
-        w.frame();
+        w.frame(1, delta);
         a = w.engine->find("A")->getComponent<CoreRecorder>();
         b = w.engine->find("B")->getComponent<CoreRecorder>();
         w.take();
@@ -59,6 +59,28 @@ TEST(CoreRoutines, RunsToFirstWaitInsideTheStartAndResumesOnTheDueFrame) {
         EXPECT_EQ(s.framesUntilSomething(), c.frames) << "wait " << c.wait;
         EXPECT_EQ(s.w.take(), (Journal{"r:b"}));
     }
+}
+
+// 0.5 s is 25 frames of 1/50 s, but 1/50 has no exact binary form: summed frame by frame it
+// lands a hair short of 0.5, and a wait must still end on frame 25. Frame times come as the
+// headless runner passes them (double) and as a caller holding them in float would.
+TEST(CoreRoutines, WholeFrameWaitsAndCallsEndOnTheirFrameAtEveryRate) {
+    for (int fps : {30, 50, 60, 64, 100, 120})
+        for (bool floatDelta : {false, true})
+            for (float wait : {0.5f, 2.0f}) {
+                double delta = floatDelta ? static_cast<double>(1.0f / static_cast<float>(fps)) : 1.0 / fps;
+                Live s(delta);
+                s.w.frame(7, delta);  // some way into the run
+                s.a->startRoutine(waitThenSay(*s.a, "r", wait));
+                s.b->invoke("Hide", wait);
+                s.w.take();
+                int frames = static_cast<int>(wait * static_cast<float>(fps));
+                s.w.frame(frames - 1, delta);
+                EXPECT_TRUE(s.w.take().empty()) << fps << " fps, wait " << wait << ", float " << floatDelta;
+                s.w.frame(1, delta);
+                EXPECT_EQ(s.w.take(), (Journal{"r:b", "Hide(B)"}))
+                    << fps << " fps, wait " << wait << ", float " << floatDelta;
+            }
 }
 
 TEST(CoreRoutines, WaitNextFrameResumesEveryFrame) {

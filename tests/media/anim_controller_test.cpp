@@ -147,6 +147,42 @@ TEST(AnimController, EventsFireOncePerLoop) {
     EXPECT_EQ(w.animator->stateTime(), 0.5f);
 }
 
+// Clip times are float seconds and frame times sums of 1/fps: an event at 0.5 s, a clip's end
+// and a loop's wrap each fall on their own frame at every rate, never the frame after.
+TEST(AnimController, EventsEndsAndWrapsFallOnTheirFrameAtEveryRate) {
+    for (int fps : {30, 50, 60, 64, 100, 120}) {
+        const double dt = 1.0 / fps;
+        const int half = fps / 2;
+        using Calls = std::vector<std::string>;
+        {
+            AnimWorld w;
+            w.write("animations/once.controller.json", R"({"states": [{"name": "Play", "clip": "half"}]})");
+            w.loadBar("once", "half", R"({"length": 0.5, "events": [{"time": 0.5, "op": "Ping"}],
+                "tracks": [{"path": "", "property": "position",
+                            "keys": [{"time": 0, "value": [0, 0]}, {"time": 0.5, "value": [2, 4]}]}]})");
+            w.frame(half - 1, dt);
+            EXPECT_TRUE(w.takeCalls().empty()) << fps << " fps";
+            EXPECT_NE(w.bar->localPosition(), (Vec3{2, 4, 1})) << fps << " fps";
+            w.frame(1, dt);
+            EXPECT_EQ(w.takeCalls(), (Calls{"Ping"})) << fps << " fps";
+            EXPECT_EQ(w.bar->localPosition(), (Vec3{2, 4, 1})) << fps << " fps";
+            w.frame(half, dt);
+            EXPECT_TRUE(w.takeCalls().empty()) << fps << " fps: once";
+        }
+        {
+            AnimWorld w;
+            w.loadBar("loop");  // events at 0.5 s and at 0 of a 1 s loop
+            EXPECT_EQ(w.takeCalls(), (Calls{"Ping"}));
+            for (const char* call : {"Count 7", "Ping", "Count 7", "Ping"}) {
+                w.frame(half - 1, dt);
+                EXPECT_TRUE(w.takeCalls().empty()) << fps << " fps, before " << call;
+                w.frame(1, dt);
+                EXPECT_EQ(w.takeCalls(), (Calls{call})) << fps << " fps";
+            }
+        }
+    }
+}
+
 TEST(AnimController, AnAdvanceSpanningSeveralLoopsFiresEachLoopsEvents) {
     AnimWorld w;
     w.loadBar("loop", "run", R"({"length": 0.125, "loop": true,

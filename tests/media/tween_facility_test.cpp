@@ -160,6 +160,37 @@ TEST(TweenFacility, InactiveObjectsPauseDestroyedOnesDropAndStopLeavesThingsWher
     w.seconds(1.0f);  // no touch of a destroyed object (the sanitizer build checks)
 }
 
+engine::Routine readAfter(coretest::CoreRecorder& r, float seconds, GameObject& o, Vec3 (&seen)[3]) {
+    co_await engine::WaitSeconds{seconds};
+    seen[0] = o.localScale();
+    seen[1] = o.position();
+    seen[2] = o.eulerAngles();
+    r.say("read");
+}
+
+// A routine that waits a tween's own time, started in the same frame, finds the object at the
+// end value: the tween must not end a frame after the wait, whatever the frame rate.
+TEST(TweenFacility, AWaitOfTheTweensTimeFindsItsEndValue) {
+    for (int fps : {30, 50, 60, 64, 100, 120})
+        for (float time : {1.0f, 1.1f}) {
+            TweenWorld w;
+            auto& reader = w.object("Reader");
+            w.frame(3, 1.0 / fps);
+            TweenArgs args = TweenArgs().set("time", time).set("easetype", "easeOutBounce");
+            Tween::scaleTo(*w.panel, TweenArgs(args).set("x", 2.0f).set("y", 3.0f));
+            Tween::moveTo(*w.panel, TweenArgs(args).set("x", 100.0f).set("y", 600.0f));
+            Tween::rotateTo(*w.panel, TweenArgs(args).set("z", 90.0f));
+            Vec3 seen[3]{};
+            reader.startRoutine(readAfter(reader, time, *w.panel, seen));
+            w.take();
+            for (int i = 0; i < 2 * fps && w.journal.empty(); ++i) w.frame(1, 1.0 / fps);
+            ASSERT_EQ(w.take(), (std::vector<std::string>{"read"}));
+            EXPECT_EQ(seen[0], (Vec3{2, 3, 1})) << fps << " fps, " << time << " s";
+            EXPECT_EQ(seen[1], (Vec3{100, 600, 0})) << fps << " fps, " << time << " s";
+            EXPECT_EQ(seen[2].z, 90.0f) << fps << " fps, " << time << " s";
+        }
+}
+
 TEST(TweenFacility, AMisspeltCurveWarnsAndRunsLinear) {
     TweenWorld w;
     Tween::scaleTo(*w.panel, TweenArgs().set("x", 3.0f).set("time", 1.0f).set("easetype", "easeOutBak"));

@@ -82,7 +82,7 @@ CoreRecorder& CoreWorld::object(const std::string& name, engine::GameObject* par
     return static_cast<CoreRecorder&>(o.addComponent(std::move(rec)));
 }
 
-void CoreWorld::frame(int count, float delta) {
+void CoreWorld::frame(int count, double delta) {
     for (int i = 0; i < count; ++i) engine->frame(delta, false);
 }
 

@@ -83,7 +83,7 @@ struct CoreWorld {
     // An object with a recorder labelled like the object.
     CoreRecorder& object(const std::string& name, engine::GameObject* parent = nullptr, bool active = true,
                          bool enabled = true);
-    void frame(int count = 1, float delta = 1.0f / 60.0f);
+    void frame(int count = 1, double delta = 1.0f / 60.0f);
     // The journal since the last call, then cleared.
     std::vector<std::string> take();
 };

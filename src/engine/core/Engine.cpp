@@ -9,12 +9,6 @@
 
 namespace engine {
 
-namespace {
-// Same tolerance as routine waits: fixed steps are due when the summed frame times come within
-// a nanosecond of them, so 50 frames of 0.02 s give exactly 50 steps.
-constexpr double kFixedTolerance = 1e-9;
-}  // namespace
-
 // While alive, the engine is in building mode and records every object created, so a failed
 // build can be undone and a finished one activated. Nested builds share the outer record.
 class BuildScope {
@@ -68,7 +62,7 @@ private:
 
 Engine::Engine(Registry& registry, SettingsStore& settings, Device& device, EngineConfig config)
     : registry_(registry), settings_(settings), device_(device), impl_(std::make_unique<Impl>(*this)) {
-    time_.fixedDeltaTime = config.fixedStep;
+    time_.fixedDeltaTime = static_cast<float>(config.fixedStep);
     config_ = config;
     mainThread_.setFailureHandler(
         [this](const std::string& what) { log_.error("main-thread callback failed: " + what); });
@@ -86,18 +80,20 @@ Engine::~Engine() {
 
 // --- the frame
 
-void Engine::frame(float realDelta, bool render) {
+void Engine::frame(double realDelta, bool render) {
     Impl& impl = *impl_;
-    float real = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0f, config_.maxDelta) : 0.0f;
+    double real = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0, config_.maxDelta) : 0.0;
     float scale = pendingTimeScale_;
     time_.frameCount += 1;
     time_.timeScale = scale;
-    time_.unscaledDeltaTime = real;
     // Game time is held to the same cap, so a long frame at a scale above 1 still runs at most
     // 16 fixed steps.
-    time_.deltaTime = std::min(real * scale, config_.maxDelta);
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += real;
+    double delta = std::min(real * scale, config_.maxDelta);
+    time_.exactDeltaTime = delta;
+    time_.deltaTime = static_cast<float>(delta);
+    time_.unscaledDeltaTime = static_cast<float>(real);
+    time_.time = gameClock_.add(delta);
+    time_.unscaledTime = realClock_.add(real);
 
     if (impl.pendingScene) {  // 1
         int index = *impl.pendingScene;
@@ -120,13 +116,16 @@ void Engine::frame(float realDelta, bool render) {
     if (scale > 0.0f) {  // 4
         // All the steps of a frame are one pass: what becomes live in one waits for the next frame.
         size_t fixedBound = impl.live.size();
-        double step = time_.fixedDeltaTime;
+        double step = config_.fixedStep;
         // A capped frame plus the part of a step left over from before could make one step
-        // more than the cap allows; that step waits for the next frame instead.
-        int maxSteps = std::max(1, static_cast<int>(config_.maxDelta / step + kFixedTolerance));
-        for (int steps = 0; steps < maxSteps && time_.fixedTime + step <= time_.time + kFixedTolerance;
+        // more than the cap allows; that step waits for the next frame instead. The fixed clock
+        // is a count of steps, so it never drifts from game time.
+        int maxSteps = std::max(1, static_cast<int>(config_.maxDelta / step + 1e-9));
+        for (int steps = 0;
+             steps < maxSteps && time_.reached(time_.time, static_cast<double>(fixedSteps_ + 1) * step);
              ++steps) {
-            time_.fixedTime += step;
+            ++fixedSteps_;
+            time_.fixedTime = static_cast<double>(fixedSteps_) * step;
             impl.forEachLive("fixedUpdate", fixedBound, [](Component& c) { c.fixedUpdate(); });
         }
     }
@@ -140,6 +139,7 @@ void Engine::frame(float realDelta, bool render) {
     impl.forEachLive("update", updateBound, [](Component& c) { c.update(); });
     impl.squeezeLive();
     impl.flushStarts();  // 7
+    for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeRoutines(*this);
     if (scale > 0.0f) {
         impl.resumeDueRoutines();
         impl.fireDueInvokes();

@@ -35,6 +35,17 @@ struct Time {
     float fixedDeltaTime = 0.02f;    // game seconds per fixed step
     float timeScale = 1.0f;          // in force this frame
     int64_t frameCount = 0;          // 1 during the first frame
+    // This frame's game seconds before rounding to deltaTime. The simulation's per-frame
+    // amounts use deltaTime; clocks that count game time (routine waits, tweens, animation
+    // clips) step by this, so they agree with `time` however long the run.
+    double exactDeltaTime = 0.0;
+
+    // Whether a clock counting game time has reached `due`. Due times come in float seconds
+    // and frame times rarely have an exact binary form (1/50 s), so a sum of whole frames can
+    // land a hair either side of the second it means; within a thousandth of this frame counts
+    // as there, so a wait of a whole number of frames ends on its frame at every frame rate.
+    bool reached(double clock, double due) const { return clock >= due - dueTolerance(); }
+    double dueTolerance() const { return exactDeltaTime * 1e-3; }
 };
 
 // Device facts, as platform queries the tests and the command line can set.
@@ -133,8 +144,11 @@ public:
     virtual ~EngineSystem() = default;
     virtual void afterInputSampled(Engine&) {}  // frame step 5: pointer messages to colliders
     virtual void beforeUpdate(Engine&) {}       // step 6, before the queue and update
-    virtual void animate(Engine&) {}            // step 8
-    virtual void render(Engine&) {}             // step 11, when the frame renders
+    // Step 7, after the pending starts and before routines resume: tweens advance here, so a
+    // routine waiting a tween's own time finds it at its end value.
+    virtual void beforeRoutines(Engine&) {}
+    virtual void animate(Engine&) {}  // step 8
+    virtual void render(Engine&) {}   // step 11, when the frame renders
     virtual void sceneLoaded(Engine&, int /*index*/) {}
 };
 
@@ -180,8 +194,8 @@ private:
 };
 
 struct EngineConfig {
-    float fixedStep = 0.02f;
-    float maxDelta = 1.0f / 3.0f;
+    double fixedStep = 0.02;
+    double maxDelta = 1.0 / 3.0;
 };
 
 class Engine {
@@ -206,7 +220,7 @@ public:
 
     // --- the frame
     // Runs one frame of `realDelta` seconds (steps 1 to 10, then 11 when `render` is true).
-    void frame(float realDelta, bool render = true);
+    void frame(double realDelta, bool render = true);
     void setTimeScale(float scale);  // takes effect from the next frame (B2)
     float timeScale() const { return pendingTimeScale_; }
     void addSystem(EngineSystem* system);  // not owned
@@ -279,6 +293,27 @@ private:
     bool focused_ = true;
     float pendingTimeScale_ = 1.0f;
     EngineConfig config_;
+    // Sums frame times so that a run at a steady rate reads exactly frames times the frame
+    // time, as the headless runner and its trace count it, rather than a sum that drifts.
+    class FrameClock {
+    public:
+        double add(double delta) {
+            if (delta != delta_) {
+                base_ = total_;
+                delta_ = delta;
+                frames_ = 0;
+            }
+            ++frames_;
+            total_ = base_ + static_cast<double>(frames_) * delta_;
+            return total_;
+        }
+
+    private:
+        double base_ = 0.0, delta_ = 0.0, total_ = 0.0;
+        int64_t frames_ = 0;
+    };
+    FrameClock gameClock_, realClock_;
+    int64_t fixedSteps_ = 0;
     std::unique_ptr<Impl> impl_;
     struct Slot {
         std::type_index type;

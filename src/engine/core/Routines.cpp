@@ -8,9 +8,6 @@
 namespace engine {
 
 namespace {
-// Frame times are sums of float deltas, so 30 frames of 1/60 s may land a hair under 0.5 s. A
-// wait counts as due within this tolerance so that it resumes on the frame a person expects.
-constexpr double kDueTolerance = 1e-9;
 
 std::string describe(const std::exception_ptr& failure) {
     try {
@@ -24,7 +21,7 @@ std::string describe(const std::exception_ptr& failure) {
 }  // namespace
 
 bool Engine::Impl::isDue(double due, int64_t frame) const {
-    return frame < engine.time_.frameCount && engine.time_.time >= due - kDueTolerance;
+    return frame < engine.time_.frameCount && engine.time_.reached(engine.time_.time, due);
 }
 
 RoutineHandle Engine::Impl::startRoutine(Component& owner, Routine routine) {
@@ -66,8 +63,9 @@ void Engine::Impl::resumeRoutine(size_t index) {
         return;
     }
     r.waitFrame = engine.time_.frameCount;
-    double wait =
-        promise.wait == Routine::promise_type::Wait::Seconds ? std::max(0.0f, promise.waitSeconds) : 0.0f;
+    double wait = promise.wait == Routine::promise_type::Wait::Seconds
+                      ? static_cast<double>(std::max(0.0f, promise.waitSeconds))
+                      : 0.0;
     r.due = engine.time_.time + wait;
 }
 
@@ -161,8 +159,8 @@ void Component::invoke(const std::string& op, float seconds) {
     if (internal_.destroyed) return;
     Engine::Impl& impl = engine().impl();
     const Time& t = engine().time();
-    impl.invokes.push_back(
-        {impl.nextInvokeSeq++, this, desc, t.time + std::max(0.0f, seconds), t.frameCount, false});
+    impl.invokes.push_back({impl.nextInvokeSeq++, this, desc,
+                            t.time + static_cast<double>(std::max(0.0f, seconds)), t.frameCount, false});
     ++internal_.invokes;
 }
 

@@ -99,7 +99,8 @@ int64_t ScenarioRunner::endFrame(const Scenario* scenario, const RunOptions& o) 
 
 int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     scenario_ = scenario;
-    float dt = 1.0f / static_cast<float>(options.fps);
+    // In double: the engine's clock then reads frame N as N / fps, as the scenario's times do.
+    double dt = 1.0 / static_cast<double>(options.fps);
     int64_t end = endFrame(scenario, options);
     // The frame-1 `sdk` lines steer the calls made while the first scene starts, so they run
     // before it is created.

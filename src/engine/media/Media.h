@@ -16,7 +16,7 @@ void registerMediaComponents(Registry& registry);
 class EngineSystem;
 void registerAnimFxAudioComponents(Registry& registry);             // Animator, ParticleSystem, AudioSource
 std::unique_ptr<EngineSystem> makeAnimationSystem(Engine& engine);  // advances animators, step 8
-std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine);      // runs tweens, step 8
+std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine);      // runs tweens, step 7
 
 class MediaSystems {
 public:

@@ -59,7 +59,7 @@ private:
     bool pumpEvents();  // false: quit
     void handleWindowEvent(const SDL_WindowEvent& e);
     void updateScreenSize();
-    void frame(float seconds);
+    void frame(double seconds);
     void paceTo(Uint64 frameStart, double frequency) const;
 
     Engine& engine_;
@@ -99,8 +99,8 @@ bool WindowLoop::pumpEvents() {
     return true;
 }
 
-void WindowLoop::frame(float seconds) {
-    engine_.input().setAcceleration(accel_.sample(seconds));
+void WindowLoop::frame(double seconds) {
+    engine_.input().setAcceleration(accel_.sample(static_cast<float>(seconds)));
     engine_.frame(seconds, true);
     ++frames_;
     // The screenshot reads the frame before it is presented (after, the back buffer is undefined).
@@ -122,12 +122,12 @@ int WindowLoop::run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
-    float seconds = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+    double seconds = 1.0 / 60.0;  // the first frame has no previous one to measure from
     while (pumpEvents()) {
         frame(seconds);
         if (!vsync_) paceTo(last, frequency);
         const Uint64 now = SDL_GetPerformanceCounter();
-        seconds = static_cast<float>(static_cast<double>(now - last) / frequency);  // the engine clamps it
+        seconds = static_cast<double>(now - last) / frequency;  // the engine clamps it
         last = now;
         if (options_.quitAfterSeconds &&
             static_cast<double>(now - start) / frequency >= *options_.quitAfterSeconds)

@@ -10,7 +10,7 @@ namespace {
 class AnimationSystem : public EngineSystem {
 public:
     void animate(Engine& engine) override {
-        float dt = engine.time().deltaTime;
+        double dt = engine.time().exactDeltaTime;
         // A snapshot: an event may create or disable animators; those it disables are skipped.
         engine.liveOf(animators_);
         for (Animator* a : animators_)

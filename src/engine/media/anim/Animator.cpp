@@ -191,7 +191,8 @@ struct Animator::State {
     std::vector<std::vector<Binding>> bindings;  // per controller state
     std::vector<char> params;
     int current = 0;
-    float time = 0;
+    double time = 0;          // game seconds into the current clip, stepped like game time
+    double firedTo = 0;       // events up to this clip time have fired in this pass
     bool fresh = true;        // no advance yet in this state: events at its start are due
     uint64_t generation = 0;  // bumped by every state change, so events stop firing into a new state
     std::set<const AnimEvent*> warned;  // events that have fired since bind (reported at most once)
@@ -293,10 +294,10 @@ const std::string& Animator::currentState() const {
 }
 
 float Animator::stateTime() const {
-    return state_->time;
+    return static_cast<float>(state_->time);
 }
 
-void Animator::advance(float dt) {
+void Animator::advance(double dt) {
     if (!isLive()) return;  // disabled: frozen, no events
     ensureBound();
     if (!state_->data) return;
@@ -320,31 +321,38 @@ void Animator::takeTransition() {
     }
 }
 
-void Animator::playClip(float dt) {
+// Clip times are float seconds and the clock steps by frame times that rarely have an exact
+// binary form, so an event or a clip end within the engine's due tolerance of the clock counts
+// as reached (the rule routine waits follow): an event at 0.5 s fires on frame 50 at 100 fps.
+void Animator::playClip(double dt) {
     State& s = *state_;
     const AnimationClip* clip = s.data->states[static_cast<size_t>(s.current)].clip.get();
     if (!clip) return;
-    float from = s.time;
-    float to = s.time + std::max(0.0f, dt);
-    bool inclusive = s.fresh;
+    double tolerance = engine().time().dueTolerance();
+    double length = clip->length;
+    double to = s.time + std::max(0.0, dt);
+    // Events fire after what has fired up to the clock plus the tolerance; on the first advance
+    // in a state, from 0 inclusive.
+    double from = s.fresh ? -1.0 : s.firedTo;
     s.fresh = false;
     uint64_t generation = s.generation;
     if (!clip->loop) {
-        s.time = std::min(to, clip->length);
-        apply(s.time);
-        fireEvents(from, s.time, inclusive, generation);
+        s.time = to + tolerance >= length ? length : to;
+        apply(static_cast<float>(s.time));
+        s.firedTo = std::max(from, std::min(to + tolerance, length));
+        fireEvents(from, s.firedTo, generation);
         return;
     }
     // A looping clip fires its events once per pass, also when one advance spans several.
-    int passes = static_cast<int>(to / clip->length);
-    s.time = to - static_cast<float>(passes) * clip->length;
-    apply(s.time);
+    int passes = length > 0 ? static_cast<int>((to + tolerance) / length) : 0;
+    s.time = std::max(0.0, to - static_cast<double>(passes) * length);
+    s.firedTo = std::max(passes > 0 ? -1.0 : from, s.time + tolerance);
+    apply(static_cast<float>(s.time));
     for (int i = 0; i < std::min(passes, 64); ++i) {
-        if (!fireEvents(from, clip->length, inclusive, generation)) return;
-        from = 0;
-        inclusive = true;
+        if (!fireEvents(from, length, generation)) return;
+        from = -1.0;  // the next pass starts at 0 and fires its events there
     }
-    fireEvents(from, s.time, inclusive, generation);
+    fireEvents(from, s.firedTo, generation);
 }
 
 void Animator::apply(float time) {
@@ -356,13 +364,13 @@ void Animator::apply(float time) {
     }
 }
 
-// Fires the events in (from, to], or [from, to] when inclusive. Stops when an event disabled
-// this animator or changed its state.
-bool Animator::fireEvents(float from, float to, bool inclusive, uint64_t generation) {
+// Fires the events in (from, to]. Stops when an event disabled this animator or changed its
+// state.
+bool Animator::fireEvents(double from, double to, uint64_t generation) {
     const AnimationClip* clip = state_->data->states[static_cast<size_t>(state_->current)].clip.get();
     for (const AnimEvent& e : clip->events) {
         if (e.time > to) break;
-        if (e.time < from || (e.time == from && !inclusive)) continue;
+        if (e.time <= from) continue;
         callEvent(e);
         if (!isLive() || state_->generation != generation) return false;
     }

@@ -45,7 +45,7 @@ public:
 
     void awake() override;  // binds: records the initial values of animated properties
     // Advanced by the animation system in frame step 8 on game time, while live.
-    void advance(float dt);
+    void advance(double dt);
 
     struct State;
     std::unique_ptr<State> state_;
@@ -58,9 +58,9 @@ private:
     void restore();
     void reset();
     void takeTransition();
-    void playClip(float dt);
+    void playClip(double dt);
     void apply(float time);
-    bool fireEvents(float from, float to, bool inclusive, uint64_t generation);  // false: stop
+    bool fireEvents(double from, double to, uint64_t generation);  // false: stop
     void callEvent(const AnimEvent& event);
 };
 

@@ -64,17 +64,20 @@ int ParticleSystem::aliveCount() const {
 }
 
 void ParticleSystem::update() {
-    float dt = engine().time().deltaTime;
-    simulate(dt);
+    const Time& time = engine().time();
+    simulate(time.deltaTime);
     if (!emitting_) return;
-    emitClock_ += dt;
-    emitCarry_ += std::max(0.0f, emissionRate) * dt;
-    int due = static_cast<int>(emitCarry_);
-    emitCarry_ -= static_cast<float>(due);
+    // The emission clock and count step by the exact frame time, with the engine's due rule,
+    // so 50 a second at 50 frames a second is one a frame from the first frame, and a cycle of
+    // a whole number of frames ends on its frame.
+    emitClock_ += time.exactDeltaTime;
+    emitCarry_ += static_cast<double>(std::max(0.0f, emissionRate)) * time.exactDeltaTime;
+    int due = static_cast<int>(emitCarry_ + 1e-6);
+    emitCarry_ -= static_cast<double>(due);
     emit(due);
-    if (emitClock_ < duration) return;
+    if (!time.reached(emitClock_, duration)) return;
     if (looping)
-        emitClock_ = duration > 0 ? std::fmod(emitClock_, duration) : 0;
+        emitClock_ = duration > 0 ? std::max(0.0, std::fmod(emitClock_ - duration, duration)) : 0;
     else
         emitting_ = false;
 }

@@ -75,7 +75,7 @@ private:
     size_t cursor_ = 0;  // where the search for a free slot starts
     Color startColor_ = Color::white();
     bool emitting_ = false;
-    float emitClock_ = 0, emitCarry_ = 0;
+    double emitClock_ = 0, emitCarry_ = 0;
     std::vector<Particle> pool_;
     uint32_t rng_ = 1;
 };

@@ -1,5 +1,6 @@
-// The running tweens of every engine and the system that advances them in frame step 8. Timing
-// is our own (game seconds as floats); tweeny serves only for the curves (Easing.cpp).
+// The running tweens of every engine and the system that advances them in frame step 7, ahead
+// of the routines. Timing is our own (the engine's game-time clock); tweeny serves only for the
+// curves (Easing.cpp).
 #include "engine/media/tween/Tween.h"
 
 #include <array>
@@ -24,7 +25,8 @@ struct ActiveTween {
     std::array<std::optional<float>, 3> end;  // the named axes
     Vec3 from{}, to{};                        // captured when the delay has run out
     bool begun = false;
-    float delayLeft = 0, duration = 1, elapsed = 0;
+    float delay = 0, duration = 1;
+    double clock = 0;  // game seconds run since the call, delay included, while active
     EaseType curve = EaseType::Linear;
     LoopType loop = LoopType::None;
     int64_t startFrame = 0;  // never advanced in the frame that started it
@@ -98,33 +100,29 @@ Vec3 sample(const ActiveTween& t, float progress) {
     return t.from + (t.to - t.from) * k;
 }
 
-// Progress within the current cycle for looping tweens; keeps `elapsed` small.
-float cycleProgress(ActiveTween& t) {
-    if (t.loop == LoopType::Loop) {
-        t.elapsed = std::fmod(t.elapsed, t.duration);
-        return t.elapsed / t.duration;
-    }
-    t.elapsed = std::fmod(t.elapsed, 2 * t.duration);
-    float p = t.elapsed / t.duration;
-    return p <= 1 ? p : 2 - p;
+// Progress within the current cycle for looping tweens.
+float cycleProgress(const ActiveTween& t, double run) {
+    if (t.loop == LoopType::Loop) return static_cast<float>(std::fmod(run, t.duration) / t.duration);
+    double p = std::fmod(run, 2.0 * t.duration) / t.duration;
+    return static_cast<float>(p <= 1 ? p : 2 - p);
 }
 
-// Advances one tween; true when it has finished.
-bool step(ActiveTween& t, GameObject& o, float dt) {
-    float run = dt;
+// Advances one tween; true when it has finished. The clock steps like the engine's game time
+// and is due by the same rule as a routine's wait, so a wait of the tween's time started with
+// it finds the object at its end value.
+bool step(ActiveTween& t, GameObject& o, const Time& time) {
+    t.clock += time.exactDeltaTime;
     if (!t.begun) {
-        t.delayLeft -= dt;
-        if (t.delayLeft > 0) return false;
-        run = -t.delayLeft;
+        if (!time.reached(t.clock, t.delay)) return false;
         begin(t, o);
     }
-    t.elapsed += run;
+    double run = std::max(0.0, t.clock - t.delay);
     bool once = t.loop == LoopType::None || t.duration <= 0;
-    if (once && t.elapsed >= t.duration) {
+    if (once && time.reached(run, t.duration)) {
         writeAxes(o, t, endValue(t));  // exactly the value asked for, whatever the curve
         return true;
     }
-    writeAxes(o, t, sample(t, once ? t.elapsed / t.duration : cycleProgress(t)));
+    writeAxes(o, t, sample(t, once ? static_cast<float>(run / t.duration) : cycleProgress(t, run)));
     return false;
 }
 
@@ -159,7 +157,7 @@ void start(GameObject& target, const TweenArgs& args, Kind kind, bool from) {
     t.local = kind != Kind::Scale && args.flag("islocal", false);
     t.end = namedAxes(args);
     t.duration = std::max(0.0f, args.number("time").value_or(1.0f));
-    t.delayLeft = std::max(0.0f, args.number("delay").value_or(0.0f));
+    t.delay = std::max(0.0f, args.number("delay").value_or(0.0f));
     t.curve = args.ease();
     t.loop = args.loop();
     t.startFrame = target.engine().time().frameCount;
@@ -180,16 +178,16 @@ public:
         std::erase_if(running(), [this](const ActiveTween& t) { return t.engine == &engine_; });
     }
 
-    void animate(Engine& engine) override {
+    void beforeRoutines(Engine& engine) override {
         auto& list = running();
-        float dt = engine.time().deltaTime;
-        int64_t frame = engine.time().frameCount;
+        const Time& time = engine.time();
+        int64_t frame = time.frameCount;
         for (size_t i = 0; i < list.size();) {
             ActiveTween& t = list[i];
             GameObject* o = t.target.get();
             bool done = !o;  // destroyed: dropped
             if (o && t.engine == &engine && t.startFrame != frame && o->activeInHierarchy())
-                done = step(t, *o, dt);
+                done = step(t, *o, time);
             if (done)
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             else

@@ -1,6 +1,6 @@
 // The tween facility: scale, move or rotate an object to or from a target over a time with an
 // easing curve, a start delay and a loop mode; only the axes named are animated, and the object
-// is left at its end value. Tweens run on game time in frame step 8.
+// is left at its end value. Tweens run on game time in frame step 7, just before the routines.
 //
 //     Tween::moveTo(obj, TweenArgs().set("x", 1.0f).set("time", 0.5f).set("easetype", "easeOutBack"));
 #pragma once
@@ -85,6 +85,9 @@ private:
 // - Its clock counts from the frame after the call and only while the object is active in the
 //   hierarchy: a tween on an inactive object is paused and resumes on reactivation. A tween on
 //   a destroyed object is dropped.
+// - It advances ahead of the routines, and its end is due by the routines' own rule: a routine
+//   that waits the tween's time, started in the same frame, resumes with the object at its end
+//   value.
 // - Scale is the local scale; moves are in world space unless "islocal" is true; rotations
 //   (Euler degrees, world unless "islocal") take the shorter way round, and end exactly on the
 //   angles asked for.
