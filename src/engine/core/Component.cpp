@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineImpl.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/EngineImpl.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -300,9 +300,7 @@ GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) 
     GameObject* copy = nullptr;
     try {
         copy = &impl_->copyTree(original, parent, map, pairs);
-        for (auto& [from, to] : pairs)
-            for (const FieldDesc& f : from->type()->fields)
-                if (f.copy) f.copy(*from, *to, map);
+        for (auto& [from, to] : pairs) from->type()->copyFields(*from, *to, map);
     } catch (...) {
         build.undo();
         throw;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/EngineImpl.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

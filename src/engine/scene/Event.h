@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

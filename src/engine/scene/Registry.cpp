@@ -1,23 +1,11 @@
-// The component registry's lookups. Field codecs live in Codecs.cpp.
+// The parts of the type table that need the fields' definition. The lookups are in
+// engine/core/TypeInfo.cpp; field codecs live in Codecs.cpp.
 #include "engine/scene/Registry.h"
 
 namespace engine {
 
-const char* toString(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::None:
-            return "none";
-        case ArgKind::Int:
-            return "int";
-        case ArgKind::Float:
-            return "float";
-        case ArgKind::Bool:
-            return "bool";
-        case ArgKind::String:
-            return "string";
-    }
-    return "none";
-}
+TypeDesc::TypeDesc() = default;
+TypeDesc::~TypeDesc() = default;
 
 const FieldDesc* TypeDesc::field(std::string_view n) const {
     for (const FieldDesc& f : fields)
@@ -25,44 +13,9 @@ const FieldDesc* TypeDesc::field(std::string_view n) const {
     return nullptr;
 }
 
-const OpDesc* TypeDesc::op(std::string_view n) const {
-    for (const OpDesc& o : ops)
-        if (o.name == n) return &o;
-    return nullptr;
-}
-
-TypeDesc& Registry::addType(std::string name, std::type_index type) {
-    if (byName_.count(name)) throw Error("component type \"" + name + "\" is registered twice");
-    auto desc = std::make_unique<TypeDesc>();
-    desc->name = name;
-    desc->cppType = type;
-    TypeDesc& d = *desc;
-    types_.push_back(std::move(desc));
-    byName_[name] = &d;
-    byType_.emplace(type, &d);
-    return d;
-}
-
-const TypeDesc* Registry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : it->second;
-}
-
-const TypeDesc* Registry::find(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
-}
-
-std::unique_ptr<Component> Registry::create(std::string_view name) const {
-    const TypeDesc* d = find(name);
-    return d && d->create ? d->create() : nullptr;
-}
-
-std::vector<const TypeDesc*> Registry::types() const {
-    std::vector<const TypeDesc*> out;
-    out.reserve(types_.size());
-    for (auto& t : types_) out.push_back(t.get());
-    return out;
+void TypeDesc::copyFields(const Component& from, Component& to, const CloneMap& map) const {
+    for (const FieldDesc& f : fields)
+        if (f.copy) f.copy(from, to, map);
 }
 
 }  // namespace engine

@@ -10,20 +10,15 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
-#include <variant>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -32,12 +27,6 @@ class Assets;
 class Engine;
 class GameObject;
 class ObjectTemplate;
-class Registry;
-
-// Argument of an operation (button binding, scenario call, animation event).
-enum class ArgKind { None, Int, Float, Bool, String };
-using Arg = std::variant<std::monostate, int, float, bool, std::string>;
-const char* toString(ArgKind kind);
 
 // A field value that does not fit; the message says what was expected ("expected a number, got
 // \"abc\""). The loader adds the file, line, object path and field name.
@@ -57,18 +46,6 @@ public:
     // nullptr when nothing is at that path.
     virtual GameObject* object(const std::string& path) = 0;
     virtual std::shared_ptr<const ObjectTemplate> objectTemplate(const std::string& name) = 0;
-};
-
-// Maps originals to copies while an object subtree is copied, so references inside the
-// subtree point at the copy.
-class CloneMap {
-public:
-    std::unordered_map<const void*, void*> map;
-    template <class T>
-    T* remap(T* p) const {
-        auto it = map.find(static_cast<const void*>(p));
-        return it == map.end() ? p : static_cast<T*>(it->second);
-    }
 };
 
 // Where a reference or list field leads, for paths like `GamePlayManager.instance.valueToFill`.
@@ -91,48 +68,11 @@ struct FieldDesc {
     std::function<void(const Component& from, Component& to, const CloneMap& map)> copy;
 };
 
-struct OpDesc {
-    std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<void(Component& owner, const Arg& arg)> call;  // owner unused for static ops
-};
-
-struct TypeDesc {
-    std::string name;
-    std::type_index cppType = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;  // empty for types not made from files
-    std::vector<FieldDesc> fields;
-    std::vector<OpDesc> ops;
-    const FieldDesc* field(std::string_view n) const;
-    const OpDesc* op(std::string_view n) const;
-};
-
 // Field codecs: how a C++ member of type M reads from and writes to JSON. Specialised in
 // scene/Codecs.h for numbers, strings, vectors, colours, Ref<>, lists, events and assets; other
 // modules add their own for their asset types (an animation controller, say).
 template <class M, class Enable = void>
 struct FieldCodec;
-
-template <class T>
-class TypeBuilder;
-
-class Registry {
-public:
-    template <class T>
-    TypeBuilder<T> add(std::string name);
-
-    const TypeDesc* find(std::string_view name) const;
-    const TypeDesc* find(std::type_index type) const;
-    std::unique_ptr<Component> create(std::string_view name) const;  // nullptr if unknown
-    std::vector<const TypeDesc*> types() const;
-
-    TypeDesc& addType(std::string name, std::type_index type);
-
-private:
-    std::vector<std::unique_ptr<TypeDesc>> types_;
-    std::unordered_map<std::string, TypeDesc*> byName_;
-    std::unordered_map<std::type_index, TypeDesc*> byType_;
-};
 
 template <class T>
 class TypeBuilder {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/media/anim/Animator.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/media/anim/AnimationData.h"
+#include "engine/scene/Registry.h"
 
 namespace engine {
 
