@@ -111,8 +111,8 @@ int runHeadless(const Options& o) {
     engine.clock().pin(kPinnedStart);
     trace->setEngine(&engine);
     engine.log().addSink([&](engine::LogLevel l, const std::string& t) { trace->log(l, t); });
-    engine::RecordingAudio audio(*trace, *w.assets, [&] { return engine.time().unscaledTime; });
-    engine::AudioSource::setBackend(&audio);
+    engine.setSlot<engine::AudioBackend>(std::make_unique<engine::RecordingAudio>(
+        *trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
     engine::ScenarioRunner runner(engine, w.device, *w.assets, *trace);  // ahead of the media systems
     runner.setSdkServices(&sdk);
     runner.setFrameStart([&hub](int64_t frame) { hub.beforeFrame(frame); });
@@ -126,7 +126,6 @@ int runHeadless(const Options& o) {
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
     int status = runner.run(scenario ? &*scenario : nullptr, run);
     runner.setRenderer(nullptr, nullptr);  // the media systems go first: take the renderer off them now
-    engine::AudioSource::setBackend(nullptr);
     return status;
 }
 
@@ -136,8 +135,7 @@ int runWindowed(const Options& o) {
     engine::Engine& engine = *w.engine;
     attachWindowServices(engine, o);
     engine::MediaSystems media(engine);
-    auto audio = engine::sdl::makeMixerAudio(*w.assets, engine.log());
-    engine::AudioSource::setBackend(audio.get());
+    engine.setSlot<engine::AudioBackend>(engine::sdl::makeMixerAudio(*w.assets, engine.log()));
     engine.loadScene(o.scene);
     engine::sdl::WindowOptions window;
     window.width = o.width;
@@ -145,9 +143,7 @@ int runWindowed(const Options& o) {
     window.screenshotFrame = o.screenshotFrame;
     window.screenshotFile = o.screenshotFile;
     window.quitAfterSeconds = o.seconds;
-    int status = engine::sdl::runWindow(engine, media, *w.assets, window);
-    engine::AudioSource::setBackend(nullptr);
-    return status;
+    return engine::sdl::runWindow(engine, media, *w.assets, window);
 }
 
 }  // namespace

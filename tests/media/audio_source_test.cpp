@@ -35,17 +35,19 @@ public:
 };
 
 struct AudioWorld : fxtest::FxWorld {
-    RecordingBackend backend;
+    RecordingBackend spare;
+    RecordingBackend& backend;  // the engine's, or the spare one it is not told of
     AudioSource* source = nullptr;
 
-    explicit AudioWorld(bool withBackend = true) {
-        if (withBackend) AudioSource::setBackend(&backend);
+    explicit AudioWorld(bool withBackend = true)
+        : backend(withBackend ? static_cast<RecordingBackend&>(
+                                    engine->setSlot<AudioBackend>(std::make_unique<RecordingBackend>()))
+                              : spare) {
         load([this](engine::Engine& e) {
             source = &e.createObject("Speaker").addComponent<AudioSource>();
             source->clip = AudioClip{"draw"};
         });
     }
-    ~AudioWorld() { AudioSource::setBackend(nullptr); }
     Commands take() { return std::exchange(backend.commands, {}); }
 };
 

@@ -32,15 +32,21 @@ struct MediaSystems::Impl {
 
 namespace {
 
-// The media systems of each engine, for the components that need the backend.
-std::unordered_map<const Engine*, MediaSystems::Impl*>& instances() {
-    static std::unordered_map<const Engine*, MediaSystems::Impl*> map;
-    return map;
+// What the media layer keeps on each engine: its media systems, for the components that need
+// the render backend, and the sprites already reported as unreadable without a renderer.
+struct MediaSlot {
+    MediaSystems::Impl* systems = nullptr;
+    std::unordered_set<std::string> warnedWithoutRenderer;
+};
+
+MediaSlot& mediaSlot(Engine& engine) {
+    MediaSlot* slot = engine.slot<MediaSlot>();
+    return slot ? *slot : engine.setSlot(std::make_unique<MediaSlot>());
 }
 
 MediaSystems::Impl* instanceFor(const Engine& engine) {
-    auto it = instances().find(&engine);
-    return it == instances().end() ? nullptr : it->second;
+    const MediaSlot* slot = engine.slot<MediaSlot>();
+    return slot ? slot->systems : nullptr;
 }
 
 void registerWorld(Registry& r) {
@@ -146,7 +152,7 @@ MediaSystems::MediaSystems(Engine& engine) : impl_(std::make_unique<Impl>(engine
     if (impl_->animation) engine.addSystem(impl_->animation.get());
     if (impl_->tweens) engine.addSystem(impl_->tweens.get());
     engine.addSystem(&impl_->render);
-    instances()[&engine] = impl_.get();
+    mediaSlot(engine).systems = impl_.get();
 }
 
 MediaSystems::~MediaSystems() {
@@ -156,7 +162,8 @@ MediaSystems::~MediaSystems() {
     if (impl_->animation) engine.removeSystem(impl_->animation.get());
     engine.removeSystem(&impl_->interface);
     engine.removeSystem(&impl_->colliders);
-    if (instanceFor(engine) == impl_.get()) instances().erase(&engine);
+    if (MediaSlot* slot = engine.slot<MediaSlot>(); slot && slot->systems == impl_.get())
+        slot->systems = nullptr;
 }
 
 void MediaSystems::setRenderBackend(RenderBackend* backend) {
@@ -184,8 +191,7 @@ const Texture* spriteTexture(Engine& engine, const Sprite& sprite) {
     RenderBackend* backend = impl ? impl->render.backend() : nullptr;
     if (!backend) {
         // Not cached: a backend set later can still load it.
-        static std::unordered_set<std::string> warned;
-        if (warned.insert(sprite.name).second)
+        if (mediaSlot(engine).warnedWithoutRenderer.insert(sprite.name).second)
             engine.log().warning("Texture: no renderer to read the pixels of sprite '" + sprite.name + "'");
         return nullptr;
     }

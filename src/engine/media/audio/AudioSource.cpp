@@ -1,22 +1,17 @@
-// Sound sources: the play/pause/stop state of one source, passed on to the process-wide audio
-// backend. The backend owns the voices; a source without one only keeps its own state.
+// Sound sources: the play/pause/stop state of one source, passed on to the audio backend of
+// its engine. The backend owns the voices; a source without one only keeps its own state.
 #include "engine/media/audio/AudioSource.h"
+
+#include "engine/core/Engine.h"
 
 namespace engine {
 
-namespace {
-AudioBackend* gBackend = nullptr;
-}
-
-void AudioSource::setBackend(AudioBackend* backend) {
-    gBackend = backend;
-}
-AudioBackend* AudioSource::backend() {
-    return gBackend;
+AudioBackend* AudioSource::backend() const {
+    return hasObject() ? engine().slot<AudioBackend>() : nullptr;
 }
 
 void AudioSource::sendVolume() {
-    if (gBackend) gBackend->setVolume(*this, volume);
+    if (AudioBackend* out = backend()) out->setVolume(*this, volume);
     sentVolume_ = volume;
 }
 
@@ -25,37 +20,39 @@ void AudioSource::play() {
     sendVolume();
     paused_ = false;
     playing_ = sounding_ = true;
-    if (gBackend) gBackend->command(*this, AudioBackend::Op::Play, clip);
+    if (AudioBackend* out = backend()) out->command(*this, AudioBackend::Op::Play, clip);
 }
 
 void AudioSource::stop() {
     paused_ = false;
     playing_ = sounding_ = false;
-    if (gBackend) gBackend->command(*this, AudioBackend::Op::Stop, clip);
+    if (AudioBackend* out = backend()) out->command(*this, AudioBackend::Op::Stop, clip);
 }
 
 void AudioSource::pause() {
     if (!sounding_) return;  // nothing to pause: play will start from the beginning
     paused_ = true;
-    if (gBackend) gBackend->command(*this, AudioBackend::Op::Pause, clip);
+    if (AudioBackend* out = backend()) out->command(*this, AudioBackend::Op::Pause, clip);
 }
 
 void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
     if (!shot.valid()) return;
     sendVolume();
     sounding_ = true;
-    if (gBackend) gBackend->oneShot(*this, shot, volumeScale);
+    if (AudioBackend* out = backend()) out->oneShot(*this, shot, volumeScale);
 }
 
 bool AudioSource::isPlaying() const {
     if (paused_) return false;
-    return gBackend ? gBackend->isPlaying(*this) : playing_;
+    const AudioBackend* out = backend();
+    return out ? out->isPlaying(*this) : playing_;
 }
 
 void AudioSource::setMute(bool m) {
     if (m == mute_) return;
     mute_ = m;
-    if (gBackend) gBackend->command(*this, m ? AudioBackend::Op::Mute : AudioBackend::Op::Unmute, clip);
+    if (AudioBackend* out = backend())
+        out->command(*this, m ? AudioBackend::Op::Mute : AudioBackend::Op::Unmute, clip);
 }
 
 void AudioSource::onEnable() {
@@ -71,7 +68,7 @@ void AudioSource::update() {
 }
 
 void AudioSource::onDestroy() {
-    if (gBackend) gBackend->forget(*this);
+    if (AudioBackend* out = backend()) out->forget(*this);
 }
 
 }  // namespace engine

@@ -51,8 +51,9 @@ public:
     void setMute(bool m);
     bool isPaused() const { return paused_; }
 
-    static void setBackend(AudioBackend* backend);  // process-wide output
-    static AudioBackend* backend();
+    // The output is the engine's: the AudioBackend in its slot (engine.setSlot<AudioBackend>),
+    // so two engines in one process never play into each other's.
+    AudioBackend* backend() const;
 
     void onEnable() override;   // playOnAwake: plays at every enable
     void onDisable() override;  // stops playing

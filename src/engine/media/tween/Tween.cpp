@@ -1,6 +1,6 @@
-// The running tweens of every engine and the system that advances them in frame step 7, ahead
-// of the routines. Timing is our own (the engine's game-time clock); tweeny serves only for the
-// curves (Easing.cpp).
+// The running tweens, kept by each engine in a slot of its own, and the system that advances
+// them in frame step 7, ahead of the routines. Timing is our own (the engine's game-time clock); tweeny
+// serves only for the curves (Easing.cpp).
 #include "engine/media/tween/Tween.h"
 
 #include <array>
@@ -19,7 +19,6 @@ enum class Kind { Scale, Move, Rotate };
 
 struct ActiveTween {
     Ref<GameObject> target;
-    Engine* engine = nullptr;
     Kind kind = Kind::Scale;
     bool local = false;
     std::array<std::optional<float>, 3> end;  // the named axes
@@ -32,9 +31,15 @@ struct ActiveTween {
     int64_t startFrame = 0;  // never advanced in the frame that started it
 };
 
-std::vector<ActiveTween>& running() {
-    static std::vector<ActiveTween> list;
-    return list;
+// The tweens running on one engine's objects.
+struct RunningTweens {
+    std::vector<ActiveTween> list;
+};
+
+std::vector<ActiveTween>& running(Engine& engine) {
+    RunningTweens* tweens = engine.slot<RunningTweens>();
+    if (!tweens) tweens = &engine.setSlot(std::make_unique<RunningTweens>());
+    return tweens->list;
 }
 
 float& axis(Vec3& v, int i) {
@@ -141,8 +146,8 @@ void warnIfUnknown(GameObject& target, const TweenArgs& args, const char* key, P
                                   "\"; using the default (names as in EnumNames, tween/Tween.h)");
 }
 
-void removeKind(const GameObject& target, Kind kind) {
-    auto& list = running();
+void removeKind(GameObject& target, Kind kind) {
+    auto& list = running(target.engine());
     std::erase_if(list, [&](const ActiveTween& t) { return t.target.get() == &target && t.kind == kind; });
 }
 
@@ -152,7 +157,6 @@ void start(GameObject& target, const TweenArgs& args, Kind kind, bool from) {
     removeKind(target, kind);
     ActiveTween t;
     t.target = &target;
-    t.engine = &target.engine();
     t.kind = kind;
     t.local = kind != Kind::Scale && args.flag("islocal", false);
     t.end = namedAxes(args);
@@ -168,35 +172,26 @@ void start(GameObject& target, const TweenArgs& args, Kind kind, bool from) {
         for (int i = 0; i < 3; ++i)
             if (t.end[static_cast<size_t>(i)]) t.end[static_cast<size_t>(i)] = axis(original, i);
     }
-    running().push_back(t);
+    running(target.engine()).push_back(t);
 }
 
 class TweenSystem : public EngineSystem {
 public:
-    explicit TweenSystem(Engine& engine) : engine_(engine) {}
-    ~TweenSystem() override {
-        std::erase_if(running(), [this](const ActiveTween& t) { return t.engine == &engine_; });
-    }
-
     void beforeRoutines(Engine& engine) override {
-        auto& list = running();
+        auto& list = running(engine);
         const Time& time = engine.time();
         int64_t frame = time.frameCount;
         for (size_t i = 0; i < list.size();) {
             ActiveTween& t = list[i];
             GameObject* o = t.target.get();
             bool done = !o;  // destroyed: dropped
-            if (o && t.engine == &engine && t.startFrame != frame && o->activeInHierarchy())
-                done = step(t, *o, time);
+            if (o && t.startFrame != frame && o->activeInHierarchy()) done = step(t, *o, time);
             if (done)
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             else
                 ++i;
         }
     }
-
-private:
-    Engine& engine_;
 };
 
 }  // namespace
@@ -221,17 +216,17 @@ void Tween::rotateFrom(GameObject& target, const TweenArgs& args) {
 }
 
 void Tween::stop(GameObject& target) {
-    std::erase_if(running(), [&](const ActiveTween& t) { return t.target.get() == &target; });
+    std::erase_if(running(target.engine()), [&](const ActiveTween& t) { return t.target.get() == &target; });
 }
 
 int Tween::count(const GameObject& target) {
     int n = 0;
-    for (const ActiveTween& t : running()) n += t.target.get() == &target ? 1 : 0;
+    for (const ActiveTween& t : running(target.engine())) n += t.target.get() == &target ? 1 : 0;
     return n;
 }
 
-std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine) {
-    return std::make_unique<TweenSystem>(engine);
+std::unique_ptr<EngineSystem> makeTweenSystem(Engine&) {
+    return std::make_unique<TweenSystem>();
 }
 
 }  // namespace engine
