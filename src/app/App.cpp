@@ -61,6 +61,7 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     w.assets = std::make_unique<engine::Assets>(root);
     engine::registerMediaComponents(w.registry);
     game::registerGameComponents(w.registry);
+    w.registry.resetStatics();  // a run starts from the game's first values, also when not the first
     w.scenes = std::make_unique<engine::SceneFiles>(*w.assets);
     try {
         w.scenes->checkAll(w.registry);

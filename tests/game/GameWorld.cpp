@@ -2,31 +2,16 @@
 
 #include <algorithm>
 
-#include "ads/AdCaller.h"
 #include "engine/core/Log.h"
 #include "game/Game.h"
-#include "menu/MoveTweener.h"
-#include "menu/Selection.h"
-#include "menu/SplashScript.h"
-#include "smoking/UiGameplay.h"
 
 namespace gametest {
 
-void resetGameStatics() {
-    game::Selection::isCigrete = game::Selection::isCigar = game::Selection::isPipe = false;
-    game::Selection::isVape = game::Selection::isDoit = false;
-    game::Selection::cigarSel = game::Selection::stickerSel = game::Selection::vapessel = 0;
-    game::Selection::smoketypeSelect = 0;
-    game::SplashScript::ischeckStart = false;
-    game::MoveTweener::playTweenForOnce = true;
-    game::AdCaller::_countAds = 0;
-}
-
 GameWorld::GameWorld(int memoryMB) {
-    resetGameStatics();
     device.memoryMB = memoryMB;
     engine::registerMediaComponents(registry);
     game::registerGameComponents(registry);
+    registry.resetStatics();
     engine = std::make_unique<engine::Engine>(registry, *store, device);
     engine->setAssets(&assets);
     engine->log().setStderr(false);
@@ -41,7 +26,7 @@ GameWorld::GameWorld(int memoryMB) {
 GameWorld::~GameWorld() {
     media.reset();
     engine.reset();
-    resetGameStatics();
+    registry.resetStatics();
 }
 
 void GameWorld::load(int index) {

@@ -16,8 +16,6 @@
 
 namespace gametest {
 
-void resetGameStatics();
-
 struct GameWorld {
     engine::Registry registry;
     std::unique_ptr<engine::SettingsStore> store = engine::makeMemorySettings();

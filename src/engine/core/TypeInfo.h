@@ -81,6 +81,10 @@ public:
     const TypeDesc* find(std::type_index type) const;
     std::unique_ptr<Component> create(std::string_view name) const;  // nullptr if unknown
     std::vector<const TypeDesc*> types() const;
+    // Puts every registered class-wide field back to the value it held when the process first
+    // registered it, before any run changed it: each run (and each test) starts from the same
+    // statics. Defined with the fields (engine/scene/Registry.cpp).
+    void resetStatics() const;
 
     TypeDesc& addType(std::string name, std::type_index type);
 

@@ -13,6 +13,12 @@ const FieldDesc* TypeDesc::field(std::string_view n) const {
     return nullptr;
 }
 
+void Registry::resetStatics() const {
+    for (const auto& type : types_)
+        for (const FieldDesc& f : type->fields)
+            if (f.reset) f.reset();
+}
+
 void TypeDesc::copyFields(const Component& from, Component& to, const CloneMap& map) const {
     for (const FieldDesc& f : fields)
         if (f.copy) f.copy(from, to, map);

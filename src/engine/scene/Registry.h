@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,9 @@ struct FieldDesc {
     std::function<std::optional<Target>(const Component* owner, std::optional<int> index)> follow;
     // Instance fields: copies the value to a copy of the component, remapping references.
     std::function<void(const Component& from, Component& to, const CloneMap& map)> copy;
+    // Static fields: puts back the value the variable held when first registered (see
+    // Registry::resetStatics).
+    std::function<void()> reset;
 };
 
 // Field codecs: how a C++ member of type M reads from and writes to JSON. Specialised in

@@ -23,6 +23,14 @@ template <class T>
 const T& self(const Component* c) {
     return static_cast<const T&>(*c);
 }
+// The value a class-wide variable held the first time a registry saw it in this process. The
+// game registers its types before anything runs, so that is the value it starts with; later
+// registries (a test each) find the same one however the variable has changed since.
+template <class M>
+const M& firstRegisteredValue(M* variable) {
+    static std::unordered_map<const M*, M> seen;
+    return seen.try_emplace(variable, *variable).first->second;
+}
 }  // namespace detail
 
 template <class T>
@@ -133,6 +141,8 @@ TypeBuilder<T>& TypeBuilder<T>::staticField(const char* name, M* variable) {
     f.set = [variable](Component*, const Json& j, ResolveContext& ctx) { C::read(*variable, j, ctx); };
     f.get = [variable](const Component*) { return C::write(*variable); };
     f.follow = [variable](const Component*, std::optional<int> i) { return C::follow(*variable, i); };
+    if constexpr (std::is_copy_assignable_v<M>)
+        f.reset = [variable, &initial = detail::firstRegisteredValue(variable)] { *variable = initial; };
     desc_.fields.push_back(std::move(f));
     return *this;
 }
