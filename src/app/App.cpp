@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "app/Services.h"
 #include "engine/core/Assets.h"
@@ -42,6 +44,8 @@ std::unique_ptr<engine::SettingsStore> openSettings(const Options& o, engine::Lo
     return engine::openSqliteSettings(*dir, log);
 }
 
+// What every run stands on, in dependency order: each member may use those above it, is made
+// after them and destroyed before them.
 struct World {
     engine::Registry registry;
     std::unique_ptr<engine::Assets> assets;
@@ -49,7 +53,48 @@ struct World {
     engine::Log bootLog;  // for what happens before the engine exists
     std::unique_ptr<engine::SettingsStore> settings;
     engine::FixedDevice device;
+    // Owns the audio output (its AudioBackend slot), which goes with it after its objects.
     std::unique_ptr<engine::Engine> engine;
+};
+
+// An engine system registered for exactly as long as it exists.
+template <class S>
+class Installed {
+public:
+    template <class... Args>
+    explicit Installed(engine::Engine& engine, Args&&... args)
+        : engine_(engine), system_(std::forward<Args>(args)...) {
+        engine_.addSystem(&system_);
+    }
+    ~Installed() { engine_.removeSystem(&system_); }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    engine::Engine& engine_;
+    S system_;
+};
+
+// The objects of a headless run, declared in the order they depend on each other, so tearing
+// down (also when a failure unwinds the run) never reaches one already freed. Those made later
+// in the run are optional and stay empty when it stops early.
+struct HeadlessRun {
+    std::unique_ptr<engine::Trace> trace;  // the engine's log, the settings and the sounds write here
+    World world;                           // its engine holds the stand-ins' hub
+    standins::Catalog catalog;             // the services' `sdk` lines
+    engine::SdkServices sdk;               // read by the scenario parser and the runner
+    std::optional<engine::Scenario> scenario;
+    std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;  // the media systems draw into it
+    std::optional<engine::ScenarioRunner> runner;  // its frame hook goes ahead of the media systems'
+    std::optional<engine::MediaSystems> media;
+    std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
+};
+
+// The objects of a run in a window, likewise. The window, its renderer and the input devices
+// live inside runWindow, within the media systems' lifetime.
+struct WindowedRun {
+    World world;
+    std::optional<engine::MediaSystems> media;
 };
 
 // Everything up to the engine; a message and a status when something cannot start.
@@ -84,24 +129,22 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
 }
 
 int runHeadless(const Options& o) {
-    std::unique_ptr<engine::Trace> trace;
+    HeadlessRun r;
     try {
-        trace =
+        r.trace =
             o.trace.empty() ? std::make_unique<engine::Trace>() : std::make_unique<engine::Trace>(o.trace);
     } catch (const std::exception& e) {
         return fail(e.what(), 2);
     }
-    World w;
-    if (auto status = buildWorld(o, w, trace.get())) return *status;
+    engine::Trace& trace = *r.trace;
+    World& w = r.world;
+    if (auto status = buildWorld(o, w, &trace)) return *status;
     engine::Engine& engine = *w.engine;
-    standins::Catalog catalog;
-    attachHeadlessServices(engine, o, trace.get(), catalog);
-    standins::Hub& hub = standins::Hub::of(engine);
-    const engine::SdkServices sdk = catalog.scenarioHook(hub, o.fps);
-    std::optional<engine::Scenario> scenario;
+    attachHeadlessServices(engine, o, &trace, r.catalog);
+    r.sdk = r.catalog.scenarioHook(standins::Hub::of(engine), o.fps);
     if (!o.scenario.empty()) {
         try {
-            scenario = engine::loadScenario(o.scenario, {o.fps, &w.registry, &sdk});
+            r.scenario = engine::loadScenario(o.scenario, {o.fps, &w.registry, &r.sdk});
         } catch (const engine::ScenarioError& e) {
             std::cerr << e.what() << std::endl;
             return 2;
@@ -110,32 +153,32 @@ int runHeadless(const Options& o) {
         return fail("a headless run needs --scenario, --seconds or --screenshot-at to know when to stop", 2);
     }
     engine.clock().pin(kPinnedStart);
-    trace->setEngine(&engine);
-    engine.log().addSink([&](engine::LogLevel l, const std::string& t) { trace->log(l, t); });
+    trace.setEngine(&engine);
+    engine.log().addSink([&trace](engine::LogLevel l, const std::string& t) { trace.log(l, t); });
     engine.setSlot<engine::AudioBackend>(std::make_unique<engine::RecordingAudio>(
-        *trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
-    engine::ScenarioRunner runner(engine, w.device, *w.assets, *trace);  // ahead of the media systems
-    runner.setSdkServices(&sdk);
-    runner.setFrameStart([&hub](int64_t frame) { hub.beforeFrame(frame); });
-    engine::MediaSystems media(engine);
-    engine::TraceSceneSystem sceneEvents(*trace);
-    engine.addSystem(&sceneEvents);
+        trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    runner.setRenderer(&media, engine::sdl::makeOffscreenRenderer(*w.assets, engine.log(), w.device.screen));
+    r.renderer = engine::sdl::makeOffscreenRenderer(*w.assets, engine.log(), w.device.screen);
+    r.runner.emplace(engine, w.device, *w.assets, trace);
+    r.runner->setScreenshotRenderer(r.renderer.get());
+    r.runner->setSdkServices(&r.sdk);
+    r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
+    r.media.emplace(engine);
+    r.media->setRenderBackend(r.renderer.get());
+    r.sceneEvents.emplace(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
-    int status = runner.run(scenario ? &*scenario : nullptr, run);
-    runner.setRenderer(nullptr, nullptr);  // the media systems go first: take the renderer off them now
-    return status;
+    return r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
 }
 
 int runWindowed(const Options& o) {
-    World w;
+    WindowedRun r;
+    World& w = r.world;
     if (auto status = buildWorld(o, w, nullptr)) return *status;
     engine::Engine& engine = *w.engine;
     attachWindowServices(engine, o);
-    engine::MediaSystems media(engine);
+    r.media.emplace(engine);
     engine.setSlot<engine::AudioBackend>(engine::sdl::makeMixerAudio(*w.assets, engine.log()));
     engine.loadScene(o.scene);
     engine::sdl::WindowOptions window;
@@ -144,7 +187,7 @@ int runWindowed(const Options& o) {
     window.screenshotFrame = o.screenshotFrame;
     window.screenshotFile = o.screenshotFile;
     window.quitAfterSeconds = o.seconds;
-    return engine::sdl::runWindow(engine, media, *w.assets, window);
+    return engine::sdl::runWindow(engine, *r.media, *w.assets, window);
 }
 
 }  // namespace

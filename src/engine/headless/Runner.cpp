@@ -79,14 +79,6 @@ ScenarioRunner::ScenarioRunner(Engine& engine, FixedDevice& device, const Assets
 ScenarioRunner::~ScenarioRunner() {
     engine_.removeSystem(hook_.get());
     engine_.log().removeSink(logSink_);
-    if (media_ && renderer_) media_->setRenderBackend(nullptr);
-}
-
-void ScenarioRunner::setRenderer(MediaSystems* media, std::unique_ptr<sdl::OffscreenRenderer> renderer) {
-    if (media_ && renderer_) media_->setRenderBackend(nullptr);  // never leave it a renderer we drop
-    media_ = media;
-    renderer_ = std::move(renderer);
-    if (media_) media_->setRenderBackend(renderer_.get());
 }
 
 int64_t ScenarioRunner::endFrame(const Scenario* scenario, const RunOptions& o) const {

@@ -24,7 +24,6 @@
 
 namespace engine {
 
-class MediaSystems;
 namespace sdl {
 class OffscreenRenderer;
 }
@@ -44,9 +43,10 @@ public:
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
-    // Screenshots draw through this renderer; it is also the run's render backend, so code that
-    // reads sprite pixels works headless. Without one a screenshot line fails.
-    void setRenderer(MediaSystems* media, std::unique_ptr<sdl::OffscreenRenderer> renderer);
+    // Screenshots are read from this renderer (not owned: the app gives the same one to the
+    // media systems to draw into, and keeps it alive longer than both). Without one a screenshot
+    // line fails.
+    void setScreenshotRenderer(sdl::OffscreenRenderer* renderer) { renderer_ = renderer; }
     void setSdkServices(const SdkServices* services) { sdk_ = services; }
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
@@ -86,8 +86,7 @@ private:
     Trace& trace_;
     TargetResolver targets_;
     std::unique_ptr<Hook> hook_;
-    MediaSystems* media_ = nullptr;
-    std::unique_ptr<sdl::OffscreenRenderer> renderer_;
+    sdl::OffscreenRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
     int logSink_ = 0;

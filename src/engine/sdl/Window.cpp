@@ -53,6 +53,11 @@ public:
         SDL_RendererInfo info{};
         vsync_ = SDL_GetRendererInfo(target.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     }
+    // The media systems outlive the loop: never leave them the drawer that goes with it, however
+    // the loop ends.
+    ~WindowLoop() { media_.setRenderBackend(nullptr); }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
     int run();
 
 private:
@@ -133,7 +138,6 @@ int WindowLoop::run() {
             static_cast<double>(now - start) / frequency >= *options_.quitAfterSeconds)
             break;
     }
-    media_.setRenderBackend(nullptr);
     return 0;
 }
 
