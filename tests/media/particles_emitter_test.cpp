@@ -51,6 +51,25 @@ TEST(ParticleEmitter, PlayStartsAStoppedEmitterFromZeroAndIsIgnoredWhilePlaying)
     EXPECT_TRUE(w.ps->isEmitting());
 }
 
+// As many a second as frames a second is one particle a frame from the first frame on, and a
+// cycle of half a second ends on its frame, at rates whose frame time has no exact binary form.
+TEST(ParticleEmitter, EmissionAndCyclesKeepStepWithTheFrameRate) {
+    for (int fps : {30, 50, 60, 64, 100, 120}) {
+        EmitterWorld w;
+        w.ps->emissionRate = static_cast<float>(fps);
+        w.ps->startLifetime = 10;
+        w.ps->maxParticles = 1000;
+        w.ps->looping = false;
+        w.ps->duration = 0.5f;
+        w.ps->play();
+        for (int k = 1; k <= fps / 2; ++k) {
+            w.frame(1, 1.0 / fps);
+            ASSERT_EQ(w.alive(), k) << fps << " fps, frame " << k;
+        }
+        EXPECT_FALSE(w.ps->isEmitting()) << fps << " fps: the half-second cycle is over";
+    }
+}
+
 TEST(ParticleEmitter, StopEndsEmissionAndLiveParticlesFinishTheirLifetime) {
     EmitterWorld w;
     w.ps->play();
