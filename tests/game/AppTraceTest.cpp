@@ -52,6 +52,27 @@ TEST(AppTrace, DrawSoundDangerClipAndExhaleClip) {
     EXPECT_EQ(sounds(run), expected);
 }
 
+// The danger clip's half second is whole frames at every rate: frame 13 fills the bar, so the
+// cough comes on frame 13 + fps / 2 (at 50 and 100 fps it used to come a frame late).
+TEST(AppTrace, TheDangerClipComesHalfASecondAfterTheBarFillsAtEveryRate) {
+    ScratchDir dir("danger");
+    const std::string scenario =
+        "at 2f call MainMenuManager.SelNum 0\n"
+        "call MainMenuManager.ChangeScene\n"
+        "at 5f set GamePlayManager.instance.Speed 0.25\n"
+        "at 10f press Canvas/Inhale\n"
+        "at 100f quit\n";
+    for (int fps : {30, 50, 60, 64, 100, 120}) {
+        const AppTrace run = runApp(dir.path, scenario, dir.path / "data", "--fps " + std::to_string(fps));
+        ASSERT_EQ(run.status, 0) << fps;
+        std::vector<nlohmann::json> coughs;
+        for (const auto& e : run.ofKind("sound"))
+            if (e["clip"] == "cough") coughs.push_back(e);
+        ASSERT_EQ(coughs.size(), 1u) << fps << " fps";
+        EXPECT_EQ(coughs[0]["frame"], 13 + fps / 2) << fps << " fps";
+    }
+}
+
 TEST(AppTrace, FirstCallBanWrittenOnceOnTheFirstStartOnly) {
     ScratchDir dir("firstcall");
     const std::string scenario =
