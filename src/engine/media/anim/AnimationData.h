@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/media/anim/Animator.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/media/anim/Animator.h"
 
 namespace engine {
 
