@@ -1,12 +1,15 @@
 // Command-line options with CLI11, and the defaults taken from the environment.
 #include "app/Options.h"
 
+#include "engine/headless/Scenario.h"
+
 // CLI11's string splitting trips g++'s null-dereference analysis once inlined; not our code.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -73,9 +76,12 @@ std::optional<std::string> applyPairs(Options& o, const std::vector<std::string>
                                       const std::string& window) {
     if (!shot.empty()) {
         char* end = nullptr;
+        errno = 0;
         long long frame = std::strtoll(shot[0].c_str(), &end, 10);
-        if (*end != '\0' || frame < 1)
-            return "--screenshot-at: FRAME must be a frame number from 1, got " + shot[0];
+        if (shot[0].empty() || *end != '\0' || frame < 1 || errno == ERANGE ||
+            frame > engine::kMaxScenarioFrame)
+            return "--screenshot-at: FRAME must be a frame number from 1 to " +
+                   std::to_string(engine::kMaxScenarioFrame) + ", got " + shot[0];
         o.screenshotFrame = frame;
         o.screenshotFile = shot[1];
     }

@@ -82,10 +82,16 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 int64_t ScenarioRunner::endFrame(const Scenario* scenario, const RunOptions& o) const {
+    // The frame whose time reaches --seconds, held to what a scenario can reach so that no
+    // number of seconds makes the cast wrap.
+    auto secondsFrame = [&o] {
+        double f = std::ceil(*o.seconds * o.fps - 1e-9);
+        return f >= 0 ? static_cast<int64_t>(std::min(f, static_cast<double>(kMaxScenarioFrame))) : 0;
+    };
     int64_t end = scenario ? scenario->lastFrame() : 0;
-    if (!scenario && o.seconds) end = static_cast<int64_t>(std::ceil(*o.seconds * o.fps - 1e-9));
+    if (!scenario && o.seconds) end = secondsFrame();
     if (o.screenshotFrame) end = std::max(end, *o.screenshotFrame);
-    if (o.seconds) end = std::min(end, static_cast<int64_t>(std::ceil(*o.seconds * o.fps - 1e-9)));
+    if (o.seconds) end = std::min(end, secondsFrame());
     return end;
 }
 
@@ -209,7 +215,15 @@ public:
                       std::to_string(r_.engine_.sceneIndex()));
     }
     void operator()(const step::Network& n) { r_.device_.network = n.on; }
-    void operator()(const step::Clock& c) { r_.engine_.clock().advance(std::chrono::seconds(c.seconds)); }
+    void operator()(const step::Clock& c) {
+        // Each line is at most 100 years, which the clock's nanoseconds hold; their sum may not be.
+        WallClock& clock = r_.engine_.clock();
+        auto step = std::chrono::seconds(c.seconds);
+        if (WallClock::TimePoint::max() - clock.now() < step)
+            throw Error(
+                "the clock cannot move that far: it would pass the latest time it can hold (year 2262)");
+        clock.advance(step);
+    }
     void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line}); }
     void operator()(const step::Quit&) { r_.quit_ = true; }
     void operator()(const step::Sdk& sdk) {

@@ -2,13 +2,16 @@
 #include "engine/headless/Scenario.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/headless/ScenarioCheck.h"
+#include "engine/scene/JsonRead.h"
 
 namespace engine {
 
@@ -46,12 +49,19 @@ std::vector<Token> tokenize(const std::string& line) {
     return out;
 }
 
+// A line can be long; a message quotes the start of it.
+std::string clipped(const std::string& text) {
+    constexpr size_t kMax = 80;
+    return text.size() <= kMax ? text : text.substr(0, kMax - 3) + "...";
+}
+
 std::string unquote(const std::string& token) {
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
         try {
             return Json::parse(token).get<std::string>();
         } catch (const std::exception&) {
-            throw Error("bad quoted text " + token);
+            throw Error("bad quoted text " + clipped(token) +
+                        ": inside quotes write \\\" \\\\ \\n \\t or \\uXXXX");
         }
     }
     return token;
@@ -65,8 +75,12 @@ double number(const std::string& token, const std::string& what) {
     return v;
 }
 
-int64_t secondsToFrames(double seconds, int fps) {
-    return static_cast<int64_t>(std::ceil(seconds * fps - 1e-9));
+// A number that goes on as a 32-bit float (pixels, g): one past its range would be infinite.
+double floatNumber(const std::string& token, const std::string& what) {
+    double v = number(token, what);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw Error(what + " is out of range, got " + token + ": at most 3.4e38 either way");
+    return v;
 }
 
 // Digits with at most one inner decimal point: "12", "0.5".
@@ -85,16 +99,28 @@ bool isDecimal(const std::string& s) {
 // `Nf`, `Ns`, `+Nf`, `+Ns`.
 int64_t parseTime(const std::string& token, int64_t previous, int fps) {
     const bool relative = !token.empty() && token[0] == '+';
-    const std::string number =
+    const std::string digits =
         token.size() > 1 ? token.substr(relative ? 1 : 0, token.size() - (relative ? 2 : 1)) : "";
     const char unit = token.empty() ? '\0' : token.back();
-    if ((unit != 'f' && unit != 's') || !isDecimal(number))
+    if ((unit != 'f' && unit != 's') || !isDecimal(digits))
         throw Error("bad time \"" + token + "\": write Nf (frame N), Ns (seconds), +Nf or +Ns");
     const bool frames = unit == 'f';
-    if (frames && number.find('.') != std::string::npos)
+    if (frames && digits.find('.') != std::string::npos)
         throw Error("bad time \"" + token + "\": a frame number is a whole number");
-    double n = std::stod(number);
-    int64_t delta = frames ? static_cast<int64_t>(n) : secondsToFrames(n, fps);
+    const std::string tooLate =
+        "bad time \"" + token + "\": a scenario ends by frame " + std::to_string(kMaxScenarioFrame);
+    // Both forms are checked against the limit before any cast, so no count of digits wraps.
+    int64_t delta = 0;
+    if (frames) {
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), delta);
+        if (ec != std::errc() || delta > kMaxScenarioFrame) throw Error(tooLate);
+    } else {
+        double n = std::strtod(digits.c_str(), nullptr);
+        double f = std::ceil(n * fps - 1e-9);
+        if (!(f <= static_cast<double>(kMaxScenarioFrame))) throw Error(tooLate);
+        delta = static_cast<int64_t>(std::max(f, 0.0));
+    }
+    if (relative && delta > kMaxScenarioFrame - previous) throw Error(tooLate);
     int64_t frame = relative ? previous + delta : delta;
     if (!relative && frames && frame < 1) throw Error("bad time \"" + token + "\": the first frame is 1f");
     return std::max<int64_t>(frame, 1);
@@ -108,11 +134,12 @@ void want(const std::vector<Token>& t, size_t at, size_t count, const std::strin
 Json jsonValue(const std::string& line, const std::vector<Token>& t, size_t from, const std::string& what) {
     size_t end = t.back().start + t.back().text.size();
     std::string text = line.substr(t[from].start, end - t[from].start);
+    if (jsonTooDeepAt(text)) throw Error(what + " is " + jsonTooDeepMessage());
     try {
-        return Json::parse(text);
-    } catch (const std::exception&) {
+        return parseJson(text);
+    } catch (const JsonReadError&) {
         throw Error(what + " must be a JSON value (a number, true, false, \"text\", null or [...]), got " +
-                    text);
+                    clipped(text));
     }
 }
 
@@ -169,7 +196,7 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
     if (second == "scene") {
         want(t, at, 3, "expect scene N");
         double n = number(t[at + 2].text, "N");
-        if (n < 0 || n != std::floor(n))
+        if (n < 0 || n != std::floor(n) || n > std::numeric_limits<int>::max())
             throw Error("expect scene N: N is a scene index, a whole number from 0, got " + t[at + 2].text);
         return step::ExpectScene{static_cast<int>(n)};
     }
@@ -192,7 +219,7 @@ step::Pointer parsePointer(const std::vector<Token>& t, size_t at) {
     const std::string& what = t[at + 1].text;
     auto phase = phases.find(what);
     if (phase == phases.end()) throw Error("expected `pointer down|move|up X Y`, got \"" + what + "\"");
-    return {phase->second, number(t[at + 2].text, "X"), number(t[at + 3].text, "Y")};
+    return {phase->second, floatNumber(t[at + 2].text, "X"), floatNumber(t[at + 3].text, "Y")};
 }
 
 bool parseWord(const std::vector<Token>& t, size_t at, const char* no, const char* yes) {
@@ -213,23 +240,26 @@ step::Drag parseDrag(const std::vector<Token>& t, size_t at) {
     want(t, at, 5, "drag PATH DX DY FRAMES");
     step::Drag d;
     d.path = unquote(t[at + 1].text);
-    d.dx = number(t[at + 2].text, "DX");
-    d.dy = number(t[at + 3].text, "DY");
+    d.dx = floatNumber(t[at + 2].text, "DX");
+    d.dy = floatNumber(t[at + 3].text, "DY");
     double frames = number(t[at + 4].text, "FRAMES");
+    if (frames < 1 || frames != std::floor(frames) || frames > kMaxDragFrames)
+        throw Error("FRAMES must be a whole number from 1 to " + std::to_string(kMaxDragFrames) + ", got " +
+                    t[at + 4].text);
     d.frames = static_cast<int>(frames);
-    if (d.frames < 1 || d.frames != frames) throw Error("FRAMES must be a whole number of at least 1");
     return d;
 }
 
 step::Accel parseAccel(const std::vector<Token>& t, size_t at) {
     want(t, at, 4, "accel X Y Z");
-    return {number(t[at + 1].text, "X"), number(t[at + 2].text, "Y"), number(t[at + 3].text, "Z")};
+    return {floatNumber(t[at + 1].text, "X"), floatNumber(t[at + 2].text, "Y"),
+            floatNumber(t[at + 3].text, "Z")};
 }
 
 step::Shake parseShake(const std::vector<Token>& t, size_t at) {
     if (t.size() > at + 2) throw Error("expected `shake [G]`");
     step::Shake s;
-    if (t.size() == at + 2) s.g = number(t[at + 1].text, "G");
+    if (t.size() == at + 2) s.g = floatNumber(t[at + 1].text, "G");
     return s;
 }
 
@@ -238,6 +268,9 @@ step::Clock parseClock(const std::vector<Token>& t, size_t at) {
     const std::string& text = t[at + 1].text;
     double seconds = number(text[0] == '+' ? text.substr(1) : text, "SECONDS");
     if (seconds < 0) throw Error("the clock only moves forward");
+    if (seconds > static_cast<double>(kMaxClockStep))
+        throw Error("the clock moves at most " + std::to_string(kMaxClockStep) +
+                    " seconds (100 years) a line, got " + text);
     return step::Clock{std::llround(seconds)};
 }
 
@@ -360,6 +393,11 @@ Scenario parseScenario(const std::string& file, const std::string& text,
             out.steps.push_back(std::move(s));
         } catch (const Error& e) {
             problems.push_back(file + ":" + std::to_string(number) + ": " + e.what());
+        } catch (const std::exception& e) {
+            // Each reader above says what is wrong in its own words; this is the net under them,
+            // so that no line ends the parse without its place.
+            problems.push_back(file + ":" + std::to_string(number) + ": cannot read this line (" + e.what() +
+                               ")");
         }
     }
     if (!problems.empty()) throw ScenarioError(problems);

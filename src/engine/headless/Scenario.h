@@ -33,6 +33,12 @@ struct TargetPath {
 // Throws Error("...what is wrong...").
 TargetPath parseTarget(const std::string& text);
 
+// How far a scenario reaches: its last frame (about 530,000 years at 60 fps, and exact as a
+// double), the frames of one drag, and one clock step. Beyond them a line is refused.
+constexpr int64_t kMaxScenarioFrame = 1'000'000'000'000'000;
+constexpr int kMaxDragFrames = 1'000'000'000;
+constexpr int64_t kMaxClockStep = 3'155'760'000;
+
 // One type per kind of line. A step holds one of them in a variant, and every place that acts on
 // steps visits it with an overload per kind and no catch-all, so a new kind that some place does
 // not handle fails to compile rather than doing nothing. `input` says when the line runs: input

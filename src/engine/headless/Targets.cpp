@@ -3,6 +3,7 @@
 #include "engine/headless/Targets.h"
 
 #include <cctype>
+#include <charconv>
 #include <functional>
 
 #include "engine/core/GameObject.h"
@@ -38,7 +39,12 @@ std::string readPath(const std::string& s, size_t& at) {
         size_t end = at + 1;
         while (end < s.size() && s[end] != '"') end += s[end] == '\\' ? 2 : 1;
         if (end >= s.size()) throw Error("\"" + s + "\": the quoted path is not closed");
-        std::string path = Json::parse(s.substr(at, end - at + 1)).get<std::string>();
+        std::string path;
+        try {
+            path = Json::parse(s.substr(at, end - at + 1)).get<std::string>();
+        } catch (const Json::exception&) {
+            throw Error("\"" + s + "\": bad quoted path: inside quotes write \\\" \\\\ or \\uXXXX");
+        }
         at = end + 1;
         return path;
     }
@@ -64,9 +70,14 @@ TargetPath parseTarget(const std::string& text) {
         if (at < text.size() && text[at] == '[') {
             size_t close = text.find(']', at);
             std::string digits = close == std::string::npos ? "" : text.substr(at + 1, close - at - 1);
-            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-                throw Error("\"" + text + "\": an index is a whole number in brackets, like [3]");
-            seg.index = std::stoi(digits);
+            int index = 0;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+                ec != std::errc() || end != digits.data() + digits.size())
+                throw Error(
+                    "\"" + text + "\": an index is a whole number in brackets, like [3]" +
+                    (ec == std::errc::result_out_of_range ? std::string(", and at most 2147483647") : ""));
+            seg.index = index;
             at = close + 1;
         }
         t.segments.push_back(seg);

@@ -20,15 +20,15 @@ constexpr size_t kMaxDescribed = 60;
     throw FieldError("expected " + expected + ", got " + describeJson(got) + (why.empty() ? "" : ": " + why));
 }
 
+// Every float field takes a finite number that a 32-bit float holds: an infinite or NaN value
+// would reach layout and the renderer's whole-pixel rectangles, where it has no meaning. (The
+// trace prints such values as "NaN" and "Infinity"; they are not read back.)
 float readNumber(const Json& j, const std::string& expected) {
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) {  // the trace writes non-finite floats as these words
-        const std::string& s = j.get_ref<const std::string&>();
-        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
-        if (s == "Infinity") return std::numeric_limits<float>::infinity();
-        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
-    }
-    fail(expected, j);
+    if (!j.is_number()) fail(expected, j);
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        fail(expected, j, "out of range (at most 3.4e38 either way)");
+    return static_cast<float>(d);
 }
 
 int hexDigit(char c) {
@@ -70,8 +70,37 @@ GameObject& objectAt(const Json& j, const std::string& path, ResolveContext& ctx
 
 }  // namespace
 
+// Written by hand rather than with dump(): it stops once the message has its start, and it
+// walks containers with a stack of its own, so no value is too big or too deep to describe.
 std::string describeJson(const Json& j) {
-    std::string s = j.dump();
+    std::string s;
+    struct Level {
+        const Json* value;
+        Json::const_iterator next;
+    };
+    std::vector<Level> open;
+    auto put = [&](const Json& v) {
+        if (v.is_array() || v.is_object()) {
+            s += v.is_array() ? '[' : '{';
+            open.push_back({&v, v.cbegin()});
+        } else {
+            s += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+    };
+    put(j);
+    while (!open.empty() && s.size() <= kMaxDescribed) {
+        Level& top = open.back();
+        if (top.next == top.value->cend()) {
+            s += top.value->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.value->cbegin()) s += ',';
+        const Json::const_iterator item = top.next++;
+        if (top.value->is_object())
+            s += Json(item.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        put(*item);  // may grow `open`: `top` is not used after this
+    }
     if (s.size() > kMaxDescribed) s = s.substr(0, kMaxDescribed - 3) + "...";
     return s;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,7 +18,11 @@ public:
     int line(const std::string& pointer) const;
 
 private:
-    std::unordered_map<std::string, int> lines_;
+    // A tree of the values: node 0 is the root, and a member or element is found under
+    // "<parent node>/<key or index>". Each value costs its own key only, not the whole pointer
+    // to it, so memory grows with the size of the text, whatever its depth.
+    std::vector<int> lines_;                         // by node
+    std::unordered_map<std::string, int> children_;  // "<parent>/<segment>" -> node
 };
 
 // The pointer of a member or element below `base`, escaped as JSON pointers are.

@@ -1,11 +1,14 @@
 // Reads animation clips and controllers from their JSON files and checks them, so that a
 // mistake stops the scene load with the file, the place in it and what to write instead.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/media/anim/AnimationData.h"
+#include "engine/scene/JsonLines.h"
+#include "engine/scene/JsonRead.h"
 #include "engine/scene/Registry.h"
 
 namespace engine {
@@ -33,13 +36,19 @@ public:
     Json load() const {
         auto path = assets_.file(relative_);
         if (!path) fail("", "no such file under the assets folder; add it or fix the name");
+        std::error_code ec;
+        if (std::filesystem::is_directory(*path, ec)) fail("", "is a folder, not a file");
         std::ifstream in(*path, std::ios::binary);
+        if (!in) fail("", "cannot read the file");
         std::stringstream text;
         text << in.rdbuf();
+        const std::string all = text.str();
         try {
-            return Json::parse(text.str());
-        } catch (const Json::exception& e) {
-            fail("", std::string(e.what()) + "; fix the JSON");
+            return parseJson(all);
+        } catch (const JsonReadError& e) {
+            auto [line, column] = lineColumn(all, e.offset());
+            fail("", "parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": " + e.what() + "; fix the JSON");
         }
     }
 
