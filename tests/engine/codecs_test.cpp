@@ -73,6 +73,16 @@ TEST(Codecs, ValueFormsAndTheirMistakes) {
     EXPECT_EQ(message(v, "[1, \"x\"]"), "expected a vector [x, y, z], got \"x\"");
     EXPECT_EQ(message(n, "3000000000"), "expected an integer, got 3000000000: out of range");
     EXPECT_EQ(message(n, "2.5"), "expected an integer, got 2.5");
+    // Numbers that no 32-bit float holds, and the trace's words for non-finite ones, never
+    // reach a field: they would be infinities and NaNs in layout and in whole-pixel rectangles.
+    float f = 0;
+    EXPECT_EQ(message(f, "-1e308"),
+              "expected a number, got -1e+308: out of range (at most 3.4e38 either way)");
+    EXPECT_EQ(message(v, "[1, 1e39]"),
+              "expected a vector [x, y, z], got 1e+39: out of range (at most 3.4e38 either way)");
+    EXPECT_EQ(message(f, "\"NaN\""), "expected a number, got \"NaN\"");
+    EXPECT_EQ(message(c, "[1, 1, \"Infinity\"]"),
+              "expected a colour [r, g, b, a] or \"#rrggbb\", got \"Infinity\"");
     std::vector<int> list;
     EXPECT_EQ(message(list, "[1, true]"), "[1]: expected an integer, got true");
     Sprite s;

@@ -117,6 +117,7 @@ TEST_F(RunnerApp, FailedExpectationsExitOneAndNameTheirLines) {
 TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
     fs::path scn = kData / "runner" / "bad_lines.scn";
     AppRun r = run("--scenario " + scn.string());
+    const std::string err = stderrText();
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.trace.empty() || ofKind(r.trace, "expect").empty());
     const std::vector<std::pair<int, std::string>> wanted = {
@@ -176,6 +177,46 @@ TEST_F(RunnerApp, UnreadableScenarioFileSaysWhy) {
             << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// Lines whose numbers are out of range, whose quoting is bad or whose values nest without end
+// are bad lines like any other: each named with its place, none ending the parse early.
+TEST_F(RunnerApp, OutOfRangeNumbersAndRunawayValuesAreBadLines) {
+    const std::string deep(60000, '[');
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"at " + std::string(400, '9') + "s quit", "a scenario ends by frame 1000000000000000"},
+        {"at 99999999999999999999s quit", "a scenario ends by frame"},
+        {"at 9223372036854775807f quit", "a scenario ends by frame"},
+        {"at +9223372036854775807f quit", "a scenario ends by frame"},
+        {"set Image@Canvas/Bar.fillAmount[99999999999] 1", "and at most 2147483647"},
+        {"set Image@\"\\q\".fillAmount 1", "bad quoted path"},
+        {"tap \"\\q\"", "bad quoted text"},
+        {"expect scene 1e300", "N is a scene index, a whole number from 0, got 1e300"},
+        {"clock +1e300", "the clock moves at most 3155760000 seconds"},
+        {"drag Canvas/Play 1 1 1e20", "FRAMES must be a whole number from 1 to 1000000000, got 1e20"},
+        {"pointer down 1e300 0", "X is out of range"},
+        {"expect Image@Canvas/Bar.fillAmount == " + deep, "VALUE is nested deeper than 100 levels"},
+        {"set Image@Canvas/Bar.fillAmount " + deep, "VALUE is nested deeper than 100 levels"},
+    };
+    fs::path scn = dir / "bad.scn";
+    {
+        std::ofstream out(scn);
+        out << "at 1f expect scene 0\n";
+        for (auto& [line, why] : lines) out << line << "\n";
+    }
+    AppRun r = run("--scenario " + scn.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(ofKind(r.trace, "expect").empty());
+    const std::string& err = r.err;
+    EXPECT_EQ(err.find("smoulder:"), std::string::npos) << err;  // no bare exception text
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string place = scn.string() + ":" + std::to_string(i + 2) + ": ";
+        size_t at = err.find(place);
+        ASSERT_NE(at, std::string::npos) << lines[i].first.substr(0, 60) << "\n" << err.substr(0, 4000);
+        EXPECT_NE(err.substr(at, err.find('\n', at) - at).find(lines[i].second), std::string::npos)
+            << err.substr(at, 300);
+    }
+    EXPECT_LT(err.size(), 8000u) << "messages quote the start of a long line, not all of it";
 }
 
 TEST_F(RunnerApp, BrokenSceneFileStopsTheAppWithStatusTwo) {

@@ -281,6 +281,7 @@ std::string loadError(AnimWorld& w, const std::string& controller) {
 }
 
 TEST(AnimControllerFiles, MistakesNameTheFileThePlaceAndTheFix) {
+    const std::string deepTrack = R"({"length": 1, "tracks": [)" + std::string(60000, '[');
     struct Case {
         const char* controller;
         const char* clip;  // written as animations/c.anim.json when not null
@@ -319,6 +320,12 @@ TEST(AnimControllerFiles, MistakesNameTheFileThePlaceAndTheFix) {
         {R"({"states": [{"name": "A", "clip": "c"}]})",
          R"({"length": 1, "events": [{"time": 2, "op": "X"}]})",
          {"events[0].time", "between 0 and the clip's length"}},
+        {R"({"states": [{"name": "A", "clip": "c"}]})",
+         R"({"length": 1, "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": -1e308}]}]})",
+         {"tracks[0].keys[0].value", "out of range"}},
+        {R"({"states": [{"name": "A", "clip": "c"}]})",
+         deepTrack.c_str(),
+         {"animations/c.anim.json", "line 1, column 124", "nested deeper than 100 levels"}},
     };
     for (const Case& c : cases) {
         AnimWorld w;

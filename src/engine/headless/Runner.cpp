@@ -114,7 +114,7 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         engine_.frame(dt, render);
         afterFrame(frame);
     }
-    std::cout.flush();
+    std::cerr.flush();
     return failures_ > 0 ? 1 : 0;
 }
 

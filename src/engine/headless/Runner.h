@@ -54,7 +54,7 @@ public:
 
     // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
     // 1 when an expectation failed or a line could not be carried out (each printed to standard
-    // output as FILE:LINE: ...).
+    // error as FILE:LINE: ..., so that standard output can carry the trace alone).
     int run(const Scenario* scenario, const RunOptions& options);
 
 private:

@@ -1,8 +1,10 @@
 // Reads animation clips and controllers from their JSON files and checks them, so that a
 // mistake stops the scene load with the file, the place in it and what to write instead.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -65,7 +67,11 @@ public:
 
     float number(const Json& j, const std::string& where) const {
         if (!j.is_number()) fail(where, "expected a number, got " + describeJson(j));
-        return j.get<float>();
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            fail(where,
+                 "expected a number, got " + describeJson(j) + ": out of range (at most 3.4e38 either way)");
+        return static_cast<float>(d);
     }
     bool flag(const Json& j, const std::string& where) const {
         if (!j.is_boolean()) fail(where, "expected true or false, got " + describeJson(j));
