@@ -128,4 +128,17 @@ TEST_F(RunnerTargets, TimesResolveToFrames) {
     EXPECT_THROW(parseScenario("t.scn", "at 2s quit\nat 1s quit\n", {60}), ScenarioError);
 }
 
+// Every clock line is in range on its own; the one that would carry the clock past what it
+// holds fails, and the clock stays where it was instead of wrapping into the past.
+TEST_F(RunnerTargets, TheClockDoesNotWrapPastItsLatestTime) {
+    engine.clock().pin(WallClock::TimePoint{} + std::chrono::hours(24 * 365 * 55));
+    auto [status, out] = run("clock +3155760000\nclock +3155760000\nclock +3155760000\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(
+        out,
+        "t.scn:3: the clock cannot move that far: it would pass the latest time it can hold (year 2262)\n");
+    EXPECT_EQ(engine.clock().now(), WallClock::TimePoint{} + std::chrono::hours(24 * 365 * 55) +
+                                        std::chrono::seconds(2 * 3155760000LL));
+}
+
 }  // namespace

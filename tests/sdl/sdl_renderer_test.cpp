@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "SdlTestSupport.h"
 #include "engine/core/Assets.h"
@@ -82,6 +83,27 @@ TEST(SdlRenderer, ClipRectIsInScreenSpaceWithTheOriginBottomLeft) {
     DrawCommand none = quad({0, 0, kSize, kSize}, {1, 0, 0, 1});
     none.mesh.clip = Rect{8, 40, 0, 12};  // an empty clip shows nothing, not everything
     EXPECT_TRUE(sdltest::near(o.draw({none}, kBlack, "empty-clip").at({15, 45}), {0, 0, 0}));
+}
+
+// Coordinates with nowhere to go (NaN, infinite, absurdly far) skip their command; the
+// commands around them still draw.
+TEST(SdlRenderer, NonFiniteCoordinatesSkipTheirCommandOnly) {
+    Offscreen o;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<DrawCommand> commands = {quad({0, 0, kSize, kSize}, {1, 0, 0, 1})};
+    for (Rect bad : {Rect{nan, 0, 10, 10}, Rect{0, 0, inf, 10}, Rect{-1e30f, 0, 10, 10}}) {
+        commands.push_back(quad(bad, {0, 1, 0, 1}));
+        DrawCommand clipped = quad({0, 0, kSize, kSize}, {0, 0, 1, 1});
+        clipped.mesh.clip = bad;
+        commands.push_back(clipped);
+        commands.push_back(text("x", bad, engine::TextAlign::Left));
+    }
+    DrawCommand nanFont = text("x", {0, 0, kSize, kSize}, engine::TextAlign::Left);
+    nanFont.text.fontSize = nan;
+    commands.push_back(nanFont);
+    const sdltest::Png png = o.draw(commands, kBlack, "non-finite");
+    for (Vec2 at : {Vec2{2, 2}, Vec2{32, 32}, Vec2{60, 60}})
+        EXPECT_TRUE(sdltest::near(png.at(at), {255, 0, 0})) << sdltest::show(png.at(at));
 }
 
 TEST(SdlRenderer, NormalBlendMixesAndAdditiveAdds) {

@@ -12,7 +12,34 @@ namespace engine::sdl {
 namespace {
 
 Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    if (!(v > 0.0f)) return 0;  // also NaN
+    return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
+}
+
+// Geometry far off screen is still drawn right when held to this; SDL's integer rectangles
+// and the software rasteriser's fixed point cannot take more.
+constexpr float kMaxPixel = 1 << 24;
+
+bool usable(float v) {
+    return std::fabs(v) <= kMaxPixel;  // false for NaN too
+}
+bool usable(const Rect& r) {
+    return usable(r.x) && usable(r.y) && usable(r.w) && usable(r.h);
+}
+
+// A command with an infinite, NaN or absurdly far coordinate (a degenerate scale somewhere up
+// the hierarchy) has nowhere to go on screen; it is skipped, not turned into garbage pixels.
+bool drawable(const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Text)
+        return usable(c.text.rect) && usable(c.text.fontSize) && (!c.text.clip || usable(*c.text.clip));
+    if (c.mesh.clip && !usable(*c.mesh.clip)) return false;
+    return std::all_of(c.mesh.vertices.begin(), c.mesh.vertices.end(), [](const Vertex& v) {
+        return usable(v.position.x) && usable(v.position.y) && std::isfinite(v.uv.x) && std::isfinite(v.uv.y);
+    });
+}
+
+int pixel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, -kMaxPixel, kMaxPixel)));
 }
 
 }  // namespace
@@ -40,6 +67,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     for (const DrawCommand& command : commands) {
+        if (!drawable(command)) continue;
         if (command.kind == DrawCommand::Kind::Mesh)
             drawMesh(command.mesh);
         else
@@ -54,10 +82,10 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return true;
     }
-    const int x0 = static_cast<int>(std::lround(clip->x));
-    const int x1 = static_cast<int>(std::lround(clip->x + clip->w));
-    const int top = outputHeight_ - static_cast<int>(std::lround(clip->y + clip->h));
-    const int bottom = outputHeight_ - static_cast<int>(std::lround(clip->y));
+    const int x0 = pixel(clip->x);
+    const int x1 = pixel(clip->x + clip->w);
+    const int top = outputHeight_ - pixel(clip->y + clip->h);
+    const int bottom = outputHeight_ - pixel(clip->y);
     // SDL reads an empty clip rect as "no clipping", so an empty clip must skip the draw.
     if (x1 <= x0 || bottom <= top) return false;
     const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
@@ -139,7 +167,7 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
 }
 
 void SdlRenderer::drawText(const DrawText& text) {
-    const int wrap = static_cast<int>(std::floor(std::max(text.rect.w, 0.0f)));
+    const int wrap = static_cast<int>(std::floor(std::clamp(text.rect.w, 0.0f, kMaxPixel)));
     const TextCache::Run run = texts_.render(text, wrap);
     if (!run.texture || !applyClip(text.clip)) return;
     float x = text.rect.x;

@@ -68,7 +68,7 @@ void TextCache::evictOldest() {
 
 TextCache::Run TextCache::render(const DrawText& text, int wrapWidth) {
     if (!ttfReady_ || text.text.empty()) return {};
-    const int pixels = std::clamp(static_cast<int>(std::lround(text.fontSize)), 1, 512);
+    const int pixels = static_cast<int>(std::lround(std::clamp(text.fontSize, 1.0f, 512.0f)));
     const std::string key = keyOf(text, pixels, wrapWidth);
     if (auto it = strings_.find(key); it != strings_.end()) {
         it->second.lastUse = frame_;
