@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -44,8 +46,10 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopenAndDeleteAllEmptiesBoth) {
     std::vector<std::string> writes;
     {
         auto store = openSqliteSettings(dir, log);
-        store->setObserver([&](const std::string& op, const std::string& key, const std::string& value,
-                               bool) { writes.push_back(op + " " + key + " " + value); });
+        store->setObserver(
+            [&](const std::string& op, const std::string& key, const std::string& value, bool, bool stored) {
+                writes.push_back(op + " " + key + " " + value + (stored ? "" : " (not stored)"));
+            });
         EXPECT_EQ(store->getInt("soundStatus", 1), 1);
         EXPECT_FALSE(store->hasKey("soundStatus"));
         store->setInt("soundStatus", 0);
@@ -173,6 +177,71 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryWithAnErrorLine) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("kept in memory only"), std::string::npos) << errors[0];
     fs::remove(dir);
+}
+
+// Another process holds the file's write lock: no write waits for it, each is kept in memory
+// and marked as not stored, the outage is reported once, and every kept change reaches the
+// file once the lock goes, newest value per key.
+TEST_F(SettingsStoreTest, ALockHeldByAnotherProcessNeitherStallsNorLosesWrites) {
+    auto store = openSqliteSettings(dir, log);
+    store->setInt("Level", 1);
+    std::vector<bool> stored;
+    store->setObserver([&](const std::string&, const std::string&, const std::string&, bool, bool ok) {
+        stored.push_back(ok);
+    });
+    auto holder = std::make_unique<SQLite::Database>((dir / "settings.db").string(), SQLite::OPEN_READWRITE);
+    holder->exec("BEGIN EXCLUSIVE");
+    holder->exec("INSERT OR REPLACE INTO ints VALUES ('Other', 9)");  // takes the write lock
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) store->setInt("Level", 2 + i);
+    store->setString("IABTCF_PurposeConsents", "10");
+    // Waiting out the old busy timeout on each write would take ten seconds here; not waiting
+    // at all takes microseconds. The bound sits far from both.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(store->getInt("Level", 0), 21);
+    EXPECT_EQ(stored, std::vector<bool>(21, false));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kept in memory"), std::string::npos) << errors[0];
+    holder->exec("COMMIT");
+    holder.reset();
+
+    store->deleteAll();
+    store->setInt("Level", 30);
+    EXPECT_EQ(stored.back(), true);
+    EXPECT_EQ(errors.size(), 1u);
+    store.reset();
+    auto reopened = openSqliteSettings(dir, log);
+    EXPECT_EQ(reopened->getInt("Level", 0), 30);
+    EXPECT_FALSE(reopened->hasKey("Other")) << "the delete-all came after the other process's write";
+    EXPECT_EQ(reopened->getString("IABTCF_PurposeConsents"), std::nullopt);
+}
+
+// With no write after the lock goes, the background retry saves what waits; and what still
+// waits when the store closes is saved then.
+TEST_F(SettingsStoreTest, KeptWritesAreSavedWithoutAnotherWrite) {
+    auto store = openSqliteSettings(dir, log);
+    auto holder = std::make_unique<SQLite::Database>((dir / "settings.db").string(), SQLite::OPEN_READWRITE);
+    holder->exec("BEGIN IMMEDIATE");
+    store->setInt("NoAds", 1);
+    holder->exec("ROLLBACK");
+    auto inFile = [&](const std::string& key) {
+        return holder->execAndGet("SELECT count(*) FROM ints WHERE key = '" + key + "'").getInt() == 1;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!inFile("NoAds") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(inFile("NoAds"));
+
+    holder->exec("BEGIN IMMEDIATE");
+    store->setInt("Sound", 0);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder->exec("ROLLBACK");
+    });
+    store.reset();  // waits a moment for the file when closing
+    release.join();
+    EXPECT_TRUE(inFile("Sound"));
+    EXPECT_EQ(errors.size(), 1u) << "one outage, one line";
 }
 
 }  // namespace

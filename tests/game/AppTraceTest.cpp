@@ -90,6 +90,7 @@ TEST(AppTrace, FirstCallBanWrittenOnceOnTheFirstStartOnly) {
     ASSERT_EQ(first.status, 0);
     const std::vector<std::pair<int, int>> once = {{1, 1}};
     EXPECT_EQ(marks(first), once) << "written at the menu's first start, not again on the return";
+    for (const auto& e : first.ofKind("settings")) EXPECT_EQ(e["ok"], true) << e.dump();
 
     const AppTrace second = runApp(dir.path, scenario, dir.path / "data");
     ASSERT_EQ(second.status, 0);

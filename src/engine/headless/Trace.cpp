@@ -41,17 +41,18 @@ void Trace::scene(int index) {
 }
 
 void Trace::watch(SettingsStore& store) {
-    store.setObserver(
-        [this](const std::string& op, const std::string& key, const std::string& value, bool isString) {
-            Fields f = {{"op", op}, {"key", key}};
-            if (op == "delete_all")
-                f["value"] = nullptr;
-            else if (isString)
-                f["value"] = value;
-            else
-                f["value"] = std::stoll(value);
-            write("settings", f);
-        });
+    store.setObserver([this](const std::string& op, const std::string& key, const std::string& value,
+                             bool isString, bool stored) {
+        Fields f = {{"op", op}, {"key", key}};
+        if (op == "delete_all")
+            f["value"] = nullptr;
+        else if (isString)
+            f["value"] = value;
+        else
+            f["value"] = std::stoll(value);
+        f["ok"] = stored;
+        write("settings", f);
+    });
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// The settings store in memory.
+// The settings store in memory. Nothing it holds outlives the run, so no write counts as
+// stored.
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ int MemorySettingsStore::getInt(const std::string& key, int defaultValue) const 
 
 void MemorySettingsStore::setInt(const std::string& key, int value) {
     ints_[key] = value;
-    notify("set", key, std::to_string(value), false);
+    notify("set", key, std::to_string(value), false, false);
 }
 
 bool MemorySettingsStore::hasKey(const std::string& key) const {
@@ -20,7 +21,7 @@ bool MemorySettingsStore::hasKey(const std::string& key) const {
 void MemorySettingsStore::deleteAll() {
     ints_.clear();
     strings_.clear();
-    notify("delete_all", "", "", false);
+    notify("delete_all", "", "", false, false);
 }
 
 std::optional<std::string> MemorySettingsStore::getString(const std::string& key) const {
@@ -31,7 +32,7 @@ std::optional<std::string> MemorySettingsStore::getString(const std::string& key
 
 void MemorySettingsStore::setString(const std::string& key, const std::string& value) {
     strings_[key] = value;
-    notify("set", key, value, true);
+    notify("set", key, value, true, false);
 }
 
 std::unique_ptr<SettingsStore> makeMemorySettings() {

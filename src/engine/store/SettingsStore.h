@@ -28,15 +28,17 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
 
     // Told after every write, for the trace: op is "set" or "delete_all" (key and value empty
-    // for delete_all; value printed as text for strings).
+    // for delete_all; value printed as text for strings). `stored` is false when the write did
+    // not reach the file at that moment: it failed, waits in memory for the file to be free,
+    // or the store has no file at all.
     using WriteObserver = std::function<void(const std::string& op, const std::string& key,
-                                             const std::string& value, bool isString)>;
+                                             const std::string& value, bool isString, bool stored)>;
     void setObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
 protected:
-    void notify(const std::string& op, const std::string& key, const std::string& value,
-                bool isString) const {
-        if (observer_) observer_(op, key, value, isString);
+    void notify(const std::string& op, const std::string& key, const std::string& value, bool isString,
+                bool stored) const {
+        if (observer_) observer_(op, key, value, isString, stored);
     }
 
 private:
@@ -59,7 +61,10 @@ private:
 };
 
 // One SQLite database file (settings.db in the data folder). A file that cannot be opened or
-// is corrupt is moved aside (the error line says where) and a fresh one is used.
+// is corrupt is moved aside (the error line says where) and a fresh one is used. A write never
+// waits for the file: while another process holds it locked (or the disk refuses), writes are
+// kept in memory and saved, newest value per key, as soon as the file takes them again (tried
+// in the background, at every write, and once more when the store closes).
 std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir, Log& log);
 std::unique_ptr<SettingsStore> makeMemorySettings();
 

@@ -1,13 +1,22 @@
 // The settings store in one SQLite file. Every write is its own committed transaction in WAL
-// mode with synchronous=NORMAL: once a call returns, its write survives the process being
-// killed (not a power cut, which a toy's settings can afford). Values are mirrored in memory,
-// so reads never fail and a write that the disk refuses is still seen for the rest of the run.
+// mode with synchronous=NORMAL: once a call returns having stored it, its write survives the
+// process being killed (not a power cut, which a toy's settings can afford). Values are
+// mirrored in memory, so reads never fail and a write that the file refuses is still seen for
+// the rest of the run.
+//
+// No write waits for the file. While another process holds it locked (or the disk refuses),
+// what could not be stored waits in memory, newest value per key, and goes in with the next
+// write, from a background retry every fraction of a second, or when the store closes: the
+// frame never stalls on the lock, and nothing acknowledged is lost once the lock goes.
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -19,7 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.db";
-constexpr int kBusyTimeoutMs = 500;
+// Opening (a second copy of the app holding the file for a moment) may wait this long: it is
+// start-up, not a frame.
+constexpr int kOpenBusyTimeoutMs = 500;
+// Closing tries once more to save what is waiting, and may wait this long for the file.
+constexpr int kCloseBusyTimeoutMs = 1000;
+constexpr auto kRetryEvery = std::chrono::milliseconds(200);
 
 // Only a file that is not a database, or a damaged one, is moved aside. Anything else (locked,
 // unreadable) may well hold good settings, so it stays where it is for the next run.
@@ -30,19 +44,49 @@ bool isDamaged(const std::exception& e) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+// The writes the file has not taken yet: the newest value of each key, after an optional
+// delete-all that comes first.
+struct Pending {
+    bool deleteAll = false;
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
+    bool empty() const { return !deleteAll && ints.empty() && strings.empty(); }
+    size_t size() const { return (deleteAll ? 1 : 0) + ints.size() + strings.size(); }
+};
+
 class SqliteSettingsStore : public SettingsStore {
 public:
     SqliteSettingsStore(const fs::path& file, Log& log)
         : log_(log), db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {
-        // Another process holding the file for a moment (a second copy of the app) is waited
-        // for rather than failing the open or a write.
-        db_.setBusyTimeout(kBusyTimeoutMs);
+        db_.setBusyTimeout(kOpenBusyTimeoutMs);
         db_.exec("PRAGMA journal_mode=WAL");
         db_.exec("PRAGMA synchronous=NORMAL");
         checkIntact();
         db_.exec("CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         db_.exec("CREATE TABLE IF NOT EXISTS strings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         load();
+        db_.setBusyTimeout(0);  // from here on a locked file answers at once
+    }
+
+    ~SqliteSettingsStore() override {
+        if (retry_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_all();
+            retry_.join();
+        }
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        size_t waiting = pending_.size();
+        try {
+            db_.setBusyTimeout(kCloseBusyTimeoutMs);
+        } catch (const std::exception&) {
+        }
+        if (!flushLocked())
+            log_.error("settings: " + std::to_string(waiting) + " change(s) could not be saved to " +
+                       db_.getFilename() + " (" + lastError_ + ") and are lost");
     }
 
     int getInt(const std::string& key, int defaultValue) const override {
@@ -58,34 +102,19 @@ public:
 
     void setInt(const std::string& key, int value) override {
         ints_[key] = value;
-        write("set " + key, [&] {
-            SQLite::Statement st(db_, "INSERT OR REPLACE INTO ints (key, value) VALUES (?, ?)");
-            st.bind(1, key);
-            st.bind(2, static_cast<int64_t>(value));
-            st.exec();
-        });
-        notify("set", key, std::to_string(value), false);
+        bool stored = write([&](Pending& p) { p.ints[key] = value; });
+        notify("set", key, std::to_string(value), false, stored);
     }
     void setString(const std::string& key, const std::string& value) override {
         strings_[key] = value;
-        write("set " + key, [&] {
-            SQLite::Statement st(db_, "INSERT OR REPLACE INTO strings (key, value) VALUES (?, ?)");
-            st.bind(1, key);
-            st.bind(2, value);
-            st.exec();
-        });
-        notify("set", key, value, true);
+        bool stored = write([&](Pending& p) { p.strings[key] = value; });
+        notify("set", key, value, true, stored);
     }
     void deleteAll() override {
         ints_.clear();
         strings_.clear();
-        write("delete all", [&] {
-            SQLite::Transaction t(db_);
-            db_.exec("DELETE FROM ints");
-            db_.exec("DELETE FROM strings");
-            t.commit();
-        });
-        notify("delete_all", "", "", false);
+        bool stored = write([](Pending& p) { p = Pending{true, {}, {}}; });
+        notify("delete_all", "", "", false, stored);
     }
 
 private:
@@ -102,20 +131,92 @@ private:
         while (strings.executeStep())
             strings_[strings.getColumn(0).getString()] = strings.getColumn(1).getString();
     }
-    template <class Fn>
-    void write(const std::string& what, Fn&& fn) {
+
+    // Adds the change to what waits and tries to store all of it; true when it is in the file.
+    // The outage is reported once, when it starts, and its end once, in the log of the main
+    // thread (the retry thread writes no log).
+    template <class Change>
+    bool write(Change&& change) {
+        bool stored;
+        std::string why;
+        {
+            std::lock_guard lock(mutex_);
+            change(pending_);
+            stored = flushLocked();
+            why = lastError_;
+            if (!stored && !retry_.joinable()) retry_ = std::thread([this] { retryLoop(); });
+        }
+        if (!stored && !outage_) {
+            outage_ = true;
+            log_.error("settings: cannot save to " + db_.getFilename() + " (" + why +
+                       "); changes are kept in memory and saved as soon as the file takes them");
+        } else if (stored && outage_) {
+            outage_ = false;
+            log_.info("settings: " + db_.getFilename() + " takes writes again; every kept change is saved");
+        }
+        return stored;
+    }
+
+    // One transaction with everything that waits; never waits for a lock. Holds mutex_.
+    bool flushLocked() {
+        if (pending_.empty()) return true;
         try {
-            fn();
+            db_.exec("BEGIN IMMEDIATE");
+            try {
+                if (pending_.deleteAll) {
+                    db_.exec("DELETE FROM ints");
+                    db_.exec("DELETE FROM strings");
+                }
+                SQLite::Statement ints(db_, "INSERT OR REPLACE INTO ints (key, value) VALUES (?, ?)");
+                for (const auto& [key, value] : pending_.ints) {
+                    ints.bind(1, key);
+                    ints.bind(2, static_cast<int64_t>(value));
+                    ints.exec();
+                    ints.reset();
+                }
+                SQLite::Statement strings(db_, "INSERT OR REPLACE INTO strings (key, value) VALUES (?, ?)");
+                for (const auto& [key, value] : pending_.strings) {
+                    strings.bind(1, key);
+                    strings.bind(2, value);
+                    strings.exec();
+                    strings.reset();
+                }
+                db_.exec("COMMIT");
+            } catch (const std::exception&) {
+                try {
+                    db_.exec("ROLLBACK");
+                } catch (const std::exception&) {  // nothing open to roll back
+                }
+                throw;
+            }
         } catch (const std::exception& e) {
-            log_.error("settings: could not save (" + what + ") to " + db_.getFilename() + ": " + e.what() +
-                       "; the value holds until the app closes");
+            lastError_ = e.what();
+            return false;
+        }
+        pending_ = Pending{};
+        return true;
+    }
+
+    void retryLoop() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, kRetryEvery, [this] { return stop_; });
+            if (!stop_ && !pending_.empty()) flushLocked();
         }
     }
 
     Log& log_;
-    SQLite::Database db_;
-    std::map<std::string, int> ints_;
+    std::map<std::string, int> ints_;  // what the game reads: main thread only
     std::map<std::string, std::string> strings_;
+    bool outage_ = false;  // main thread only
+
+    std::mutex mutex_;  // guards everything below, and every use of db_ after the constructor
+    SQLite::Database db_;
+    Pending pending_;
+    std::string lastError_;
+    bool stop_ = false;
+    std::condition_variable wake_;
+    std::thread retry_;
 };
 
 std::string utcStamp() {
