@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build, then an address and
-# undefined-behaviour sanitizer build (skip it with SMOULDER_SKIP_SANITIZE=1).
+# undefined-behaviour sanitizer build (skip it with SMOULDER_SKIP_SANITIZE=1), then a short
+# fixed fuzz run of the scenario and scene-file parsers (skip it with SMOULDER_SKIP_FUZZ=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -14,4 +15,8 @@ if [ "${SMOULDER_SKIP_SANITIZE:-0}" != 1 ]; then
   scripts/build.sh build-asan -DSMOULDER_SANITIZE=address,undefined
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-asan && ctest --output-on-failure -j "$jobs")
+fi
+
+if [ "${SMOULDER_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh 3000
 fi

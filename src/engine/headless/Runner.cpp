@@ -67,7 +67,6 @@ private:
 ScenarioRunner::ScenarioRunner(Engine& engine, FixedDevice& device, const Assets& assets, Trace& trace)
     : engine_(engine),
       device_(device),
-      assets_(assets),
       trace_(trace),
       targets_(engine, assets),
       hook_(std::make_unique<Hook>(*this)) {

@@ -82,7 +82,6 @@ private:
 
     Engine& engine_;
     FixedDevice& device_;
-    const Assets& assets_;
     Trace& trace_;
     TargetResolver targets_;
     std::unique_ptr<Hook> hook_;

@@ -56,7 +56,8 @@ public:
 
     void onlyKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> keys) const {
         if (!obj.is_object()) fail(where, "expected an object {...}, got " + describeJson(obj));
-        for (auto& [key, value] : obj.items()) {
+        for (auto& item : obj.items()) {
+            const std::string& key = item.key();
             bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
             if (known) continue;
             std::string list;

@@ -399,7 +399,10 @@ void Animator::callEvent(const AnimEvent& event) {
                             "; fix the \"arg\" of its event in the clip");
             continue;
         }
-        engine().guarded(*component, "animation event", [&] { op->call(*component, *arg); });
+        // Named copies: clang 14 cannot capture structured bindings.
+        Component* target = component;
+        const OpDesc* operation = op;
+        engine().guarded(*target, "animation event", [&] { operation->call(*target, *arg); });
     }
 }
 

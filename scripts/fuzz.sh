@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (build-fuzz/, with clang when it is installed: libFuzzer under the
+# address and undefined-behaviour sanitizers) and runs each over its seed corpus, the
+# repository's own scenarios and scenes: scripts/fuzz.sh [RUNS] (default 3000 inputs each).
+# New inputs go to build-fuzz/corpus/, never into the repository; a crash leaves its input in
+# build-fuzz/ and fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3000}
+dir=build-fuzz
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  compiler=()
+  if command -v clang++ >/dev/null; then compiler=(-DCMAKE_CXX_COMPILER=clang++); fi
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMOULDER_FUZZ=ON \
+    -DSMOULDER_SANITIZE=address,undefined "${compiler[@]}" >/dev/null
+fi
+cmake --build "$dir" -j "$jobs" --target fuzz-scenario fuzz-scene-files 2>&1 |
+  grep -v -E '^\[ *[0-9]+%\]|^-- |Consolidate compiler' || true
+test "${PIPESTATUS[0]}" -eq 0
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+run() {
+  local target=$1
+  shift
+  mkdir -p "$dir/corpus/$target"
+  (cd "$dir" && "bin/$target" -runs="$runs" -seed=1 -print_final_stats=1 -artifact_prefix="$target-" \
+    "corpus/$target" "$@" 2>&1 | grep -E 'Done|stat::number_of_executed_units|mutation loop|ERROR|SUMMARY' || true
+    test "${PIPESTATUS[0]}" -eq 0)
+}
+run fuzz-scenario "$PWD/tests/scenarios" "$PWD/tests/data/runner"
+run fuzz-scene-files "$PWD/assets/scenes" "$PWD/tests/data/runner-assets/scenes"
