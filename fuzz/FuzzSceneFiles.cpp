@@ -30,8 +30,8 @@ engine::Registry& registry() {
     return *r;
 }
 
-// An assets folder of our own whose scene folder holds only the input; the artwork, sounds
-// and animations are the repository's, so references in good files resolve.
+// An assets folder of our own whose scene folder holds only the input; the artwork, sounds,
+// animations and shared templates are the repository's, so references in good files resolve.
 const fs::path& root() {
     // Never destroyed, so the clean-up at exit can still read it.
     static const fs::path* dir = [] {
@@ -39,7 +39,7 @@ const fs::path& root() {
             new fs::path(fs::temp_directory_path() / ("smoulder-fuzz-scenes-" + std::to_string(::getpid())));
         fs::remove_all(*d);
         fs::create_directories(*d / "scenes");
-        for (const char* sub : {"sprites", "sounds", "animations"})
+        for (const char* sub : {"sprites", "sounds", "animations", "scenes/templates"})
             if (fs::exists(fs::path(SMOULDER_ASSETS_DIR) / sub))
                 fs::create_directory_symlink(fs::path(SMOULDER_ASSETS_DIR) / sub, *d / sub);
         std::atexit([] {

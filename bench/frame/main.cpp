@@ -1,5 +1,6 @@
-// Frame benchmark: the engine's per-frame overhead with many trivial components, and how many
-// frames per second an ordinary headless scene steps through without rendering.
+// Frame benchmark: the engine's per-frame overhead with many trivial components, how many
+// frames per second an ordinary headless scene steps through without rendering, and what a
+// long scenario costs the runner per frame (lines early or late should not matter).
 //
 // The last line is the summary: "frame: N us for 10000 objects, M us for 100 objects" (medians).
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/headless/Runner.h"
+#include "engine/headless/Scenario.h"
+#include "engine/headless/Trace.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/SettingsStore.h"
 
@@ -136,9 +141,35 @@ double headlessFramesPerSecond() {
     return kFrames / seconds;
 }
 
+// Many lines, then hours of idle frames; or the idle frames first and the lines at the end.
+// Taking up each frame where the last one stopped makes the two cost the same.
+double scenarioSeconds(bool linesFirst, int lines, int64_t idleFrames) {
+    World w;
+    w.provider.make = [](engine::Engine&) {};
+    std::string text;
+    const int64_t lineFrames = lines / 10;  // ten lines a frame
+    const int64_t first = linesFirst ? 1 : idleFrames;
+    for (int i = 0; i < lines; ++i) text += "at " + std::to_string(first + i / 10) + "f network on\n";
+    if (linesFirst) text += "at " + std::to_string(lineFrames + idleFrames) + "f quit\n";
+    engine::Scenario scenario = engine::parseScenario("bench.scn", text, {});
+    engine::Assets assets("/nonexistent");
+    engine::Trace trace;
+    engine::ScenarioRunner runner(w.engine, w.device, assets, trace);
+    w.engine.loadScene(0);
+    auto t0 = Clock::now();
+    runner.run(&scenario, {});
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 }  // namespace
 
 int main() {
+    constexpr int kLines = 13700;
+    constexpr int64_t kIdle = 4 * 3600 * 60;  // four hours at 60 fps
+    double early = scenarioSeconds(true, kLines, kIdle), late = scenarioSeconds(false, kLines, kIdle);
+    std::printf(
+        "scenario: %d lines and four idle hours: %.2f s with the lines first, %.2f s with them last\n",
+        kLines, early, late);
     double fps = headlessFramesPerSecond();
     std::printf("headless: %.0f frames per second\n", fps);
     double big = medianFrameMicros(10000, 1000);
