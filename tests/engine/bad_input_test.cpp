@@ -110,4 +110,22 @@ TEST_F(BadSceneFiles, AFolderNamedLikeASceneFileIsNotASyntaxError) {
                                ": is a folder, not a scene file: move it out of the scenes folder");
 }
 
+// Numbers no float holds are refused where a scene file places an object, not cast.
+TEST_F(BadSceneFiles, PlacementsOutOfFloatRangeAreMistakes) {
+    std::ofstream(root / "scenes" / "0-far.json") << R"({"index": 0, "objects": [
+        {"name": "A", "position": [-1e308, 0]},
+        {"name": "B", "rotation": 1e300},
+        {"name": "C", "scale": 1e39},
+        {"name": "D", "position": [1, 2], "rotation": [0, 0, 90], "scale": 2}
+    ]})";
+    std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(
+        problems[0].find(":2: object \"A\", \"position\": expected [x, y] or [x, y, z], got [-1e+308,0]"),
+        std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find(":3: object \"B\", \"rotation\""), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find(":4: object \"C\", \"scale\""), std::string::npos) << problems[2];
+}
+
 }  // namespace

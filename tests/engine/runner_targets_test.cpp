@@ -141,4 +141,20 @@ TEST_F(RunnerTargets, TheClockDoesNotWrapPastItsLatestTime) {
                                         std::chrono::seconds(2 * 3155760000LL));
 }
 
+// Values past a float's or an integer's range compare and convert without a wrapping cast.
+TEST_F(RunnerTargets, HugeNumbersCompareAndConvertSafely) {
+    auto [status, out] = run(R"(
+at 1f expect Holder@Root.count < 1e300
+expect Holder@Root.count > -1e300
+expect Holder@Root.count < 18446744073709551615
+expect Holder@Root.count != 18446744073709551615
+call Holder.instance.Bump 99999999999
+expect Holder@Root.count == 1e300
+)");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out,
+              "t.scn:6: operation Bump takes an int, got 99999999999\n"
+              "t.scn:7: expected Holder@Root.count == 1e+300, got 0\n");
+}
+
 }  // namespace

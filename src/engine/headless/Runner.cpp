@@ -2,14 +2,17 @@
 #include "engine/headless/Runner.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Media.h"
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
+#include "engine/scene/Codecs.h"
 #include "engine/sdl/Sdl.h"
 
 namespace engine {
@@ -22,12 +25,36 @@ bool isInteger(const Json& j) {
     return j.is_number_integer() || j.is_number_unsigned();
 }
 
+// A number as the 32-bit float a field would hold; past a float's range it is that infinity
+// (a plain cast would be undefined), so 1e300 is above every float and equal to none.
+float asFloat(const Json& j) {
+    double d = j.get<double>();
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+// -1, 0 or 1 for two whole numbers, either of which may be past the other's type.
+int compareIntegers(const Json& a, const Json& b) {
+    const bool bigA = a.is_number_unsigned() && a.get<unsigned long long>() > LLONG_MAX;
+    const bool bigB = b.is_number_unsigned() && b.get<unsigned long long>() > LLONG_MAX;
+    if (bigA || bigB) {
+        if (bigA && bigB) {
+            auto x = a.get<unsigned long long>(), y = b.get<unsigned long long>();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return bigA ? 1 : -1;
+    }
+    auto x = a.get<long long>(), y = b.get<long long>();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
 // Numbers compare as 32-bit floats unless both are integers, so a field holding the float
 // nearest 0.1 equals the scenario's 0.1.
 bool sameValue(const Json& a, const Json& b) {
     if (a.is_number() && b.is_number()) {
-        if (isInteger(a) && isInteger(b)) return a.get<long long>() == b.get<long long>();
-        return a.get<float>() == b.get<float>();
+        if (isInteger(a) && isInteger(b)) return compareIntegers(a, b) == 0;
+        return asFloat(a) == asFloat(b);
     }
     if (a.is_array() && b.is_array()) {
         if (a.size() != b.size()) return false;
@@ -42,14 +69,13 @@ bool compare(const Json& got, const std::string& op, const Json& want) {
     if (op == "==") return sameValue(got, want);
     if (op == "!=") return !sameValue(got, want);
     if (!got.is_number() || !want.is_number())
-        throw Error("\"" + op + "\" compares numbers; the value is " + got.dump());
-    bool ints = isInteger(got) && isInteger(want);
-    double a = ints ? static_cast<double>(got.get<long long>()) : got.get<float>();
-    double b = ints ? static_cast<double>(want.get<long long>()) : want.get<float>();
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    return a >= b;
+        throw Error("\"" + op + "\" compares numbers; the value is " + describeJson(got));
+    if (isInteger(got) && isInteger(want)) {
+        int order = compareIntegers(got, want);
+        return op == "<" ? order < 0 : op == "<=" ? order <= 0 : op == ">" ? order > 0 : order >= 0;
+    }
+    float a = asFloat(got), b = asFloat(want);  // NaN is in no order with anything
+    return op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : a >= b;
 }
 
 }  // namespace

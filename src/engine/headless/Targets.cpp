@@ -271,9 +271,9 @@ Arg toArg(const Json& j, const OpDesc& op) {
         case ArgKind::None:
             return j.is_null() ? Arg{} : bad();
         case ArgKind::Int:
-            return j.is_number_integer() ? Arg{j.get<int>()} : bad();
+            return j.is_number_integer() && jsonInt(j) ? Arg{*jsonInt(j)} : bad();
         case ArgKind::Float:
-            return j.is_number() ? Arg{j.get<float>()} : bad();
+            return jsonFloat(j) ? Arg{*jsonFloat(j)} : bad();
         case ArgKind::Bool:
             return j.is_boolean() ? Arg{j.get<bool>()} : bad();
         case ArgKind::String:

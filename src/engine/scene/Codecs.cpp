@@ -25,10 +25,9 @@ constexpr size_t kMaxDescribed = 60;
 // trace prints such values as "NaN" and "Infinity"; they are not read back.)
 float readNumber(const Json& j, const std::string& expected) {
     if (!j.is_number()) fail(expected, j);
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        fail(expected, j, "out of range (at most 3.4e38 either way)");
-    return static_cast<float>(d);
+    std::optional<float> f = jsonFloat(j);
+    if (!f) fail(expected, j, "out of range (at most 3.4e38 either way)");
+    return *f;
 }
 
 int hexDigit(char c) {
@@ -122,22 +121,36 @@ void FieldCodec<bool>::read(bool& v, const Json& j, ResolveContext&) {
     v = j.get<bool>();
 }
 
-void FieldCodec<int>::read(int& v, const Json& j, ResolveContext&) {
+std::optional<float> jsonFloat(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<int> jsonInt(const Json& j) {
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        auto n = j.get<unsigned long long>();
+        if (n > static_cast<unsigned long long>(hi)) return std::nullopt;
+        return static_cast<int>(n);
+    }
     if (j.is_number_integer()) {
-        long long n = j.get<long long>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            fail(expected(), j, "out of range");
-        v = static_cast<int>(n);
-        return;
+        auto n = j.get<long long>();
+        if (n < lo || n > hi) return std::nullopt;
+        return static_cast<int>(n);
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == std::floor(d) && std::fabs(d) < 2147483648.0) {
-            v = static_cast<int>(d);
-            return;
-        }
+        if (d == std::floor(d) && d >= lo && d <= hi) return static_cast<int>(d);
     }
-    fail(expected(), j);
+    return std::nullopt;
+}
+
+void FieldCodec<int>::read(int& v, const Json& j, ResolveContext&) {
+    std::optional<int> n = jsonInt(j);
+    if (!n) fail(expected(), j, j.is_number_integer() ? "out of range" : "");
+    v = *n;
 }
 
 void FieldCodec<float>::read(float& v, const Json& j, ResolveContext&) {

@@ -41,6 +41,12 @@ struct CodecDefaults {
 
 // "got 12" / "got \"abc\"": the offending value, shortened, for error messages.
 std::string describeJson(const Json& j);
+
+// A number from outside as the 32-bit float it goes on as: nothing when it is not a number or
+// no finite float holds it (1e39, -1e308), so no cast is left to overflow.
+std::optional<float> jsonFloat(const Json& j);
+// A whole number (2 or 2.0) that an int holds, or nothing.
+std::optional<int> jsonInt(const Json& j);
 // A float as JSON so that it reads back to the same 32-bit value and prints short (0.1, not
 // 0.10000000149011612).
 Json floatToJson(float v);

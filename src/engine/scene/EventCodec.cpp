@@ -75,9 +75,9 @@ Arg bindingArg(const Json& j, const OpDesc& op) {
         case ArgKind::None:
             return has ? mismatch() : Arg{};
         case ArgKind::Int:
-            return has && a.is_number_integer() ? Arg{a.get<int>()} : mismatch();
+            return has && a.is_number_integer() && jsonInt(a) ? Arg{*jsonInt(a)} : mismatch();
         case ArgKind::Float:
-            return has && a.is_number() ? Arg{a.get<float>()} : mismatch();
+            return has && jsonFloat(a) ? Arg{*jsonFloat(a)} : mismatch();
         case ArgKind::Bool:
             return has && a.is_boolean() ? Arg{a.get<bool>()} : mismatch();
         case ArgKind::String:

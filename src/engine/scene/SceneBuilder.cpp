@@ -25,8 +25,8 @@ std::string inQuotes(const std::string& s) {
 bool readVector(const Json& j, float z, Vec3& out) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (const Json& e : j)
-        if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+        if (!jsonFloat(e)) return false;  // also a number no float holds
+    out = {*jsonFloat(j[0]), *jsonFloat(j[1]), j.size() == 3 ? *jsonFloat(j[2]) : z};
     return true;
 }
 
@@ -398,16 +398,16 @@ void SceneBuilder::placeObject(GameObject& o, const ObjectDef& def, const std::s
             else
                 problem(src, who + "\"position\": expected [x, y] or [x, y, z], got " + describeJson(value));
         } else if (key == "rotation") {
-            if (value.is_number())
-                o.setLocalEulerAngles({0, 0, value.get<float>()});
+            if (jsonFloat(value))
+                o.setLocalEulerAngles({0, 0, *jsonFloat(value)});
             else if (value.is_array() && value.size() == 3 && readVector(value, 0, v))
                 o.setLocalEulerAngles(v);
             else
                 problem(src, who + "\"rotation\": expected z degrees or [x, y, z] degrees, got " +
                                  describeJson(value));
         } else if (key == "scale") {
-            if (value.is_number())
-                o.setLocalScale({value.get<float>(), value.get<float>(), value.get<float>()});
+            if (std::optional<float> f = jsonFloat(value))
+                o.setLocalScale({*f, *f, *f});
             else if (readVector(value, 1, v))
                 o.setLocalScale(v);
             else

@@ -1,10 +1,8 @@
 // Reads animation clips and controllers from their JSON files and checks them, so that a
 // mistake stops the scene load with the file, the place in it and what to write instead.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <sstream>
 
@@ -68,11 +66,11 @@ public:
 
     float number(const Json& j, const std::string& where) const {
         if (!j.is_number()) fail(where, "expected a number, got " + describeJson(j));
-        double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        std::optional<float> f = jsonFloat(j);
+        if (!f)
             fail(where,
                  "expected a number, got " + describeJson(j) + ": out of range (at most 3.4e38 either way)");
-        return static_cast<float>(d);
+        return *f;
     }
     bool flag(const Json& j, const std::string& where) const {
         if (!j.is_boolean()) fail(where, "expected true or false, got " + describeJson(j));
@@ -165,8 +163,8 @@ AnimTrack readTrack(const FileReader& r, const Json& j, float length, const std:
 }
 
 Arg readArg(const FileReader& r, const Json& j, const std::string& where) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer() && jsonInt(j)) return *jsonInt(j);
+    if (jsonFloat(j)) return *jsonFloat(j);
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_string()) return j.get<std::string>();
     r.fail(where, "expected an integer, a number, true/false or a string, got " + describeJson(j));
