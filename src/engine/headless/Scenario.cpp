@@ -103,12 +103,12 @@ int64_t parseTime(const std::string& token, int64_t previous, int fps) {
         token.size() > 1 ? token.substr(relative ? 1 : 0, token.size() - (relative ? 2 : 1)) : "";
     const char unit = token.empty() ? '\0' : token.back();
     if ((unit != 'f' && unit != 's') || !isDecimal(digits))
-        throw Error("bad time \"" + token + "\": write Nf (frame N), Ns (seconds), +Nf or +Ns");
+        throw Error("bad time \"" + clipped(token) + "\": write Nf (frame N), Ns (seconds), +Nf or +Ns");
     const bool frames = unit == 'f';
     if (frames && digits.find('.') != std::string::npos)
-        throw Error("bad time \"" + token + "\": a frame number is a whole number");
+        throw Error("bad time \"" + clipped(token) + "\": a frame number is a whole number");
     const std::string tooLate =
-        "bad time \"" + token + "\": a scenario ends by frame " + std::to_string(kMaxScenarioFrame);
+        "bad time \"" + clipped(token) + "\": a scenario ends by frame " + std::to_string(kMaxScenarioFrame);
     // Both forms are checked against the limit before any cast, so no count of digits wraps.
     int64_t delta = 0;
     if (frames) {
@@ -122,7 +122,8 @@ int64_t parseTime(const std::string& token, int64_t previous, int fps) {
     }
     if (relative && delta > kMaxScenarioFrame - previous) throw Error(tooLate);
     int64_t frame = relative ? previous + delta : delta;
-    if (!relative && frames && frame < 1) throw Error("bad time \"" + token + "\": the first frame is 1f");
+    if (!relative && frames && frame < 1)
+        throw Error("bad time \"" + clipped(token) + "\": the first frame is 1f");
     return std::max<int64_t>(frame, 1);
 }
 
@@ -335,7 +336,7 @@ const std::map<std::string, Parse> kActions = {
 step::Action parseAction(const std::vector<Token>& t, size_t at, const std::string& line,
                          const ScenarioParseOptions& o) {
     auto parse = kActions.find(t[at].text);
-    if (parse == kActions.end()) throw Error("unknown action \"" + t[at].text + "\"");
+    if (parse == kActions.end()) throw Error("unknown action \"" + clipped(t[at].text) + "\"");
     return parse->second(t, at, line, o);
 }
 
