@@ -83,6 +83,8 @@ std::string Duration::text() const {
     return s.str();
 }
 
+constexpr double kMaxDurationFrames = 1e12;
+
 Duration parseDuration(const std::string& token) {
     std::string t = !token.empty() && token[0] == '+' ? token.substr(1) : token;
     const char unit = t.empty() ? '\0' : t.back();
@@ -91,9 +93,13 @@ Duration parseDuration(const std::string& token) {
         throw engine::Error("bad duration \"" + token + "\": write Ns (seconds) or Nf (frames)");
     if (unit == 'f' && number.find('.') != std::string::npos)
         throw engine::Error("bad duration \"" + token + "\": a frame count is a whole number");
-    double n = std::stod(number);
-    if (!std::isfinite(n)) throw engine::Error("bad duration \"" + token + "\"");
-    return {n, unit == 'f'};
+    // Held to what the answer's due frame and its ordering key (microframes, 64-bit) can take.
+    double n = std::strtod(number.c_str(), nullptr);
+    const bool frames = unit == 'f';
+    if (!(n <= (frames ? kMaxDurationFrames : static_cast<double>(engine::kMaxClockStep))))
+        throw engine::Error("bad duration \"" + token.substr(0, 40) + (token.size() > 40 ? "..." : "") +
+                            "\": at most " + (frames ? "1000000000000f" : "3155760000s (100 years)"));
+    return {n, frames};
 }
 
 // --- line arguments

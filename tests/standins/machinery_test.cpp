@@ -370,6 +370,8 @@ TEST_F(Steering, BadLinesAreReportedWithTheirPlace) {
         {"sdk echo delay", "expected T (Ns or Nf)"},
         {"sdk echo delay 2x", "bad duration \"2x\""},
         {"sdk echo delay 1.5f", "a frame count is a whole number"},
+        {"sdk echo delay " + std::string(400, '9') + "s", "at most 3155760000s (100 years)"},
+        {"sdk echo next ping ok after 99999999999999999999f", "at most 1000000000000f"},
         {"sdk echo delay 1s 2s", "unexpected \"2s\""},
         {"sdk echo next", "expected operation of echo (ping|load)"},
         {"sdk echo next pong ok", "unknown operation of echo \"pong\": use ping, load"},
