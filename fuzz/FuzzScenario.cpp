@@ -1,34 +1,42 @@
 // Fuzz target: the scenario parser, with the game's types registered so that target checks
-// and their suggestions run too, and one steerable service so that `sdk` lines get past the
-// service name. Any exception other than the parser's own report is a fault.
+// and their suggestions run too, and the stand-ins' steering tables so that `sdk` lines are
+// read as in a headless run. Any exception other than the parser's own report is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/headless/Scenario.h"
 #include "engine/media/Media.h"
 #include "engine/scene/Registry.h"
+#include "engine/store/SettingsStore.h"
 #include "game/Game.h"
+#include "standins/Hub.h"
+#include "standins/Install.h"
 
 namespace {
 
-const engine::Registry& registry() {
-    static engine::Registry* r = [] {
-        auto* out = new engine::Registry;
-        engine::registerMediaComponents(*out);
-        game::registerGameComponents(*out);
-        return out;
-    }();
-    return *r;
-}
+// The app's registry and its stand-ins' steering tables, made once, as a headless run makes
+// them (without a trace).
+struct World {
+    engine::Registry registry;
+    engine::MemorySettingsStore store;
+    engine::FixedDevice device;
+    engine::Engine engine{registry, store, device};
+    standins::Catalog catalog;
+    engine::SdkServices sdk;
+    World() {
+        engine::registerMediaComponents(registry);
+        game::registerGameComponents(registry);
+        engine.log().setStderr(false);
+        standins::installHeadless(engine, {60, nullptr}, catalog);
+        sdk = catalog.scenarioHook(standins::Hub::of(engine), 60);
+    }
+};
 
-const engine::SdkServices& services() {
-    static const engine::SdkServices s = {{"test",
-                                           {[](const std::vector<std::string>& args) {
-                                                return args.empty() ? std::string("expected an op") : "";
-                                            },
-                                            nullptr}}};
-    return s;
+World& world() {
+    static World* w = new World;  // never destroyed: no stand-in thread stops at exit
+    return *w;
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ const engine::SdkServices& services() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        engine::Scenario s = engine::parseScenario("fuzz.scn", text, {60, &registry(), &services()});
+        engine::Scenario s = engine::parseScenario("fuzz.scn", text, {60, &world().registry, &world().sdk});
         (void)s.lastFrame();
         for (const engine::ScenarioStep& step : s.steps) (void)step.isInput();
     } catch (const engine::ScenarioError& e) {
