@@ -12,6 +12,7 @@ void registerGameComponents(engine::Registry& registry) {
     registerVapeComponents(registry);
     registerRollingComponents(registry);
     registerAdsComponents(registry);
+    registerGadgetComponents(registry);
 }
 
 }  // namespace game

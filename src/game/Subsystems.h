@@ -13,5 +13,6 @@ void registerSmokingComponents(engine::Registry& registry);  // src/smoking
 void registerVapeComponents(engine::Registry& registry);     // src/vape
 void registerRollingComponents(engine::Registry& registry);  // src/rolling
 void registerAdsComponents(engine::Registry& registry);      // src/ads
+void registerGadgetComponents(engine::Registry& registry);   // src/gadgets
 
 }  // namespace game

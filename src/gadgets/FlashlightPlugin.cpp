@@ -1,0 +1,80 @@
+#include "gadgets/FlashlightPlugin.h"
+
+#include "engine/core/Engine.h"
+#include "gadgets/PreferenceManager.h"
+#include "platform/Platform.h"
+#include "platform/Torch.h"
+
+namespace game {
+
+void FlashlightPlugin::awake() {
+    torch_ = &platform::service<platform::Torch>(engine());
+}
+
+void FlashlightPlugin::TurnOn() {
+    switchTo(true, false);
+}
+
+void FlashlightPlugin::TurnOff() {
+    switchTo(false, false);
+}
+
+void FlashlightPlugin::Toggle() {
+    switchTo(!on, true);
+}
+
+bool FlashlightPlugin::tooSoon() const {
+    if (PreferenceManager::GetPhotoSafeStatus(engine().settings()) == 0) return false;
+    // A frame's worth of slack, so ten frames at 60 fps count as the sixth of a second they are.
+    return engine().time().unscaledTime - lastSwitch_ < kSafeSwitchSeconds - 1e-6;
+}
+
+// A plain off always goes through. Lighting waits for the focus (the app is in the background
+// without it); while strobes are limited, lighting and strobing wait until a sixth of a second
+// has passed since the last switch.
+bool FlashlightPlugin::switchTo(bool lit, bool strobe) {
+    if (lit == on) return true;
+    if (lit && !focused_) return false;
+    if ((lit || strobe) && tooSoon()) return false;
+    return write(lit);
+}
+
+bool FlashlightPlugin::write(bool lit) {
+    if (!torch_) awake();
+    std::string error;
+    ++writes_;
+    if (!torch_->set(lit, error)) {
+        if (!failing_) log().error("FlashlightPlugin: torch " + std::string(lit ? "on" : "off") + " failed: " + error);
+        failing_ = true;
+        if (!lit) offPending_ = true;
+        return false;
+    }
+    if (failing_) log().info(std::string("FlashlightPlugin: torch ") + (lit ? "on" : "off") + " works again");
+    failing_ = false;
+    if (!lit) offPending_ = false;
+    on = lit;
+    lastSwitch_ = engine().time().unscaledTime;
+    return true;
+}
+
+void FlashlightPlugin::update() {
+    if (offPending_ && on) write(false);
+}
+
+void FlashlightPlugin::onDisable() {
+    TurnOff();
+}
+
+void FlashlightPlugin::onApplicationFocus(bool focused) {
+    focused_ = focused;
+    if (!focused) TurnOff();
+}
+
+// The engine runs no callbacks when it shuts down; the torch must not outlive the app.
+FlashlightPlugin::~FlashlightPlugin() {
+    if (!on || !torch_) return;
+    std::string error;
+    torch_->set(false, error);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// FlashlightPlugin: the torch bridge. Gadgets turn the device torch on, off or toggle it
+// through here, often every frame; the device itself (platform::Torch) is written only when
+// the state changes. The torch is never left lit: a failed off is retried every frame until it
+// goes through, and leaving the scene, losing the focus and quitting turn it off. While the
+// photosensitivity option is on, strobing is held to three flashes a second.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace platform {
+class Torch;
+}
+
+namespace game {
+
+class FlashlightPlugin : public engine::Component {
+public:
+    // The shortest time between two switches while strobes are limited: three flashes (on and
+    // off) a second.
+    static constexpr double kSafeSwitchSeconds = 1.0 / 6.0;
+
+    void TurnOn();
+    void TurnOff();
+    void Toggle();
+
+    bool isOn() const { return on; }  // the torch is believed lit
+    int deviceWrites() const { return writes_; }
+
+    void awake() override;
+    void update() override;  // retries an off that failed
+    void onDisable() override;
+    void onApplicationFocus(bool focused) override;
+    ~FlashlightPlugin() override;
+
+private:
+    bool switchTo(bool lit, bool strobe);
+    bool write(bool lit);
+    bool tooSoon() const;
+
+    platform::Torch* torch_ = nullptr;
+    bool on = false;
+    bool focused_ = true;
+    bool offPending_ = false;  // an off failed and is retried
+    bool failing_ = false;     // the last write failed (logged once per run of failures)
+    double lastSwitch_ = -1e9;
+    int writes_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "gadgets/LighterController.h"
+
+#include "engine/core/Engine.h"
+#include "gadgets/FlashlightPlugin.h"
+#include "gadgets/ItemManager.h"
+#include "gadgets/ObjectAudioManager.h"
+#include "gadgets/PreferenceManager.h"
+#include "gadgets/ReferenceContainer.h"
+
+namespace game {
+
+namespace {
+constexpr float kOpenAngle = 250.0f;
+constexpr float kFirstFlashDelay = 0.3f;
+}  // namespace
+
+void LighterController::onEnable() {
+    capRotator = gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr;
+}
+
+void LighterController::LightItUp() {
+    ReferenceContainer::shared.objAudioManager->PlayObjAudioOnce(clip);
+    flame->setActive(true);
+    isTapped = true;
+    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1) ReferenceContainer::shared.flashLight->TurnOn();
+}
+
+void LighterController::LightOff() {
+    ReferenceContainer::shared.objAudioManager->PlayObjAudioOnce(clip);
+    flame->setActive(false);
+    isTapped = false;
+    ReferenceContainer::shared.flashLight->TurnOff();
+}
+
+void LighterController::update() {
+    if (isTapped && flame->activeSelf()) {
+        setGadgetBattery(gadgetBattery() - ItemManager::kDrainPerFrame);
+        islighterOff = false;
+    }
+    flameStep(gadgetBattery());
+    torchStep();
+}
+
+void LighterController::flameStep(float b) {
+    if (b <= 0.0f) {
+        if (!islighterOff) {
+            islighterOff = true;
+            LightOff();
+        }
+        return;
+    }
+    if (!capRotator) return;
+    const float angle = capRotator->localEulerAngles().z;
+    if (angle == kOpenAngle && !flame->activeSelf()) {
+        LightItUp();
+    } else if (angle == 0.0f && !islighterOff) {
+        islighterOff = true;
+        LightOff();
+    }
+}
+
+void LighterController::torchStep() {
+    FlashlightPlugin& torch = *ReferenceContainer::shared.flashLight;
+    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1 && isTapped) {
+        if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay) torch.Toggle();
+        flashDelay -= engine().time().deltaTime;
+    } else {
+        torch.TurnOff();
+    }
+}
+
+}  // namespace game

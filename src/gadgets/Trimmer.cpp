@@ -1,0 +1,44 @@
+#include "gadgets/Trimmer.h"
+
+#include "engine/core/Engine.h"
+#include "gadgets/ObjectAudioManager.h"
+#include "gadgets/PreferenceManager.h"
+#include "gadgets/ReferenceContainer.h"
+
+namespace game {
+
+void Trimmer::OnTapped() {
+    ReferenceContainer::shared.objAudioManager->PlayObjAudio(clip);
+    flickerer->setActive(true);
+}
+
+void Trimmer::OnReleased() {
+    ReferenceContainer::shared.objAudioManager->PauseObjAudio();
+    flickerer->setActive(false);
+    buzz_.release(engine());
+}
+
+void Trimmer::OnBackPressed() {
+    OnReleased();
+}
+
+void Trimmer::update() {
+    ItemManager::update();
+    const engine::SettingsStore& settings = engine().settings();
+    if (PreferenceManager::GetHapticsStatus(settings) == 0 || !isItemTapped) {
+        buzz_.release(engine());
+        return;
+    }
+    buzz_.hold(engine(), kVibration);
+    const int flash = PreferenceManager::GetFlashStatus(settings);
+    if (flash == 0)
+        ReferenceContainer::shared.flickerer->setActive(false);
+    else if (flash == 1)
+        ReferenceContainer::shared.flickerer->setActive(true);
+}
+
+void Trimmer::onDisable() {
+    buzz_.release(engine());
+}
+
+}  // namespace game
