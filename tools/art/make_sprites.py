@@ -1354,6 +1354,14 @@ for _i, _b in enumerate(CIG_BRANDS):
 
 
 # =============================================================================================
+# The gadget collection lives in its own module.
+
+import gadget_art  # noqa: E402
+
+gadget_art.register(sprite)
+
+
+# =============================================================================================
 
 import workshop_sprites  # noqa: E402  (the vape scene and the rolling workshop)
 
