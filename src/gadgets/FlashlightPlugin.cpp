@@ -7,10 +7,6 @@
 
 namespace game {
 
-void FlashlightPlugin::awake() {
-    torch_ = &platform::service<platform::Torch>(engine());
-}
-
 void FlashlightPlugin::TurnOn() {
     switchTo(true, false);
 }
@@ -40,10 +36,9 @@ bool FlashlightPlugin::switchTo(bool lit, bool strobe) {
 }
 
 bool FlashlightPlugin::write(bool lit) {
-    if (!torch_) awake();
     std::string error;
     ++writes_;
-    if (!torch_->set(lit, error)) {
+    if (!platform::service<platform::Torch>(engine()).set(lit, error)) {
         if (!failing_) log().error("FlashlightPlugin: torch " + std::string(lit ? "on" : "off") + " failed: " + error);
         failing_ = true;
         if (!lit) offPending_ = true;
@@ -72,9 +67,9 @@ void FlashlightPlugin::onApplicationFocus(bool focused) {
 
 // The engine runs no callbacks when it shuts down; the torch must not outlive the app.
 FlashlightPlugin::~FlashlightPlugin() {
-    if (!on || !torch_) return;
+    if (!on || !hasObject()) return;
     std::string error;
-    torch_->set(false, error);
+    platform::service<platform::Torch>(engine()).set(false, error);
 }
 
 }  // namespace game

@@ -9,10 +9,6 @@
 
 #include "engine/core/Component.h"
 
-namespace platform {
-class Torch;
-}
-
 namespace game {
 
 class FlashlightPlugin : public engine::Component {
@@ -28,7 +24,6 @@ public:
     bool isOn() const { return on; }  // the torch is believed lit
     int deviceWrites() const { return writes_; }
 
-    void awake() override;
     void update() override;  // retries an off that failed
     void onDisable() override;
     void onApplicationFocus(bool focused) override;
@@ -39,7 +34,6 @@ private:
     bool write(bool lit);
     bool tooSoon() const;
 
-    platform::Torch* torch_ = nullptr;
     bool on = false;
     bool focused_ = true;
     bool offPending_ = false;  // an off failed and is retried

@@ -39,6 +39,7 @@ void Lighter::LightUpFlame() {
     ReferenceContainer::shared.objAudioManager->PlayObjAudio(clip);
     flame->setActive(true);
     lighterController->isTapped = true;
+    lighterController->islighterOff = false;  // see LighterController::LightItUp
     if (PreferenceManager::GetFlashStatus(engine().settings()) == 1) ReferenceContainer::shared.flashLight->TurnOn();
 }
 

@@ -18,10 +18,14 @@ void LighterController::onEnable() {
     capRotator = gameObject().childCount() > 0 ? &gameObject().child(0) : nullptr;
 }
 
+// Lighting also clears `islighterOff`: the flame burns again, so closing the cap must put it
+// out even when no frame has drained the battery since (a shake that closes the cap in the
+// frame it lit would otherwise leave the flame burning under a shut cap).
 void LighterController::LightItUp() {
     ReferenceContainer::shared.objAudioManager->PlayObjAudioOnce(clip);
     flame->setActive(true);
     isTapped = true;
+    islighterOff = false;
     if (PreferenceManager::GetFlashStatus(engine().settings()) == 1) ReferenceContainer::shared.flashLight->TurnOn();
 }
 
