@@ -71,7 +71,8 @@ def obj(name, components=(), children=(), active=True, position=None, scale=None
         o["rotation"] = rotation
     if scale is not None:
         o["scale"] = scale if isinstance(scale, (int, float)) else list(scale)
-    o["components"] = list(components)
+    if components:
+        o["components"] = list(components)
     if children:
         o["children"] = list(children)
     return o
@@ -86,58 +87,96 @@ def sparks_emitter(**kw):
 # ---------------------------------------------------------------------------------------------
 # World: the gadgets
 
+def lighter_template():
+    return {
+        "name": "Lighter",
+        "active": False,
+        "position": [-0.55, ITEM_Y],
+        "scale": LIGHTER_SCALE,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "lighter_body_0", "sortingOrder": 10},
+            {"type": "Lighter", "flame": "Lighter/Flame", "defaultSprite": "lighter_body_0", "clip": "flame_roar"},
+            {"type": "LighterController", "flame": "Lighter/Flame", "clip": "lighter_click"},
+        ],
+        "children": [
+            obj("Cap", [
+                {"type": "SpriteRenderer", "sprite": "lighter_cap_0", "sortingOrder": 12, "pivot": [0.975, 0]},
+                {"type": "BoxCollider2D", "size": [2.1, 1.3], "offset": [-0.95, 0.5]},
+                {"type": "RotateObj"},
+                {"type": "Animator", "controller": "lighter_cap"},
+                {"type": "StopAnima"},
+            ], position=HINGE),
+            obj("Flame", [{"type": "Animator", "controller": "flame"}], [
+                obj("Glow", [{"type": "SpriteRenderer", "sprite": "flame_glow", "sortingOrder": 9, "additive": True,
+                              "color": [1, 0.85, 0.6, 0.8]}], position=(0, 0.75), scale=1.1),
+                obj("Core", [{"type": "SpriteRenderer", "sprite": "flame_core", "sortingOrder": 11, "additive": True,
+                              "pivot": [0.5, 0.02]}], scale=[0.55, 0.6, 1]),
+                obj("Sparks", [sparks_emitter(playOnAwake=True, looping=False, duration=0.15, maxParticles=40,
+                                              emissionRate=0, burstCount=18, startLifetime=0.45, lifetimeSpread=0.2,
+                                              startSpeed=2.6, speedSpread=1.2, direction=90, directionSpread=70,
+                                              startSize=0.09, endSize=0.02, startAlpha=1, endAlpha=0,
+                                              gravity=[0, -7], drag=0.8, sortingOrder=13,
+                                              startColor=[1, 0.75, 0.35, 1])], position=(0.1, 0.05)),
+                obj("Embers", [sparks_emitter(playOnAwake=True, looping=True, maxParticles=30, emissionRate=6,
+                                              startLifetime=1.2, lifetimeSpread=0.4, startSpeed=0.7, speedSpread=0.3,
+                                              direction=90, directionSpread=12, startSize=0.05, endSize=0.01,
+                                              startAlpha=0.9, endAlpha=0, gravity=[0.05, 0.3], sortingOrder=13,
+                                              emitBox=[0.25, 0.05], startColor=[1, 0.6, 0.25, 1])],
+                    position=(0, 0.3)),
+            ], active=False, position=CHIMNEY),
+        ],
+    }
+
+
 def lighter(i):
-    base = f"Gameplay/World/Items/Lighter{i}"
-    flame = base + "/Flame"
-    return obj(f"Lighter{i}", [
-        {"type": "SpriteRenderer", "sprite": f"lighter_body_{i}", "sortingOrder": 10},
-        {"type": "Lighter", "flame": flame, "defaultSprite": f"lighter_body_{i}", "clip": "flame_roar"},
-        {"type": "LighterController", "flame": flame, "clip": "lighter_click"},
-    ], [
-        obj("Cap", [
-            {"type": "SpriteRenderer", "sprite": f"lighter_cap_{i}", "sortingOrder": 12, "pivot": [0.975, 0]},
-            {"type": "BoxCollider2D", "size": [2.1, 1.3], "offset": [-0.95, 0.5]},
-            {"type": "RotateObj"},
-            {"type": "Animator", "controller": "lighter_cap"},
-            {"type": "StopAnima"},
-        ], position=HINGE),
-        obj("Flame", [{"type": "Animator", "controller": "flame"}], [
-            obj("Glow", [{"type": "SpriteRenderer", "sprite": "flame_glow", "sortingOrder": 9, "additive": True,
-                          "color": [1, 0.85, 0.6, 0.8]}], position=(0, 0.75), scale=1.1),
-            obj("Core", [{"type": "SpriteRenderer", "sprite": "flame_core", "sortingOrder": 11, "additive": True,
-                          "pivot": [0.5, 0.02]}], scale=[0.55, 0.6, 1]),
-            obj("Sparks", [sparks_emitter(playOnAwake=True, looping=False, duration=0.15, maxParticles=40,
-                                          emissionRate=0, burstCount=18, startLifetime=0.45, lifetimeSpread=0.2,
-                                          startSpeed=2.6, speedSpread=1.2, direction=90, directionSpread=70,
-                                          startSize=0.09, endSize=0.02, startAlpha=1, endAlpha=0,
-                                          gravity=[0, -7], drag=0.8, sortingOrder=13,
-                                          startColor=[1, 0.75, 0.35, 1])], position=(0.1, 0.05)),
-            obj("Embers", [sparks_emitter(playOnAwake=True, looping=True, maxParticles=30, emissionRate=6,
-                                          startLifetime=1.2, lifetimeSpread=0.4, startSpeed=0.7, speedSpread=0.3,
-                                          direction=90, directionSpread=12, startSize=0.05, endSize=0.01,
-                                          startAlpha=0.9, endAlpha=0, gravity=[0.05, 0.3], sortingOrder=13,
-                                          emitBox=[0.25, 0.05], startColor=[1, 0.6, 0.25, 1])],
-                position=(0, 0.3)),
-        ], active=False, position=CHIMNEY),
-    ], active=False, position=(-0.55, ITEM_Y), scale=LIGHTER_SCALE)
+    return {"name": f"Lighter{i}", "from": "Lighter",
+            "components": [{"type": "SpriteRenderer", "sprite": f"lighter_body_{i}"},
+                           {"type": "Lighter", "defaultSprite": f"lighter_body_{i}"}],
+            "children": [{"name": "Cap", "components": [{"type": "SpriteRenderer", "sprite": f"lighter_cap_{i}"}]}]}
+
+
+def taser_template():
+    return {
+        "name": "Taser",
+        "active": False,
+        "position": [0, ITEM_Y],
+        "scale": TASER_SCALE,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "taser_0", "sortingOrder": 10},
+            {"type": "Taser", "particleEffect": "Gameplay/World/Effects/Sparks",
+             "transformParent": "Gameplay/World/Effects/Anchors", "flickerer": "Gameplay/HUD/Overlays/Taser0",
+             "clip": "spark", "defaultSprite": "taser_0"},
+        ],
+    }
 
 
 def taser(k, index):
-    return obj(f"Taser{k}", [
-        {"type": "SpriteRenderer", "sprite": f"taser_{k}", "sortingOrder": 10},
-        {"type": "Taser", "particleEffect": "Gameplay/World/Effects/Sparks",
-         "transformParent": "Gameplay/World/Effects/Anchors", "flickerer": f"Gameplay/HUD/Overlays/Taser{k}",
-         "clip": "spark", "defaultSprite": f"taser_{k}"},
-    ], active=False, position=(0, ITEM_Y), scale=TASER_SCALE)
+    return {"name": f"Taser{k}", "from": "Taser",
+            "components": [{"type": "SpriteRenderer", "sprite": f"taser_{k}"},
+                           {"type": "Taser", "flickerer": f"Gameplay/HUD/Overlays/Taser{k}",
+                            "defaultSprite": f"taser_{k}"}]}
+
+
+def trimmer_template():
+    return {
+        "name": "Trimmer",
+        "active": False,
+        "position": [0, ITEM_Y],
+        "scale": TRIMMER_SCALE,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "trimmer_0", "sortingOrder": 10},
+            {"type": "Trimmer", "flickerer": "Gameplay/HUD/Overlays/Trimmer0", "clip": "trimmer_buzz",
+             "defaultSprite": "trimmer_0"},
+            {"type": "Animator", "controller": "trimmer_buzz", "enabled": False},
+        ],
+    }
 
 
 def trimmer(k):
-    return obj(f"Trimmer{k}", [
-        {"type": "SpriteRenderer", "sprite": f"trimmer_{k}", "sortingOrder": 10},
-        {"type": "Trimmer", "flickerer": f"Gameplay/HUD/Overlays/Trimmer{k}", "clip": "trimmer_buzz",
-         "defaultSprite": f"trimmer_{k}"},
-        {"type": "Animator", "controller": "trimmer_buzz", "enabled": False},
-    ], active=False, position=(0, ITEM_Y), scale=TRIMMER_SCALE)
+    return {"name": f"Trimmer{k}", "from": "Trimmer",
+            "components": [{"type": "SpriteRenderer", "sprite": f"trimmer_{k}"},
+                           {"type": "Trimmer", "flickerer": f"Gameplay/HUD/Overlays/Trimmer{k}",
+                            "defaultSprite": f"trimmer_{k}"}]}
 
 
 def effects(count):
@@ -178,15 +217,27 @@ def world():
 # ---------------------------------------------------------------------------------------------
 # Gameplay interface
 
+def overlay_template():
+    return {"name": "Overlay", "from": "ui/FullScreen", "active": False,
+            "addComponents": [image("overlay_flash", color=[1, 1, 1, 0], raycastTarget=False),
+                              {"type": "Flickerer", "cp": "Gameplay/HUD/Palette/Colors/Strip"},
+                              {"type": "Animator", "controller": "overlay_flicker"}]}
+
+
 def overlay(name, sprite, controller):
-    return obj(name, [stretch(), image(sprite, color=[1, 1, 1, 0], raycastTarget=False),
-                      {"type": "Flickerer", "cp": "Gameplay/HUD/Palette/Colors/Strip"},
-                      {"type": "Animator", "controller": controller}], active=False)
+    return {"name": name, "from": "Overlay",
+            "components": [{"type": "Image", "sprite": sprite}, {"type": "Animator", "controller": controller}]}
+
+
+def icon_template():
+    return {"name": "Icon", "from": "ui/Button",
+            "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [150, 150]}]}
 
 
 def icon(name, sprite, op, x):
-    return obj(name, [rect((1, 1), size=(150, 150)), image(sprite),
-                      button(bind("GameplayController", "GamePlayController", op))], position=(x, -110))
+    return {"name": name, "from": "Icon", "position": [x, -110],
+            "components": [{"type": "Image", "sprite": sprite},
+                           {"type": "Button", "onClick": [bind("GameplayController", "GamePlayController", op)]}]}
 
 
 def hud():
@@ -259,20 +310,38 @@ def hud():
 # ---------------------------------------------------------------------------------------------
 # Menu: the category selection and the three collections
 
-def card(index, name, art, lighter_index=None):
-    cvm = "Menu"
+def card_templates():
+    base = {"name": "GadgetCard", "from": "ui/Button",
+            "components": [{"type": "RectTransform", "sizeDelta": [280, 370]},
+                           {"type": "Image", "sprite": "gadget_card", "preserveAspect": False}],
+            "addChildren": [{"name": "Name", "from": "ui/Label", "position": [0, -147],
+                             "components": [{"type": "RectTransform", "sizeDelta": [270, 50]},
+                                            {"type": "Text", "fontSize": 30, "color": "#ffd9a8"}]}]}
+    pic = lambda name, size, pos, sprite: {"name": name, "from": "ui/Picture", "position": list(pos),  # noqa: E731
+                                           "components": [{"type": "RectTransform", "sizeDelta": list(size)},
+                                                          {"type": "Image", "sprite": sprite}]}
+    lighter_card = {"name": "LighterCard", "from": "GadgetCard",
+                    "addChildren": [pic("Body", (160, 240), (0, 20), "lighter_body_0"),
+                                    pic("Cap", (160, 80), (0, 100), "lighter_cap_0")]}
+    taser_card = {"name": "TaserCard", "from": "GadgetCard",
+                  "addChildren": [pic("Body", (170, 294), (0, 30), "taser_0")]}
+    trimmer_card = {"name": "TrimmerCard", "from": "GadgetCard",
+                    "addChildren": [pic("Body", (136, 300), (0, 30), "trimmer_0")]}
+    return [base, lighter_card, taser_card, trimmer_card]
+
+
+def card(index, name, kind, sprite_index, lighter_index=None):
     binds = []
     if lighter_index is not None:
-        binds.append(bind(cvm, "CollectionViewsManager", "SelectLighterTorot", lighter_index))
-    binds.append(bind(cvm, "CollectionViewsManager", "SetObject", index))
-    return obj(f"Card{index}", [rect(size=(280, 370)), image("gadget_card"), button(*binds)], art + [
-        obj("Name", [rect((0.5, 0), size=(270, 50)), text(name, 30, "#ffd9a8")], position=(0, 38)),
-    ])
-
-
-def lighter_art(i):
-    return [obj("Body", [rect(size=(160, 240)), image(f"lighter_body_{i}", raycastTarget=False)], position=(0, 20)),
-            obj("Cap", [rect(size=(160, 80)), image(f"lighter_cap_{i}", raycastTarget=False)], position=(0, 100))]
+        binds.append(bind("Menu", "CollectionViewsManager", "SelectLighterTorot", lighter_index))
+    binds.append(bind("Menu", "CollectionViewsManager", "SetObject", index))
+    children = [{"name": "Name", "components": [{"type": "Text", "text": name}]},
+                {"name": "Body", "components": [{"type": "Image", "sprite": f"{kind}_{sprite_index}"
+                                                 if kind != "lighter" else f"lighter_body_{sprite_index}"}]}]
+    if kind == "lighter":
+        children.append({"name": "Cap", "components": [{"type": "Image", "sprite": f"lighter_cap_{sprite_index}"}]})
+    return {"name": f"Card{index}", "from": kind.capitalize() + "Card",
+            "components": [{"type": "Button", "onClick": binds}], "children": children}
 
 
 def grid(name, cards, active=False):
@@ -292,13 +361,11 @@ def category(name, label, sprite_art, binds, y):
 
 def menu():
     cvm = "Menu"
-    cards_l = [card(i, n, lighter_art(i), lighter_index=i) for i, n in enumerate(LIGHTERS)]
+    cards_l = [card(i, n, "lighter", i, lighter_index=i) for i, n in enumerate(LIGHTERS)]
     base = len(LIGHTERS)
-    cards_t = [card(base + k, n, [obj("Body", [rect(size=(170, 294)), image(f"taser_{k}", raycastTarget=False)],
-                                      position=(0, 30))]) for k, n in enumerate(TASERS)]
+    cards_t = [card(base + k, n, "taser", k) for k, n in enumerate(TASERS)]
     base += len(TASERS)
-    cards_r = [card(base + k, n, [obj("Body", [rect(size=(136, 300)), image(f"trimmer_{k}", raycastTarget=False)],
-                                      position=(0, 30))]) for k, n in enumerate(TRIMMERS)]
+    cards_r = [card(base + k, n, "trimmer", k) for k, n in enumerate(TRIMMERS)]
 
     def show(v):
         return bind(f"Menu/{v}", "ActiveToggle", "Show")
@@ -408,6 +475,8 @@ def scene():
             menu(),
             splash(),
         ],
+        "templates": [lighter_template(), taser_template(), trimmer_template(), overlay_template(),
+                      icon_template()] + card_templates(),
     }
 
 
@@ -481,10 +550,22 @@ def animations():
     return a
 
 
+def dumps(value, indent=0, width=110):
+    """JSON with short arrays and objects kept on one line, as the other scene files are written."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if not isinstance(value, (dict, list)) or len(flat) + indent <= width:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        inner = [pad + dumps(v, indent + 2, width) for v in value]
+        return "[\n" + ",\n".join(inner) + "\n" + " " * indent + "]"
+    inner = [pad + json.dumps(k) + ": " + dumps(v, indent + 2, width) for k, v in value.items()]
+    return "{\n" + ",\n".join(inner) + "\n" + " " * indent + "}"
+
+
 def write_json(path, data):
     with open(path, "w") as fh:
-        json.dump(data, fh, indent=1)
-        fh.write("\n")
+        fh.write(dumps(data) + "\n")
 
 
 def main():
