@@ -177,11 +177,11 @@ int runWindowed(const Options& o) {
     World& w = r.world;
     if (auto status = buildWorld(o, w, nullptr)) return *status;
     engine::Engine& engine = *w.engine;
-    attachWindowServices(engine, o);
+    engine::sdl::WindowOptions window;
+    attachWindowServices(engine, o, window);
     r.media.emplace(engine);
     engine.setSlot<engine::AudioBackend>(engine::sdl::makeMixerAudio(*w.assets, engine.log()));
     engine.loadScene(o.scene);
-    engine::sdl::WindowOptions window;
     window.width = o.width;
     window.height = o.height;
     window.screenshotFrame = o.screenshotFrame;

@@ -1,6 +1,7 @@
 // Which backend each outside service gets, headless and in a window.
 #include "app/Services.h"
 
+#include "app/Devices.h"
 #include "engine/core/Engine.h"
 #include "standins/Install.h"
 
@@ -12,9 +13,8 @@ void attachHeadlessServices(engine::Engine& engine, const Options& options, engi
     // The ad networks, consent, analytics, attribution and game analytics attach theirs here.
 }
 
-void attachWindowServices(engine::Engine&, const Options&) {
-    // No real torch or vibrator backend yet: platform::service<Torch|Haptics> gives the
-    // do-nothing defaults. A real backend is attached here with platform::attach.
+void attachWindowServices(engine::Engine& engine, const Options&, engine::sdl::WindowOptions& window) {
+    attachWindowDevices(engine, window);
 }
 
 }  // namespace app

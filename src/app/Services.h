@@ -9,6 +9,10 @@ class Engine;
 class Trace;
 }  // namespace engine
 
+namespace engine::sdl {
+struct WindowOptions;
+}
+
 namespace standins {
 class Catalog;
 }
@@ -20,8 +24,9 @@ namespace app {
 void attachHeadlessServices(engine::Engine& engine, const Options& options, engine::Trace* trace,
                             standins::Catalog& catalog);
 
-// A window run: the real backends where the machine has them (torch and vibrator backends
-// plug in here), else each interface's do-nothing default.
-void attachWindowServices(engine::Engine& engine, const Options& options);
+// A window run: the real backends where the machine has them, else each interface's do-nothing
+// default. The torch may draw into the window (a desktop's screen flash), so it gets the
+// window's options to set up.
+void attachWindowServices(engine::Engine& engine, const Options& options, engine::sdl::WindowOptions& window);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct WindowOptions {
     std::optional<int64_t> screenshotFrame;
     std::filesystem::path screenshotFile;
     std::optional<double> quitAfterSeconds;
+    // Wraps the window's renderer (the desktop torch draws its flash over the scene this way);
+    // called once, the result lives as long as the window.
+    std::function<std::unique_ptr<RenderBackend>(RenderBackend& window)> decorateRenderer;
 };
 
 // Runs the engine in a resizable portrait window with a vsync'd loop until Escape, the close
@@ -43,6 +47,12 @@ public:
     virtual bool savePng(const std::filesystem::path& file) = 0;  // the last drawn frame
 };
 std::unique_ptr<OffscreenRenderer> makeOffscreenRenderer(const Assets& assets, Log& log, Vec2 size);
+
+// Rumble of the first game controller that can, looked up afresh when none is open (so one
+// plugged in later is found). Inert outside runWindow, which starts the controller subsystem.
+bool controllerCanRumble();
+bool rumbleController(float strength, float seconds);  // false: no controller to rumble
+void stopControllerRumble();
 
 // Sound through SDL_mixer; nullptr (after one warning line) when no audio device opens.
 std::unique_ptr<AudioBackend> makeMixerAudio(const Assets& assets, Log& log);

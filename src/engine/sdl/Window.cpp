@@ -10,6 +10,7 @@
 #include "engine/media/overlay/Overlay.h"
 #include "engine/sdl/Accelerometer.h"
 #include "engine/sdl/PointerTranslator.h"
+#include "engine/sdl/Rumble.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine::sdl {
@@ -122,7 +123,9 @@ void WindowLoop::paceTo(Uint64 frameStart, double frequency) const {
 }
 
 int WindowLoop::run() {
-    media_.setRenderBackend(&drawer_);
+    std::unique_ptr<RenderBackend> decorated;
+    if (options_.decorateRenderer) decorated = options_.decorateRenderer(drawer_);
+    media_.setRenderBackend(decorated ? decorated.get() : &drawer_);
     updateScreenSize();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -159,6 +162,7 @@ int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const W
                                SDL_GetError() + ")");
         }
     }
+    closeControllerRumble();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     return status;
 }

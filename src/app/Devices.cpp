@@ -1,0 +1,44 @@
+#include "app/Devices.h"
+
+#include "devices/ForceFeedback.h"
+#include "devices/LedTorch.h"
+#include "devices/ScreenFlash.h"
+#include "engine/core/Engine.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+#include "platform/Torch.h"
+
+namespace app {
+
+namespace {
+
+void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window) {
+    if (auto led = devices::probeLedTorch(engine.log())) {
+        platform::attach<platform::Torch>(engine, std::move(led));
+        return;
+    }
+    auto& flash = platform::attach<platform::Torch>(engine, std::make_unique<devices::ScreenFlashTorch>());
+    window.decorateRenderer = [&flash](engine::RenderBackend& inner) -> std::unique_ptr<engine::RenderBackend> {
+        return std::make_unique<devices::ScreenFlashRenderer>(inner, flash);
+    };
+}
+
+void attachHaptics(engine::Engine& engine) {
+    auto chain = std::make_unique<devices::FirstAvailableHaptics>();
+    auto controller = std::make_unique<devices::CallbackHaptics>();
+    controller->start = engine::sdl::rumbleController;
+    controller->halt = engine::sdl::stopControllerRumble;
+    controller->present = engine::sdl::controllerCanRumble;
+    chain->add(std::move(controller));
+    chain->add(devices::probeForceFeedback(engine.log()));
+    platform::attach<platform::Haptics>(engine, std::move(chain));
+}
+
+}  // namespace
+
+void attachWindowDevices(engine::Engine& engine, engine::sdl::WindowOptions& window) {
+    attachTorch(engine, window);
+    attachHaptics(engine);
+}
+
+}  // namespace app
