@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Writes PNGs of the menu, the smoking and vape scenes and the rolling workshop into out/screenshots/
-# by running the app headless over the scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
+# Writes PNGs of the menu, the smoking and vape scenes, the rolling workshop and the gadget
+# collection (its category and item grids, a lit lighter, a held taser and trimmer, the colour
+# picker, the battery warning) into out/screenshots/ by running the app headless over the
+# scenario files in tools/screenshots/. Usage: scripts/screenshots.sh [path/to/smoulder]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
