@@ -269,20 +269,33 @@ def taser_doc(i):
 
 
 def arc_doc(k):
-    d = Doc(f"arc_{k}", 200, 80, "an electric arc between two electrodes 72 px apart (additive, tinted)")
+    d = Doc(f"arc_{k}", 200, 100, "an electric arc between two electrodes 72 px apart (additive, tinted)")
     r = rng(100 + k)
-    pts = [(64, 40)]
-    for j in range(1, 8):
-        pts.append((64 + j * 9, 40 + r.uniform(-22, 22)))
-    pts.append((136, 40))
-    bolt = poly(pts, close=False)
-    branch = poly([pts[3], (pts[3][0] + r.uniform(-8, 8), pts[3][1] + r.uniform(-30, 30)),
-                   (pts[3][0] + r.uniform(-24, 24), pts[3][1] + r.uniform(-36, 36))], close=False)
-    d.add(el("ellipse", cx=100, cy=40, rx=90, ry=38, fill=d.rad([(0, "#ffffff", 0.45), (100, "#ffffff", 0)])))
-    for w, op in ((14, 0.18), (8, 0.35), (3.5, 1.0)):
-        d.add(el("path", d=bolt, fill="none", stroke="#ffffff", stroke_width=w, opacity=op, stroke_linejoin="round",
-                 stroke_linecap="round"))
-    d.add(el("path", d=branch, fill="none", stroke="#ffffff", stroke_width=2, opacity=0.7, stroke_linecap="round"))
+
+    def bolt(amp, seed_shift):
+        pts = [(64, 50)]
+        for j in range(1, 10):
+            pts.append((64 + j * 7.2, 50 + r.uniform(-amp, amp) * math.sin(math.pi * j / 10)))
+        pts.append((136, 50))
+        return pts
+
+    main = bolt(30, 0)
+    second = bolt(22, 1)
+    d.add(el("ellipse", cx=100, cy=50, rx=96, ry=46, fill=d.rad([(0, "#ffffff", 0.55), (45, "#ffffff", 0.18),
+                                                               (100, "#ffffff", 0)])))
+    for pts, scale in ((main, 1.0), (second, 0.6)):
+        path = poly(pts, close=False)
+        for w, op in ((18 * scale, 0.14), (9 * scale, 0.3), (4.5 * scale, 0.75), (2 * scale, 1.0)):
+            d.add(el("path", d=path, fill="none", stroke="#ffffff", stroke_width=w, opacity=op,
+                     stroke_linejoin="round", stroke_linecap="round"))
+    for j in (3, 6):
+        x, y = main[j]
+        fork = poly([(x, y), (x + r.uniform(-10, 10), y + r.uniform(-26, 26)),
+                     (x + r.uniform(-22, 22), y + r.choice((-1, 1)) * r.uniform(30, 44))], close=False)
+        d.add(el("path", d=fork, fill="none", stroke="#ffffff", stroke_width=2.4, opacity=0.85,
+                 stroke_linecap="round", stroke_linejoin="round"))
+    for x in (64, 136):
+        d.add(el("circle", cx=x, cy=50, r=10, fill=d.rad([(0, "#ffffff", 1), (100, "#ffffff", 0)])))
     return d
 
 

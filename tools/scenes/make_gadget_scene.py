@@ -107,8 +107,10 @@ def lighter_template():
                 {"type": "StopAnima"},
             ], position=HINGE),
             obj("Flame", [{"type": "Animator", "controller": "flame"}], [
+                obj("Light", [{"type": "SpriteRenderer", "sprite": "flame_glow", "sortingOrder": -50, "additive": True,
+                               "color": [1, 0.7, 0.4, 0.45]}], position=(0, 0.4), scale=3.6),
                 obj("Glow", [{"type": "SpriteRenderer", "sprite": "flame_glow", "sortingOrder": 9, "additive": True,
-                              "color": [1, 0.85, 0.6, 0.8]}], position=(0, 0.75), scale=1.1),
+                              "color": [1, 0.85, 0.6, 0.9]}], position=(0, 0.75), scale=1.1),
                 obj("Core", [{"type": "SpriteRenderer", "sprite": "flame_core", "sortingOrder": 11, "additive": True,
                               "pivot": [0.5, 0.02]}], scale=[0.55, 0.6, 1]),
                 obj("Sparks", [sparks_emitter(playOnAwake=True, looping=False, duration=0.15, maxParticles=40,
@@ -184,20 +186,22 @@ def effects(count):
     anchors = [obj(f"Anchor{i}", [], position=tip if len(LIGHTERS) <= i < len(LIGHTERS) + len(TASERS) else (0, 0))
                for i in range(count)]
     sparks = obj("Sparks", [
-        sparks_emitter(playOnAwake=True, looping=True, maxParticles=260, emissionRate=150, startLifetime=0.32,
-                       lifetimeSpread=0.14, startSpeed=3.2, speedSpread=1.8, direction=90, directionSpread=180,
-                       startSize=0.075, endSize=0.01, startAlpha=1, endAlpha=0, gravity=[0, -5], drag=1.5,
-                       emitBox=[0.7, 0.12], sortingOrder=14, startColor=[0.6, 0.85, 1, 1]),
+        sparks_emitter(playOnAwake=True, looping=True, maxParticles=320, emissionRate=190, startLifetime=0.38,
+                       lifetimeSpread=0.18, startSpeed=3.8, speedSpread=2.2, direction=90, directionSpread=180,
+                       startSize=0.11, endSize=0.015, startAlpha=1, endAlpha=0, gravity=[0, -6], drag=1.2,
+                       emitBox=[0.75, 0.14], sortingOrder=14, startColor=[0.6, 0.85, 1, 1]),
     ], [
-        obj("Glow", [{"type": "SpriteRenderer", "sprite": "flame_glow", "sortingOrder": 13, "additive": True,
-                      "color": [0.45, 0.7, 1, 0.7]}], scale=[1.2, 0.8, 1]),
+        obj("Glow", [sparks_emitter(sprite="particle_soft", playOnAwake=True, looping=True, maxParticles=24,
+                                    emissionRate=24, startLifetime=0.16, lifetimeSpread=0.06, startSpeed=0,
+                                    directionSpread=180, startSize=1.5, endSize=2.0, startAlpha=0.2, endAlpha=0,
+                                    emitBox=[0.2, 0.1], sortingOrder=13, startColor=[0.6, 0.85, 1, 1])]),
         obj("Arc", [{"type": "SpriteRenderer", "sprite": "arc_0", "sortingOrder": 15, "additive": True,
-                     "color": [0.75, 0.9, 1, 1]},
+                     "color": [0.85, 0.95, 1, 1]},
                     {"type": "Animator", "controller": "taser_arc"}], scale=TASER_SCALE),
-        obj("Crackle", [sparks_emitter(playOnAwake=True, looping=True, maxParticles=40, emissionRate=26,
-                                       startLifetime=0.07, lifetimeSpread=0.03, startSpeed=0.2, directionSpread=180,
-                                       startSize=0.55, endSize=0.2, startAlpha=0.8, endAlpha=0,
-                                       emitBox=[0.8, 0.2], sortingOrder=14, startColor=[0.6, 0.85, 1, 1])]),
+        obj("Crackle", [sparks_emitter(playOnAwake=True, looping=True, maxParticles=40, emissionRate=30,
+                                       startLifetime=0.06, lifetimeSpread=0.03, startSpeed=0.2, directionSpread=180,
+                                       startSize=0.45, endSize=0.2, startAlpha=0.55, endAlpha=0,
+                                       emitBox=[0.8, 0.25], sortingOrder=14, startColor=[0.6, 0.85, 1, 1])]),
     ], active=False, position=tip)
     return obj("Effects", [], [obj("Anchors", [], anchors), sparks])
 
@@ -231,7 +235,7 @@ def overlay(name, sprite, controller):
 
 def icon_template():
     return {"name": "Icon", "from": "ui/Button",
-            "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [150, 150]}]}
+            "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [140, 140]}]}
 
 
 def icon(name, sprite, op, x):
@@ -253,10 +257,10 @@ def hud():
             obj("Fill", [rect((0.5, 0.5), size=(264, 62)),
                          image("battery_fill", filled=True, fillOrigin=0, raycastTarget=False)], position=(-10, 0)),
         ], position=(0, -260)),
-        icon("Sound", "icon_sound", "ToggleSoundPressed", -520),
-        icon("Haptics", "icon_haptics", "ToggleHapticPressed", -370),
-        icon("Flash", "icon_flash", "ToggleFlashPressed", -220),
-        icon("PhotoSafe", "icon_photosafe", "TogglePhotoSafePressed", -70),
+        icon("Sound", "icon_sound", "ToggleSoundPressed", -545),
+        icon("Haptics", "icon_haptics", "ToggleHapticPressed", -395),
+        icon("Flash", "icon_flash", "ToggleFlashPressed", -245),
+        icon("PhotoSafe", "icon_photosafe", "TogglePhotoSafePressed", -95),
     ])
     palette = obj("Palette", [rect((0.5, 0), size=(1000, 360), pivot=(0.5, 0))], [
         obj("Button", [rect((1, 0), size=(150, 150)), image("icon_palette"),
@@ -265,7 +269,8 @@ def hud():
             obj("Strip", [rect((0.5, 0.5), size=(720, 60)), image("hue_strip"),
                           {"type": "ColorPicker", "output": [0.6, 0.85, 1, 1],
                            "magic": "Gameplay/World/Effects/Sparks",
-                           "particles": ["Gameplay/World/Effects/Sparks/Crackle"]}]),
+                           "particles": ["Gameplay/World/Effects/Sparks/Crackle",
+                                         "Gameplay/World/Effects/Sparks/Glow"]}]),
             obj("Scroller", [rect((0.5, 0.5), size=(720, 60)),
                              {"type": "Scrollbar", "handle": "Gameplay/HUD/Palette/Colors/Scroller/Area/Handle",
                               "direction": "LeftToRight", "size": 0, "value": 0.62}], [
@@ -518,6 +523,8 @@ def animations():
             [(0, 0.75), (0.12, 0.95), (0.3, 0.68), (0.45, 0.9), (0.62, 0.72), (0.78, 0.98), (0.9, 0.75)])},
         {"path": "Glow", "property": "scale", "keys": keys(
             [(0, [1.1, 1.1]), (0.3, [1.2, 1.22]), (0.6, [1.05, 1.06]), (0.9, [1.1, 1.1])])},
+        {"path": "Light", "property": "alpha", "keys": keys(
+            [(0, 0.42), (0.2, 0.5), (0.45, 0.38), (0.7, 0.48), (0.9, 0.42)])},
     ]}
     a["taser_arc.controller"] = {"parameters": [], "states": [{"name": "Crackle", "clip": "taser_arc"}],
                                  "defaultState": "Crackle", "transitions": []}
