@@ -18,7 +18,8 @@ void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window) {
         return;
     }
     auto& flash = platform::attach<platform::Torch>(engine, std::make_unique<devices::ScreenFlashTorch>());
-    window.decorateRenderer = [&flash](engine::RenderBackend& inner) -> std::unique_ptr<engine::RenderBackend> {
+    window.decorateRenderer =
+        [&flash](engine::RenderBackend& inner) -> std::unique_ptr<engine::RenderBackend> {
         return std::make_unique<devices::ScreenFlashRenderer>(inner, flash);
     };
 }

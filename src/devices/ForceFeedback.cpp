@@ -59,7 +59,8 @@ void ForceFeedbackHaptics::stop() {
     (void)!write(fd_, &halt, sizeof(halt));
 }
 
-std::unique_ptr<ForceFeedbackHaptics> probeForceFeedback(engine::Log& log, const std::filesystem::path& root) {
+std::unique_ptr<ForceFeedbackHaptics> probeForceFeedback(engine::Log& log,
+                                                         const std::filesystem::path& root) {
     std::error_code ec;
     std::vector<std::filesystem::path> devices;
     for (const auto& entry : std::filesystem::directory_iterator(root, ec))

@@ -16,7 +16,8 @@ namespace {
 
 bool looksLikeTorch(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("flash") != std::string::npos || lower.find("torch") != std::string::npos;
 }
 
@@ -68,10 +69,13 @@ LedTorch::SessionCall logindBrightness() {
             }
         }
         sd_bus_error err = SD_BUS_ERROR_NULL;
-        const int r = sd_bus_call_method(bus->bus, "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
-                                         "org.freedesktop.login1.Session", "SetBrightness", &err, nullptr, "ssu",
-                                         "leds", name.c_str(), static_cast<uint32_t>(value));
-        if (r < 0) error = std::string("the login manager refused: ") + (err.message ? err.message : std::strerror(-r));
+        const int r =
+            sd_bus_call_method(bus->bus, "org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
+                               "org.freedesktop.login1.Session", "SetBrightness", &err, nullptr, "ssu",
+                               "leds", name.c_str(), static_cast<uint32_t>(value));
+        if (r < 0)
+            error =
+                std::string("the login manager refused: ") + (err.message ? err.message : std::strerror(-r));
         sd_bus_error_free(&err);
         return r >= 0;
     };
@@ -115,7 +119,8 @@ std::unique_ptr<LedTorch> probeLedTorch(engine::Log& log, const std::filesystem:
         log.info("torch: no flash or torch LED under " + root.string());
         return nullptr;
     }
-    log.info("torch: the LED " + led->name + " (brightness up to " + std::to_string(led->maxBrightness) + ")");
+    log.info("torch: the LED " + led->name + " (brightness up to " + std::to_string(led->maxBrightness) +
+             ")");
     return std::make_unique<LedTorch>(*led, writeBrightnessFile, logindBrightness());
 }
 

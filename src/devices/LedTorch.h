@@ -20,7 +20,7 @@ class Log;
 namespace devices {
 
 struct LedInfo {
-    std::string name;          // the LED's folder name, "white:flash"
+    std::string name;           // the LED's folder name, "white:flash"
     std::filesystem::path dir;  // its folder
     int maxBrightness = 1;
 };
@@ -59,6 +59,7 @@ int writeBrightnessFile(const std::filesystem::path& file, int value);
 LedTorch::SessionCall logindBrightness();
 
 // Probes for the phone's LED; nullptr (and one info line) when there is none.
-std::unique_ptr<LedTorch> probeLedTorch(engine::Log& log, const std::filesystem::path& root = "/sys/class/leds");
+std::unique_ptr<LedTorch> probeLedTorch(engine::Log& log,
+                                        const std::filesystem::path& root = "/sys/class/leds");
 
 }  // namespace devices

@@ -28,8 +28,8 @@ void AcclerometerLighter::update() {
 
 Lighter* AcclerometerLighter::chosen() {
     if (itemSel < 0 || itemSel >= static_cast<int>(item.size())) {
-        log().error("AcclerometerLighter: itemSel " + std::to_string(itemSel) + " is not a lighter of the list (" +
-                    std::to_string(item.size()) + " entries)");
+        log().error("AcclerometerLighter: itemSel " + std::to_string(itemSel) +
+                    " is not a lighter of the list (" + std::to_string(item.size()) + " entries)");
         return nullptr;
     }
     return item[static_cast<size_t>(itemSel)].get();

@@ -15,8 +15,8 @@ class Lighter;
 
 class AcclerometerLighter : public engine::Component, public ShakeDetector {
 public:
-    std::vector<engine::Ref<Lighter>> item;  // the lighters a shake can act on
-    static inline int itemSel = 0;           // which of them, set by the collection views
+    std::vector<engine::Ref<Lighter>> item;     // the lighters a shake can act on
+    static inline int itemSel = 0;              // which of them, set by the collection views
     static inline bool isShakePlaying = false;  // a shake-driven cap animation is running
 
     void ActionToRunWhenShakingDevice2();  // the shake toggle

@@ -75,8 +75,9 @@ void CollectionViewsManager::SetObject(int i) {
     r.gameplayContainer->setActive(true);
     engine::GameObject& parent = r.items->gameObject();
     if (i < 0 || i >= parent.childCount()) {
-        log().error("CollectionViewsManager: SetObject(" + std::to_string(i) + "): the items parent has no child " +
-                    std::to_string(i) + " (it has " + std::to_string(parent.childCount()) + ")");
+        log().error("CollectionViewsManager: SetObject(" + std::to_string(i) +
+                    "): the items parent has no child " + std::to_string(i) + " (it has " +
+                    std::to_string(parent.childCount()) + ")");
     } else {
         engine::GameObject& chosen = parent.child(i);
         if (chosen.getComponent<Lighter>()) {

@@ -39,7 +39,8 @@ bool FlashlightPlugin::write(bool lit) {
     std::string error;
     ++writes_;
     if (!platform::service<platform::Torch>(engine()).set(lit, error)) {
-        if (!failing_) log().error("FlashlightPlugin: torch " + std::string(lit ? "on" : "off") + " failed: " + error);
+        if (!failing_)
+            log().error("FlashlightPlugin: torch " + std::string(lit ? "on" : "off") + " failed: " + error);
         failing_ = true;
         if (!lit) offPending_ = true;
         return false;

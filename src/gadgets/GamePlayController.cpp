@@ -105,9 +105,15 @@ void GamePlayController::BackBtnPressed() {
     r.menuContainer->setActive(true);
     r.SelectionContainer->setActive(false);
     switch (ReferenceContainer::lastMenu) {
-        case 1: r.tasersParent->setActive(true); break;
-        case 0: r.lightersParent->setActive(true); break;
-        default: r.trimmersParent->setActive(true); break;
+        case 1:
+            r.tasersParent->setActive(true);
+            break;
+        case 0:
+            r.lightersParent->setActive(true);
+            break;
+        default:
+            r.trimmersParent->setActive(true);
+            break;
     }
     r.flashLight->TurnOff();
 }

@@ -40,7 +40,8 @@ void Lighter::LightUpFlame() {
     flame->setActive(true);
     lighterController->isTapped = true;
     lighterController->islighterOff = false;  // see LighterController::LightItUp
-    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1) ReferenceContainer::shared.flashLight->TurnOn();
+    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1)
+        ReferenceContainer::shared.flashLight->TurnOn();
 }
 
 void Lighter::OnShake1() {

@@ -19,8 +19,8 @@ class RotateObj;
 class Lighter : public ItemManager {
 public:
     engine::Ref<engine::GameObject> flame;
-    engine::Ref<engine::GameObject> capRotator;   // the cap, first child
-    engine::Ref<RotateObj> rot;                   // the cap's rotation
+    engine::Ref<engine::GameObject> capRotator;    // the cap, first child
+    engine::Ref<RotateObj> rot;                    // the cap's rotation
     engine::Ref<engine::Animator> capRotAnimator;  // the cap's animation ("IsRotateBack")
     engine::Ref<LighterController> lighterController;
 

@@ -26,7 +26,8 @@ void LighterController::LightItUp() {
     flame->setActive(true);
     isTapped = true;
     islighterOff = false;
-    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1) ReferenceContainer::shared.flashLight->TurnOn();
+    if (PreferenceManager::GetFlashStatus(engine().settings()) == 1)
+        ReferenceContainer::shared.flashLight->TurnOn();
 }
 
 void LighterController::LightOff() {

@@ -14,9 +14,9 @@ namespace game {
 class LighterController : public engine::Component {
 public:
     engine::Ref<engine::GameObject> flame;
-    bool isTapped = false;     // the lighter is on
-    engine::AudioClip clip;    // played once when the flame lights and when it goes out
-    float flashDelay = 0.3f;   // seconds; never reset
+    bool isTapped = false;      // the lighter is on
+    engine::AudioClip clip;     // played once when the flame lights and when it goes out
+    float flashDelay = 0.3f;    // seconds; never reset
     bool islighterOff = false;  // the going-out sequence has run since the flame last burned
 
     void LightItUp();

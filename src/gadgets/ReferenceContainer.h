@@ -22,20 +22,20 @@ class ItemParentManager;
 class ObjectAudioManager;
 
 struct GadgetRefs {
-    engine::Ref<engine::Image> batteryFiller;             // gauge; its fill amount is the battery
-    engine::Ref<ObjectAudioManager> objAudioManager;      // owner of the shared sound source
-    engine::Ref<engine::GameObject> gameplayContainer;    // where the chosen gadget is used
-    engine::Ref<engine::GameObject> menuContainer;        // the collection views
-    engine::Ref<engine::Scrollbar> colorScroller;         // the colour strip's scroller
-    engine::Ref<engine::GameObject> flickerer;            // the shared flicker overlay
-    engine::Ref<ItemParentManager> items;                 // the items parent
-    engine::Ref<FlashlightPlugin> flashLight;             // the torch bridge
-    engine::Ref<engine::GameObject> lightersParent;       // lighters collection
-    engine::Ref<engine::GameObject> tasersParent;         // tasers collection
-    engine::Ref<engine::GameObject> trimmersParent;       // trimmers collection
-    engine::Ref<engine::GameObject> SelectionContainer;   // category selection panel
-    engine::Ref<engine::CanvasScaler> canvasScaler;       // the interface scaler
-    engine::Ref<engine::GameObject> colorScrollerObj;     // shown for tasers and trimmers
+    engine::Ref<engine::Image> batteryFiller;            // gauge; its fill amount is the battery
+    engine::Ref<ObjectAudioManager> objAudioManager;     // owner of the shared sound source
+    engine::Ref<engine::GameObject> gameplayContainer;   // where the chosen gadget is used
+    engine::Ref<engine::GameObject> menuContainer;       // the collection views
+    engine::Ref<engine::Scrollbar> colorScroller;        // the colour strip's scroller
+    engine::Ref<engine::GameObject> flickerer;           // the shared flicker overlay
+    engine::Ref<ItemParentManager> items;                // the items parent
+    engine::Ref<FlashlightPlugin> flashLight;            // the torch bridge
+    engine::Ref<engine::GameObject> lightersParent;      // lighters collection
+    engine::Ref<engine::GameObject> tasersParent;        // tasers collection
+    engine::Ref<engine::GameObject> trimmersParent;      // trimmers collection
+    engine::Ref<engine::GameObject> SelectionContainer;  // category selection panel
+    engine::Ref<engine::CanvasScaler> canvasScaler;      // the interface scaler
+    engine::Ref<engine::GameObject> colorScrollerObj;    // shown for tasers and trimmers
 };
 
 class ReferenceContainer : public engine::Component, public GadgetRefs {

@@ -1,9 +1,9 @@
 // The gadget collection's component list.
 #include "engine/media/anim/Animator.h"
 #include "engine/media/audio/AudioSource.h"
-#include "engine/media/render/Renderers.h"
 #include "engine/media/fx/ParticleSystem.h"
 #include "engine/media/render/Colliders.h"
+#include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Codecs.h"
 #include "engine/scene/Registry.h"

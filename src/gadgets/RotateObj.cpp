@@ -62,8 +62,9 @@ void RotateObj::touch(engine::Vec2 m, bool wentDown) {
         if (onCap) {
             screenPos = cam->worldToScreen(gameObject().position());
             const float r = gameObject().rotation() / kDegrees;
-            angleOffset = (std::atan2(std::sin(r), std::cos(r)) - std::atan2(m.y - screenPos.y, m.x - screenPos.x)) *
-                          kDegrees;
+            angleOffset =
+                (std::atan2(std::sin(r), std::cos(r)) - std::atan2(m.y - screenPos.y, m.x - screenPos.x)) *
+                kDegrees;
             if (auto* a = gameObject().getComponent<engine::Animator>()) a->setEnabled(false);
         }
     }

@@ -59,7 +59,8 @@ void Taser::update() {
         buzz_.release(engine());
     if ((flash == 0 && haptics == 0) || !isItemTapped) return;
     if (flash == 1) {
-        if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay) ReferenceContainer::shared.flashLight->Toggle();
+        if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay)
+            ReferenceContainer::shared.flashLight->Toggle();
         flashDelay -= engine().time().deltaTime;
     }
     if (flash == 0) {

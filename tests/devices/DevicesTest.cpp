@@ -3,10 +3,10 @@
 // flash, and the vibrator chain.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "devices/ForceFeedback.h"
 #include "devices/LedTorch.h"
@@ -77,8 +77,9 @@ TEST(LedTorch, ARefusedFileGoesThroughTheLoginManager) {
     EXPECT_TRUE(torch.set(false, error)) << "a failed off is tried again";
     EXPECT_EQ(session, (std::vector<std::string>{"white:flash=7", "white:flash=0", "white:flash=0"}));
 
-    devices::LedTorch broken({"white:flash", "/nowhere", 1}, [](const fs::path&, int) { return EIO; },
-                             [](const std::string&, int, std::string&) { return true; });
+    devices::LedTorch broken(
+        {"white:flash", "/nowhere", 1}, [](const fs::path&, int) { return EIO; },
+        [](const std::string&, int, std::string&) { return true; });
     EXPECT_FALSE(broken.set(true, error));
     EXPECT_EQ(error, "white:flash: cannot write its brightness: Input/output error");
     EXPECT_FALSE(broken.throughSession()) << "only a permission refusal goes to the login manager";

@@ -22,10 +22,12 @@ TEST(GadgetAppTrace, SettingsFlippedInOneRunAreReadBackInTheNext) {
                             dir.path / "data");
     ASSERT_EQ(first.status, 0);
     std::vector<std::pair<std::string, int>> writes;
-    for (const auto& e : first.ofKind("settings")) writes.emplace_back(e["key"], std::stoi(e["value"].dump()));
+    for (const auto& e : first.ofKind("settings"))
+        writes.emplace_back(e["key"], std::stoi(e["value"].dump()));
     const std::vector<std::pair<std::string, int>> expected = {
         {"currentItem", 8}, {"soundStatus", 0}, {"flashStatus", 0}, {"photoSafeStatus", 1}};
-    for (const auto& w : expected) EXPECT_NE(std::find(writes.begin(), writes.end(), w), writes.end()) << w.first;
+    for (const auto& w : expected)
+        EXPECT_NE(std::find(writes.begin(), writes.end(), w), writes.end()) << w.first;
 
     AppTrace second = runApp(dir.path,
                              "at 2f call MainMenuManager.LightScene\n"
@@ -54,7 +56,8 @@ TEST(GadgetAppTrace, APutOutFlameStopsItsRoarBeforeTheClick) {
     for (const auto& e : run.ofKind("sound"))
         if (e["frame"].get<int>() >= 10 && e["source"] == "Audio")
             late.push_back(e["op"].get<std::string>() + " " + e["clip"].get<std::string>());
-    EXPECT_EQ(late, (std::vector<std::string>{"play flame_roar", "stop flame_roar", "oneshot lighter_click"}));
+    EXPECT_EQ(late,
+              (std::vector<std::string>{"play flame_roar", "stop flame_roar", "oneshot lighter_click"}));
 }
 
 }  // namespace gametest

@@ -76,14 +76,16 @@ TEST(CollectionViews, BadIndicesAreLoggedAndSurvived) {
     GadgetWorld w;
     auto& views = w.get<game::CollectionViewsManager>("Menu");
     views.SetObject(40);
-    EXPECT_EQ(w.count("error: CollectionViewsManager: SetObject(40): the items parent has no child 40 (it has 12)"),
-              1);
+    EXPECT_EQ(
+        w.count("error: CollectionViewsManager: SetObject(40): the items parent has no child 40 (it has 12)"),
+        1);
     views.messageSprites.resize(1);
     w.get<game::GamePlayController>("GameplayController").BackBtnPressed();
     views.SetObject(GadgetWorld::kNightPatrol);
-    EXPECT_EQ(w.count("error: CollectionViewsManager: no message sprite 1 (the list has 1); the message stays as "
-                      "it was"),
-              1);
+    EXPECT_EQ(
+        w.count("error: CollectionViewsManager: no message sprite 1 (the list has 1); the message stays as "
+                "it was"),
+        1);
     EXPECT_EQ(game::ReferenceContainer::lastMenu, 1) << "the rest of the choice goes on";
 }
 
@@ -166,14 +168,14 @@ TEST(ColorPicker, ReadsTheStripUnderTheHandleAndNeverPastItsEnds) {
     auto& scroller = w.get<engine::Scrollbar>("Gameplay/HUD/Palette/Colors/Scroller");
     auto& picker = w.get<game::ColorPicker>("Gameplay/HUD/Palette/Colors/Strip");
     auto& sparks = w.get<engine::ParticleSystem>("Gameplay/World/Effects/Sparks");
-    const std::pair<float, engine::Color> ends[] = {{0.0f, {1, 0, 0, 25 / 255.0f}},
-                                                    {1.0f, {1, 1, 1, 200 / 255.0f}},
-                                                    {0.5f, {0, 1, 1, 125 / 255.0f}}};
+    const std::pair<float, engine::Color> ends[] = {
+        {0.0f, {1, 0, 0, 25 / 255.0f}}, {1.0f, {1, 1, 1, 200 / 255.0f}}, {0.5f, {0, 1, 1, 125 / 255.0f}}};
     for (auto [value, texel] : ends) {
         scroller.setValue(value);
         w.frames(1);
         EXPECT_EQ(picker.output, texel) << value;
-        EXPECT_EQ(sparks.startColor(), (engine::Color{texel.r, texel.g, texel.b, 1})) << "emitters take it opaque";
+        EXPECT_EQ(sparks.startColor(), (engine::Color{texel.r, texel.g, texel.b, 1}))
+            << "emitters take it opaque";
     }
     EXPECT_EQ(game::ColorPicker::texelAt(360.0f, 720.0f, 8), 7) << "the right edge is the last texel";
     EXPECT_EQ(game::ColorPicker::texelAt(-360.0f, 720.0f, 8), 0);
@@ -208,10 +210,11 @@ TEST(Flickerer, WithStrobesLimitedItsAlphaChangesAtMostSixTimesASecond) {
             if (overlay.color().a != last) ++changes;
             last = overlay.color().a;
         }
-        if (safe)
+        if (safe) {
             EXPECT_LE(changes, 6);
-        else
+        } else {
             EXPECT_GT(changes, 30) << "the overlay's own flicker";
+        }
     }
 }
 

@@ -58,14 +58,20 @@ TEST(Taser, HeldUnderEachFlashAndHapticsSetting) {
         } else {
             EXPECT_TRUE(on.empty());
         }
-        if (h.flash == 1 || h.haptics == 1) EXPECT_EQ(w.at(kShared).activeSelf(), h.sharedOverlay);
+        if (h.flash == 1 || h.haptics == 1) {
+            EXPECT_EQ(w.at(kShared).activeSelf(), h.sharedOverlay);
+        }
         EXPECT_EQ(!w.haptics->calls.empty(), h.vibrates);
-        if (h.vibrates) EXPECT_EQ(w.haptics->calls.front(), "vibrate 1.00 1.00");
+        if (h.vibrates) {
+            EXPECT_EQ(w.haptics->calls.front(), "vibrate 1.00 1.00");
+        }
         release(w);
         EXPECT_FALSE(w.torch->lit);
         EXPECT_FALSE(w.at("Gameplay/World/Effects/Sparks").activeSelf());
         EXPECT_FALSE(w.at("Gameplay/HUD/Overlays/Taser0").activeSelf());
-        if (h.vibrates) EXPECT_EQ(w.haptics->calls.back(), "stop");
+        if (h.vibrates) {
+            EXPECT_EQ(w.haptics->calls.back(), "stop");
+        }
     }
 }
 
@@ -101,12 +107,12 @@ TEST(Trimmer, HeldUnderEachFlashAndHapticsSetting) {
         EXPECT_TRUE(w.torch->calls.empty()) << "a trimmer never uses the torch";
         EXPECT_EQ(w.at(kShared).activeSelf(), h.sharedOverlay);
         EXPECT_TRUE(w.at("Gameplay/HUD/Overlays/Trimmer0").activeSelf());
-        if (h.vibrates)
-            EXPECT_EQ(w.haptics->calls, (std::vector<std::string>{"vibrate 0.45 1.00"}));
-        else
-            EXPECT_TRUE(w.haptics->calls.empty());
+        const std::vector<std::string> started{"vibrate 0.45 1.00"};
+        EXPECT_EQ(w.haptics->calls, h.vibrates ? started : std::vector<std::string>{});
         w.frames(30);  // a held vibration is renewed before it runs out
-        if (h.vibrates) EXPECT_EQ(w.haptics->calls.size(), 2u);
+        if (h.vibrates) {
+            EXPECT_EQ(w.haptics->calls.size(), 2u);
+        }
         const bool sharedBefore = w.at(kShared).activeSelf();
         release(w);
         EXPECT_FALSE(w.at("Gameplay/HUD/Overlays/Trimmer0").activeSelf());
@@ -155,9 +161,10 @@ TEST(Taser, SparksMoveToTheAnchorOfItsIndexAndAMissingAnchorIsLogged) {
     w.engine->destroy(w.at("Gameplay/World/Effects/Anchors/Anchor8"));
     w.frames(1);
     press(w);
-    EXPECT_EQ(w.count("error: Taser on Gameplay/World/Items/Taser2: Gameplay/World/Effects/Anchors has no spark "
-                      "anchor 8 (it has 8); the sparks stay where they are"),
-              1);
+    EXPECT_EQ(
+        w.count("error: Taser on Gameplay/World/Items/Taser2: Gameplay/World/Effects/Anchors has no spark "
+                "anchor 8 (it has 8); the sparks stay where they are"),
+        1);
     EXPECT_TRUE(w.at("Gameplay/World/Effects/Sparks").activeSelf()) << "the rest of the press goes on";
 }
 
@@ -167,14 +174,16 @@ TEST(ItemParentManager, IndicesOutsideTheListAreLoggedAndSurvived) {
     w.frames(1);
     auto& items = w.get<game::ItemParentManager>("Gameplay/World/Items");
     items.SetItemActive(12);
-    EXPECT_EQ(w.count("error: ItemParentManager: SetItemActive(12): there is no item 12 (the list has 12); none "
-                      "shown"),
-              1);
+    EXPECT_EQ(
+        w.count("error: ItemParentManager: SetItemActive(12): there is no item 12 (the list has 12); none "
+                "shown"),
+        1);
     items.activeItemInd = -1;
     press(w);  // the touch area with no active item does nothing
     release(w);
     w.get<game::GamePlayController>("GameplayController").BackBtnPressed();
-    EXPECT_EQ(w.count("error: GamePlayController.BackBtnPressed: there is no active item -1 (the list has 12)"), 1);
+    EXPECT_EQ(
+        w.count("error: GamePlayController.BackBtnPressed: there is no active item -1 (the list has 12)"), 1);
     EXPECT_TRUE(w.at("Menu").activeSelf()) << "back still returns to the collection";
     EXPECT_EQ(w.errors(), 2);
 }

@@ -44,7 +44,9 @@ struct LighterWorld : GadgetWorld {
         const float r = degrees / 57.29578f;
         return {hinge.x + radius * std::cos(r), hinge.y + radius * std::sin(r)};
     }
-    void pointer(engine::PointerInput::Kind kind, engine::Vec2 at) { engine->input().pushPointer({kind, at}); }
+    void pointer(engine::PointerInput::Kind kind, engine::Vec2 at) {
+        engine->input().pushPointer({kind, at});
+    }
 };
 
 }  // namespace
@@ -151,8 +153,9 @@ TEST(Lighter, ABurningLighterDrainsAFixedAmountEachFrame) {
 // The cap's release snap: above 275 or exactly 0 closes, anything else opens.
 TEST(RotateObj, ReleaseSnapTable) {
     LighterWorld w;
-    const std::vector<std::pair<float, float>> table = {
-        {0, 0}, {1, 250}, {250, 250}, {260, 250}, {275, 250}, {275.5f, 0}, {300, 0}, {-100, 250}, {-85.5f, 250}, {-84.5f, 0}};
+    const std::vector<std::pair<float, float>> table = {{0, 0},        {1, 250},    {250, 250}, {260, 250},
+                                                        {275, 250},    {275.5f, 0}, {300, 0},   {-100, 250},
+                                                        {-85.5f, 250}, {-84.5f, 0}};
     for (auto [written, snapped] : table) {
         w.cap().setLocalEulerAngles({0, 0, written});
         w.pointer(engine::PointerInput::Kind::Down, {5, 5});  // far from the cap

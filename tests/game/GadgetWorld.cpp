@@ -29,7 +29,8 @@ std::vector<int64_t> FakeTorch::onFrames() const {
 }
 
 void FakeHaptics::vibrate(float strength, float seconds) {
-    calls.push_back("vibrate " + std::to_string(strength).substr(0, 4) + " " + std::to_string(seconds).substr(0, 4));
+    calls.push_back("vibrate " + std::to_string(strength).substr(0, 4) + " " +
+                    std::to_string(seconds).substr(0, 4));
 }
 
 GadgetWorld::GadgetWorld() {
@@ -38,10 +39,11 @@ GadgetWorld::GadgetWorld() {
     // A strip of 8 texels: red, orange, yellow, green, cyan, blue, violet, white; the alpha of
     // each says which it is (0.1 for the first ... 0.8 for the last).
     engine::RenderBackend::Pixels strip{8, 1, {}};
-    const uint8_t rgb[8][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0},   {0, 255, 0},
+    const uint8_t rgb[8][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 255, 0},
                                {0, 255, 255}, {0, 0, 255},   {128, 0, 255}, {255, 255, 255}};
     for (int i = 0; i < 8; ++i)
-        strip.rgba.insert(strip.rgba.end(), {rgb[i][0], rgb[i][1], rgb[i][2], static_cast<uint8_t>(25 * (i + 1))});
+        strip.rgba.insert(strip.rgba.end(),
+                          {rgb[i][0], rgb[i][1], rgb[i][2], static_cast<uint8_t>(25 * (i + 1))});
     renderer.pixels["hue_strip"] = strip;
     media->setRenderBackend(&renderer);
     load(3);
