@@ -1,0 +1,128 @@
+// The torch and vibration of the gadgets as the app's trace shows them: `torch` events are the
+// device writes (only changes), `haptic` events the vibrations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTrace.h"
+
+namespace gametest {
+
+namespace {
+
+// "frame op" for each torch event ("17 on", "18 off!" when the call failed).
+std::vector<std::string> torch(const AppTrace& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.ofKind("torch"))
+        out.push_back(std::to_string(e["frame"].get<int>()) + " " + e["op"].get<std::string>() +
+                      (e["ok"].get<bool>() ? "" : "!"));
+    return out;
+}
+
+std::vector<std::string> haptics(const AppTrace& run) {
+    std::vector<std::string> out;
+    for (const auto& e : run.ofKind("haptic"))
+        out.push_back(std::to_string(e["frame"].get<int>()) + " " + e["op"].get<std::string>());
+    return out;
+}
+
+// Into the gadget scene with gadget `item` chosen, from frame 4 on.
+std::string choose(int item) {
+    return "at 2f call MainMenuManager.LightScene\n"
+           "at +2f call CollectionViewsManager.SetObject " +
+           std::to_string(item) + "\n";
+}
+
+}  // namespace
+
+TEST(GadgetTorchTrace, ALighterOpenedByItsCapFlashesOnceThenStaysDarkThenStrobes) {
+    ScratchDir dir("torch-lighter");
+    const AppTrace run = runApp(dir.path,
+                                choose(1) +
+                                    "at 10f set @Gameplay/World/Items/Lighter1/Cap.rotation 250\n"
+                                    "at 32f set @Gameplay/World/Items/Lighter1/Cap.rotation 0\n"
+                                    "at 40f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    // Lit: on, then toggled off at once; 0.3 s of dark; a toggle every frame; the cap shut at
+    // frame 32 puts the flame out with the torch already dark, so nothing more is written.
+    EXPECT_EQ(torch(run),
+              (std::vector<std::string>{"10 on", "10 off", "28 on", "29 off", "30 on", "31 off"}));
+}
+
+TEST(GadgetTorchTrace, WithFlashOffTheTorchIsNeverWritten) {
+    ScratchDir dir("torch-flash-off");
+    const AppTrace run = runApp(dir.path,
+                                choose(1) +
+                                    "at 4f call GamePlayController.ToggleFlashPressed\n"
+                                    "at 10f set @Gameplay/World/Items/Lighter1/Cap.rotation 250\n"
+                                    "at 80f expect @Gameplay/World/Items/Lighter1/Flame.active == true\n"
+                                    "quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(torch(run).empty());
+}
+
+TEST(GadgetTorchTrace, AFailingTorchIsLoggedOnceAndNothingIsLeftLit) {
+    ScratchDir dir("torch-fail");
+    const AppTrace run = runApp(dir.path,
+                                choose(1) +
+                                    "at 9f sdk torch fail \"camera in use\"\n"
+                                    "at 10f set @Gameplay/World/Items/Lighter1/Cap.rotation 250\n"
+                                    "at 12f sdk torch ok\n"
+                                    "at 40f set @Gameplay/World/Items/Lighter1/Cap.rotation 0\n"
+                                    "at 50f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    const auto got = torch(run);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "10 on!");  // the lighting frame's on fails, so its toggle tries "on" again
+    EXPECT_EQ(got[1], "10 on!");
+    EXPECT_EQ(got.back().substr(got.back().size() - 3), "off");
+    int errors = 0;
+    for (const auto& e : run.ofKind("log"))
+        if (e["text"] == "FlashlightPlugin: torch on failed: camera in use") ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(GadgetTorchTrace, AHeldTaserStrobesAndVibratesUntilReleased) {
+    ScratchDir dir("torch-taser");
+    const AppTrace run = runApp(dir.path,
+                                choose(6) +
+                                    "at 2.2s press Gameplay/HUD/TouchArea\n"
+                                    "at +1s release Gameplay/HUD/TouchArea\n"
+                                    "at +2f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    const auto got = torch(run);
+    ASSERT_GE(got.size(), 4u);
+    const int pressed = std::stoi(got[0]);
+    EXPECT_EQ(got[0], std::to_string(pressed) + " on");
+    EXPECT_EQ(got[1], std::to_string(pressed + 33) + " off") << "held for 0.55 s, then every frame";
+    EXPECT_EQ(got[2], std::to_string(pressed + 34) + " on");
+    EXPECT_EQ(got.back().substr(got.back().size() - 3), "off");
+    const auto buzz = haptics(run);
+    ASSERT_GE(buzz.size(), 3u);
+    EXPECT_EQ(buzz[0], std::to_string(pressed) + " start");
+    EXPECT_EQ(buzz[1], std::to_string(pressed + 48) + " start") << "renewed while held";
+    EXPECT_EQ(buzz.back().substr(buzz.back().size() - 4), "stop");
+}
+
+TEST(GadgetTorchTrace, ATrimmerVibratesOnlyWithHapticsOnAndNeverTouchesTheTorch) {
+    for (bool hapticsOn : {true, false}) {
+        ScratchDir dir(hapticsOn ? "trimmer-haptics" : "trimmer-quiet");
+        const AppTrace run =
+            runApp(dir.path,
+                   choose(10) + (hapticsOn ? "" : "at 4f call GamePlayController.ToggleHapticPressed\n") +
+                       "at 2.2s press Gameplay/HUD/TouchArea\n"
+                       "at +0.5s release Gameplay/HUD/TouchArea\n"
+                       "at +2f quit\n",
+                   dir.path / "data");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_TRUE(torch(run).empty());
+        EXPECT_EQ(haptics(run).size(), hapticsOn ? 2u : 0u);
+    }
+}
+
+}  // namespace gametest
