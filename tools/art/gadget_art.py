@@ -125,75 +125,97 @@ def deco(d, kind, fin, top, bottom):
     return out
 
 
-def lighter_body_doc(i):
+def lighter_body_parts(d, i):
     L = LIGHTERS[i]
     fin = L["finish"]
-    d = Doc(f"lighter_body_{i}", 200, 300, f"{L['name']} lighter: case, chimney and wheel")
+    out = []
     # chimney (windscreen) with its holes, behind the wheel
     chim = rrect(40, 30, 112, 74, 6)
-    d.add(el("path", d=chim, fill=metal(d, "chrome", 40, 152)))
+    out.append(el("path", d=chim, fill=metal(d, "chrome", 40, 152)))
     holes = []
     for row, y in enumerate((50, 74)):
         for k in range(4):
             holes.append(arc(58 + k * 25 + (6 if row else 0), y, 6.5, 6.5, 0, 360) + " Z")
-    d.add(el("path", d=" ".join(holes), fill="#15120f"))
-    d.add(el("path", d=" ".join(holes), fill="none", stroke="#ffffff", stroke_width=1, opacity=0.35))
-    d.add(*streaks(d, chim, "chrome", 40, 152, 30, 104))
+    out.append(el("path", d=" ".join(holes), fill="#15120f"))
+    out.append(el("path", d=" ".join(holes), fill="none", stroke="#ffffff", stroke_width=1, opacity=0.35))
+    out.extend(streaks(d, chim, "chrome", 40, 152, 30, 104))
     # the striker wheel and its cam
-    d.add(el("rect", x=152, y=36, width=26, height=62, rx=5, fill=metal(d, "chrome", 152, 178)))
-    d.add(el("circle", cx=162, cy=44, r=17, fill=d.rad([(0, "#b8bdc4"), (70, "#5e636a"), (100, "#2a2d31")])))
+    out.append(el("rect", x=152, y=36, width=26, height=62, rx=5, fill=metal(d, "chrome", 152, 178)))
+    out.append(el("circle", cx=162, cy=44, r=17, fill=d.rad([(0, "#b8bdc4"), (70, "#5e636a"), (100, "#2a2d31")])))
     knurl = " ".join(f"M{f(162 + 17 * math.cos(a))},{f(44 + 17 * math.sin(a))} L{f(162 + 12 * math.cos(a))},"
                      f"{f(44 + 12 * math.sin(a))}" for a in (math.radians(k * 15) for k in range(24)))
-    d.add(el("path", d=knurl, stroke="#1c1e21", stroke_width=1.6))
-    d.add(el("circle", cx=162, cy=44, r=4.5, fill="#d9dde2", stroke="#2a2d31", stroke_width=1.2))
-    d.add(el("path", d="M42,104 V98 H150 V104 Z", fill="#2a2d31", opacity=0.8))
+    out.append(el("path", d=knurl, stroke="#1c1e21", stroke_width=1.6))
+    out.append(el("circle", cx=162, cy=44, r=4.5, fill="#d9dde2", stroke="#2a2d31", stroke_width=1.2))
+    out.append(el("path", d="M42,104 V98 H150 V104 Z", fill="#2a2d31", opacity=0.8))
     # the case
-    d.add(el("path", d=CASE, fill=metal(d, fin, 10, 190)))
-    d.add(*deco(d, L["deco"], fin, 100, 296))
-    d.add(*streaks(d, CASE, fin, 10, 190, 100, 296))
+    out.append(el("path", d=CASE, fill=metal(d, fin, 10, 190)))
+    out.extend(deco(d, L["deco"], fin, 100, 296))
+    out.extend(streaks(d, CASE, fin, 10, 190, 100, 296))
     # hinge knuckles at the top right, the seam under the cap
-    d.add(el("rect", x=180, y=92, width=16, height=24, rx=5, fill=metal(d, fin, 180, 196),
+    out.append(el("rect", x=180, y=92, width=16, height=24, rx=5, fill=metal(d, fin, 180, 196),
              stroke=FINISHES[fin]["edge"], stroke_width=1.4))
-    d.add(el("path", d="M10,104 H190", stroke="#000000", stroke_width=2.5, opacity=0.5))
-    d.add(el("path", d="M12,107 H188", stroke="#ffffff", stroke_width=1.2, opacity=0.35))
+    out.append(el("path", d="M10,104 H190", stroke="#000000", stroke_width=2.5, opacity=0.5))
+    out.append(el("path", d="M12,107 H188", stroke="#ffffff", stroke_width=1.2, opacity=0.35))
     # a glint on the bottom corner
-    d.add(el("path", d=star(30, 276, 9, 1.8, 4), fill="#ffffff", opacity=0.8))
+    out.append(el("path", d=star(30, 276, 9, 1.8, 4), fill="#ffffff", opacity=0.8))
+    return out
+
+
+
+def lighter_body_doc(i):
+    L = LIGHTERS[i]
+    d = Doc(f"lighter_body_{i}", 200, 300, f"{L['name']} lighter: case, chimney and wheel")
+    d.add(*lighter_body_parts(d, i))
     return d
+
+
+def lighter_cap_parts(d, i):
+    L = LIGHTERS[i]
+    fin = L["finish"]
+    out = []
+    out.append(el("path", d=CAP, fill=metal(d, fin, 10, 190)))
+    if L["deco"] in ("brushed", "hammered"):
+        out.extend(deco(d, L["deco"], fin, 4, 100))
+    elif L["deco"] == "pinstripe":
+        out.append(el("path", d="M22,96 V28 Q22,16 34,16 H166 Q178,16 178,28 V96", fill="none",
+                 stroke=FINISHES[fin]["line"], stroke_width=2.4))
+    elif L["deco"] == "diamond":
+        out.append(el("path", d="M14,96 V24 Q14,10 28,10 H172 Q186,10 186,24 V96", fill="none",
+                 stroke=FINISHES[fin]["line"], stroke_width=2.6))
+    elif L["deco"] == "engraved":
+        out.append(el("path", d=smooth([(30, 60), (60, 40), (100, 56), (140, 40), (170, 60)]), fill="none",
+                 stroke=FINISHES[fin]["line"], stroke_width=2.2, opacity=0.65))
+    out.extend(streaks(d, CAP, fin, 10, 190, 4, 100))
+    out.append(el("path", d="M28,8 H172", stroke="#ffffff", stroke_width=2, opacity=0.55, stroke_linecap="round"))
+    out.append(el("rect", x=180, y=78, width=16, height=22, rx=5, fill=metal(d, fin, 180, 196),
+             stroke=FINISHES[fin]["edge"], stroke_width=1.4))
+    return out
+
 
 
 def lighter_cap_doc(i):
     L = LIGHTERS[i]
-    fin = L["finish"]
     d = Doc(f"lighter_cap_{i}", 200, 100, f"{L['name']} lighter: the cap, hinged at its bottom right")
-    d.add(el("path", d=CAP, fill=metal(d, fin, 10, 190)))
-    if L["deco"] in ("brushed", "hammered"):
-        d.add(*deco(d, L["deco"], fin, 4, 100))
-    elif L["deco"] == "pinstripe":
-        d.add(el("path", d="M22,96 V28 Q22,16 34,16 H166 Q178,16 178,28 V96", fill="none",
-                 stroke=FINISHES[fin]["line"], stroke_width=2.4))
-    elif L["deco"] == "diamond":
-        d.add(el("path", d="M14,96 V24 Q14,10 28,10 H172 Q186,10 186,24 V96", fill="none",
-                 stroke=FINISHES[fin]["line"], stroke_width=2.6))
-    elif L["deco"] == "engraved":
-        d.add(el("path", d=smooth([(30, 60), (60, 40), (100, 56), (140, 40), (170, 60)]), fill="none",
-                 stroke=FINISHES[fin]["line"], stroke_width=2.2, opacity=0.65))
-    d.add(*streaks(d, CAP, fin, 10, 190, 4, 100))
-    d.add(el("path", d="M28,8 H172", stroke="#ffffff", stroke_width=2, opacity=0.55, stroke_linecap="round"))
-    d.add(el("rect", x=180, y=78, width=16, height=22, rx=5, fill=metal(d, fin, 180, 196),
-             stroke=FINISHES[fin]["edge"], stroke_width=1.4))
+    d.add(*lighter_cap_parts(d, i))
     return d
+
+
+def flame_parts(d):
+    out = []
+    outer = "M60,2 C74,50 112,92 108,160 C105,218 86,256 60,258 C34,256 15,218 12,160 C8,100 44,66 60,2 Z"
+    mid = "M60,46 C70,84 94,116 90,170 C88,214 76,246 60,248 C44,246 32,214 30,170 C28,124 50,96 60,46 Z"
+    inner = "M60,118 C66,140 78,160 76,196 C75,224 68,242 60,244 C52,242 45,224 44,196 C42,168 54,146 60,118 Z"
+    out.append(el("path", d=outer, fill=d.lin([(0, "#ff3a0a", 0.0), (18, "#ff5a14", 0.55), (60, "#ff8a22", 0.9),
+                                          (100, "#ffb347", 0.7)])))
+    out.append(el("path", d=mid, fill=d.lin([(0, "#ffb347", 0.2), (40, "#ffd36b", 0.9), (100, "#fff1b8", 1)])))
+    out.append(el("path", d=inner, fill=d.lin([(0, "#fffdf2", 0.6), (70, "#ffffff", 1), (100, "#bcd8ff", 0.9)])))
+    out.append(el("ellipse", cx=60, cy=246, rx=22, ry=12, fill=d.rad([(0, "#6aa8ff", 0.9), (100, "#2a5cff", 0)])))
+    return out
 
 
 def flame_core():
     d = Doc("flame_core", 120, 260, "the lighter's flame, drawn additive; its base sits at the bottom centre")
-    outer = "M60,2 C74,50 112,92 108,160 C105,218 86,256 60,258 C34,256 15,218 12,160 C8,100 44,66 60,2 Z"
-    mid = "M60,46 C70,84 94,116 90,170 C88,214 76,246 60,248 C44,246 32,214 30,170 C28,124 50,96 60,46 Z"
-    inner = "M60,118 C66,140 78,160 76,196 C75,224 68,242 60,244 C52,242 45,224 44,196 C42,168 54,146 60,118 Z"
-    d.add(el("path", d=outer, fill=d.lin([(0, "#ff3a0a", 0.0), (18, "#ff5a14", 0.55), (60, "#ff8a22", 0.9),
-                                          (100, "#ffb347", 0.7)])))
-    d.add(el("path", d=mid, fill=d.lin([(0, "#ffb347", 0.2), (40, "#ffd36b", 0.9), (100, "#fff1b8", 1)])))
-    d.add(el("path", d=inner, fill=d.lin([(0, "#fffdf2", 0.6), (70, "#ffffff", 1), (100, "#bcd8ff", 0.9)])))
-    d.add(el("ellipse", cx=60, cy=246, rx=22, ry=12, fill=d.rad([(0, "#6aa8ff", 0.9), (100, "#2a5cff", 0)])))
+    d.add(*flame_parts(d))
     return d
 
 
@@ -224,13 +246,13 @@ TASERS = [
 ]
 
 
-def taser_doc(i):
+def taser_parts(d, i):
     T = TASERS[i]
-    d = Doc(f"taser_{i}", 220, 380, f"{T['name']} stun device, electrodes up")
+    out = []
     # electrodes: chrome posts with hot tips
     for x in (74, 146):
-        d.add(el("rect", x=x - 7, y=12, width=14, height=70, rx=5, fill=metal(d, "chrome", x - 7, x + 7)))
-        d.add(el("circle", cx=x, cy=14, r=8, fill=d.rad([(0, "#ffffff"), (60, "#cfe8ff"), (100, "#6a7480")])))
+        out.append(el("rect", x=x - 7, y=12, width=14, height=70, rx=5, fill=metal(d, "chrome", x - 7, x + 7)))
+        out.append(el("circle", cx=x, cy=14, r=8, fill=d.rad([(0, "#ffffff"), (60, "#cfe8ff"), (100, "#6a7480")])))
     if T["shape"] == "grip":
         body = "M30,70 H190 Q206,70 206,92 V220 C206,250 176,262 176,300 V356 Q176,376 156,376 H64 " \
                "Q44,376 44,356 V300 C44,262 14,250 14,220 V92 Q14,70 30,70 Z"
@@ -240,36 +262,44 @@ def taser_doc(i):
         body = "M40,70 H180 Q194,70 194,90 V150 Q186,166 178,176 V352 Q178,376 154,376 H66 Q42,376 42,352 " \
                "V176 Q34,166 26,150 V90 Q26,70 40,70 Z"
     top, bot = T["body"]
-    d.add(el("path", d=body, fill=d.lin([(0, top), (100, bot)])))
-    d.add(el("path", d=body, fill=d.lin([(0, "#000000", 0.35), (12, "#ffffff", 0.06), (22, "#ffffff", 0.32),
+    out.append(el("path", d=body, fill=d.lin([(0, top), (100, bot)])))
+    out.append(el("path", d=body, fill=d.lin([(0, "#000000", 0.35), (12, "#ffffff", 0.06), (22, "#ffffff", 0.32),
                                          (30, "#ffffff", 0.04), (70, "#000000", 0.05), (100, "#000000", 0.5)],
                                         0, 0, 220, 0, user=True)))
     # the face plate between the electrodes, a stripe, the trigger and the charge LED
-    d.add(el("rect", x=50, y=76, width=120, height=30, rx=8, fill=metal(d, "gunmetal", 50, 170)))
-    d.add(el("path", d="M60,91 H160", stroke="#000000", stroke_width=6, stroke_linecap="round", opacity=0.6))
+    out.append(el("rect", x=50, y=76, width=120, height=30, rx=8, fill=metal(d, "gunmetal", 50, 170)))
+    out.append(el("path", d="M60,91 H160", stroke="#000000", stroke_width=6, stroke_linecap="round", opacity=0.6))
     if T["shape"] == "compact":
-        d.add(el("path", d="M34,210 H186", stroke=T["stripe"], stroke_width=10, opacity=0.9))
-        d.add(el("circle", cx=110, cy=280, r=26, fill=T["btn"], stroke="#9c4a63", stroke_width=3))
-        d.add(el("circle", cx=110, cy=280, r=12, fill="none", stroke="#e08aa0", stroke_width=3))
-        d.add(el("path", d=star(110, 150, 16, 6), fill=T["stripe"], opacity=0.9))
+        out.append(el("path", d="M34,210 H186", stroke=T["stripe"], stroke_width=10, opacity=0.9))
+        out.append(el("circle", cx=110, cy=280, r=26, fill=T["btn"], stroke="#9c4a63", stroke_width=3))
+        out.append(el("circle", cx=110, cy=280, r=12, fill="none", stroke="#e08aa0", stroke_width=3))
+        out.append(el("path", d=star(110, 150, 16, 6), fill=T["stripe"], opacity=0.9))
     else:
-        d.add(el("rect", x=14 if T["shape"] == "grip" else 26, y=150, width=192 if T["shape"] == "grip" else 168,
+        out.append(el("rect", x=14 if T["shape"] == "grip" else 26, y=150, width=192 if T["shape"] == "grip" else 168,
                  height=16, fill=T["stripe"]))
-        d.add(el("rect", x=88, y=196, width=44, height=54, rx=12, fill=T["btn"]))
-        d.add(el("rect", x=92, y=200, width=36, height=16, rx=8, fill="#ffffff", opacity=0.3))
+        out.append(el("rect", x=88, y=196, width=44, height=54, rx=12, fill=T["btn"]))
+        out.append(el("rect", x=92, y=200, width=36, height=16, rx=8, fill="#ffffff", opacity=0.3))
         ridges = " ".join(f"M{70},{y} H{150}" for y in range(276, 352, 10))
-        d.add(el("path", d=ridges, stroke="#000000", stroke_width=4, stroke_linecap="round", opacity=0.45))
-        d.add(el("path", d=" ".join(f"M{70},{y + 2} H{150}" for y in range(276, 352, 10)), stroke="#ffffff",
+        out.append(el("path", d=ridges, stroke="#000000", stroke_width=4, stroke_linecap="round", opacity=0.45))
+        out.append(el("path", d=" ".join(f"M{70},{y + 2} H{150}" for y in range(276, 352, 10)), stroke="#ffffff",
                  stroke_width=1, opacity=0.12))
-    d.add(el("circle", cx=176 if T["shape"] != "compact" else 150, cy=124, r=6, fill=T["led"]))
-    d.add(el("circle", cx=176 if T["shape"] != "compact" else 150, cy=124, r=14,
+    out.append(el("circle", cx=176 if T["shape"] != "compact" else 150, cy=124, r=6, fill=T["led"]))
+    out.append(el("circle", cx=176 if T["shape"] != "compact" else 150, cy=124, r=14,
              fill=d.rad([(0, T["led"], 0.6), (100, T["led"], 0)])))
-    d.add(el("path", d=body, fill="none", stroke="#000000", stroke_width=2.5, opacity=0.6))
+    out.append(el("path", d=body, fill="none", stroke="#000000", stroke_width=2.5, opacity=0.6))
+    return out
+
+
+
+def taser_doc(i):
+    T = TASERS[i]
+    d = Doc(f"taser_{i}", 220, 380, f"{T['name']} stun device, electrodes up")
+    d.add(*taser_parts(d, i))
     return d
 
 
-def arc_doc(k):
-    d = Doc(f"arc_{k}", 200, 100, "an electric arc between two electrodes 72 px apart (additive, tinted)")
+def arc_parts(d, k):
+    out = []
     r = rng(100 + k)
 
     def bolt(amp, seed_shift):
@@ -281,22 +311,22 @@ def arc_doc(k):
 
     main = bolt(30, 0)
     second = bolt(22, 1)
-    d.add(el("ellipse", cx=100, cy=50, rx=96, ry=46, fill=d.rad([(0, "#ffffff", 0.55), (45, "#ffffff", 0.18),
+    out.append(el("ellipse", cx=100, cy=50, rx=96, ry=46, fill=d.rad([(0, "#ffffff", 0.55), (45, "#ffffff", 0.18),
                                                                (100, "#ffffff", 0)])))
     for pts, scale in ((main, 1.0), (second, 0.6)):
         path = poly(pts, close=False)
         for w, op in ((18 * scale, 0.14), (9 * scale, 0.3), (4.5 * scale, 0.75), (2 * scale, 1.0)):
-            d.add(el("path", d=path, fill="none", stroke="#ffffff", stroke_width=w, opacity=op,
+            out.append(el("path", d=path, fill="none", stroke="#ffffff", stroke_width=w, opacity=op,
                      stroke_linejoin="round", stroke_linecap="round"))
     for j in (3, 6):
         x, y = main[j]
         fork = poly([(x, y), (x + r.uniform(-10, 10), y + r.uniform(-26, 26)),
                      (x + r.uniform(-22, 22), y + r.choice((-1, 1)) * r.uniform(30, 44))], close=False)
-        d.add(el("path", d=fork, fill="none", stroke="#ffffff", stroke_width=2.4, opacity=0.85,
+        out.append(el("path", d=fork, fill="none", stroke="#ffffff", stroke_width=2.4, opacity=0.85,
                  stroke_linecap="round", stroke_linejoin="round"))
     for x in (64, 136):
-        d.add(el("circle", cx=x, cy=50, r=10, fill=d.rad([(0, "#ffffff", 1), (100, "#ffffff", 0)])))
-    return d
+        out.append(el("circle", cx=x, cy=50, r=10, fill=d.rad([(0, "#ffffff", 1), (100, "#ffffff", 0)])))
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -309,16 +339,22 @@ TRIMMERS = [
 ]
 
 
-def trimmer_doc(i):
+def arc_doc(k):
+    d = Doc(f"arc_{k}", 200, 100, "an electric arc between two electrodes 72 px apart (additive, tinted)")
+    d.add(*arc_parts(d, k))
+    return d
+
+
+def trimmer_parts(d, i):
     T = TRIMMERS[i]
-    d = Doc(f"trimmer_{i}", 200, 440, f"{T['name']} hair trimmer, blade up")
+    out = []
     # the blade: a comb of teeth over a flat plate
     plate = "M26,20 H174 Q182,20 182,30 V76 H18 V30 Q18,20 26,20 Z"
-    d.add(el("path", d=plate, fill=metal(d, T["blade"], 18, 182)))
+    out.append(el("path", d=plate, fill=metal(d, T["blade"], 18, 182)))
     teeth = " ".join(f"M{x},8 V40" for x in range(30, 176, 9))
-    d.add(el("path", d=teeth, stroke=FINISHES[T["blade"]]["edge"], stroke_width=5.5, stroke_linecap="round"))
-    d.add(el("path", d=teeth, stroke="#ffffff", stroke_width=1.4, stroke_linecap="round", opacity=0.6))
-    d.add(*streaks(d, plate, T["blade"], 18, 182, 20, 76))
+    out.append(el("path", d=teeth, stroke=FINISHES[T["blade"]]["edge"], stroke_width=5.5, stroke_linecap="round"))
+    out.append(el("path", d=teeth, stroke="#ffffff", stroke_width=1.4, stroke_linecap="round", opacity=0.6))
+    out.extend(streaks(d, plate, T["blade"], 18, 182, 20, 76))
     if T["style"] == "modern":
         body = "M22,70 H178 Q190,70 188,92 L172,400 Q168,432 136,432 H64 Q32,432 28,400 L12,92 Q10,70 22,70 Z"
     elif T["style"] == "vintage":
@@ -327,35 +363,43 @@ def trimmer_doc(i):
     else:
         body = rrect(16, 70, 168, 362, 44)
     top, bot = T["body"]
-    d.add(el("path", d=body, fill=d.lin([(0, top), (100, bot)])))
-    d.add(el("path", d=body, fill=d.lin([(0, "#000000", 0.3), (14, "#ffffff", 0.08), (24, "#ffffff", 0.4),
+    out.append(el("path", d=body, fill=d.lin([(0, top), (100, bot)])))
+    out.append(el("path", d=body, fill=d.lin([(0, "#000000", 0.3), (14, "#ffffff", 0.08), (24, "#ffffff", 0.4),
                                          (32, "#ffffff", 0.05), (72, "#000000", 0.04), (100, "#000000", 0.45)],
                                         0, 0, 200, 0, user=True)))
     # the collar under the blade and the switch
-    d.add(el("rect", x=16, y=70, width=168, height=24, rx=6, fill=metal(d, T["accent"], 16, 184)))
+    out.append(el("rect", x=16, y=70, width=168, height=24, rx=6, fill=metal(d, T["accent"], 16, 184)))
     if T["style"] == "classic":
-        d.add(el("rect", x=82, y=150, width=36, height=70, rx=18, fill="#111113", stroke="#55585e", stroke_width=2))
-        d.add(el("rect", x=88, y=158, width=24, height=30, rx=12, fill=metal(d, "chrome", 88, 112)))
-        d.add(el("path", d=" ".join(f"M40,{y} H160" for y in range(300, 400, 12)), stroke="#000000",
+        out.append(el("rect", x=82, y=150, width=36, height=70, rx=18, fill="#111113", stroke="#55585e", stroke_width=2))
+        out.append(el("rect", x=88, y=158, width=24, height=30, rx=12, fill=metal(d, "chrome", 88, 112)))
+        out.append(el("path", d=" ".join(f"M40,{y} H160" for y in range(300, 400, 12)), stroke="#000000",
                  stroke_width=5, stroke_linecap="round", opacity=0.5))
     elif T["style"] == "vintage":
-        d.add(el("path", d=smooth([(60, 260), (80, 230), (100, 250), (120, 230), (140, 260)]), fill="none",
+        out.append(el("path", d=smooth([(60, 260), (80, 230), (100, 250), (120, 230), (140, 260)]), fill="none",
                  stroke="#5a3c10", stroke_width=3))
-        d.add(el("circle", cx=100, cy=300, r=24, fill=metal(d, "chrome", 76, 124), stroke="#5a3c10", stroke_width=3))
-        d.add(el("path", d=star(100, 300, 12, 5), fill="#5a3c10", opacity=0.7))
-        d.add(el("rect", x=84, y=140, width=32, height=56, rx=10, fill="#3a260a"))
+        out.append(el("circle", cx=100, cy=300, r=24, fill=metal(d, "chrome", 76, 124), stroke="#5a3c10", stroke_width=3))
+        out.append(el("path", d=star(100, 300, 12, 5), fill="#5a3c10", opacity=0.7))
+        out.append(el("rect", x=84, y=140, width=32, height=56, rx=10, fill="#3a260a"))
     else:
-        d.add(el("rect", x=86, y=140, width=28, height=28, rx=14, fill="#ffffff", stroke="#7cc7b0", stroke_width=3))
-        d.add(el("path", d="M100,146 V156 M93,150 A9,9 0 1 0 107,150", fill="none", stroke="#3aa88a", stroke_width=2.4,
+        out.append(el("rect", x=86, y=140, width=28, height=28, rx=14, fill="#ffffff", stroke="#7cc7b0", stroke_width=3))
+        out.append(el("path", d="M100,146 V156 M93,150 A9,9 0 1 0 107,150", fill="none", stroke="#3aa88a", stroke_width=2.4,
                  stroke_linecap="round"))
         for k in range(4):
-            d.add(el("rect", x=70 + k * 16, y=360, width=10, height=10, rx=3, fill="#3aa88a" if k < 3 else "#cfe9df"))
-    d.add(el("path", d=body, fill="none", stroke="#000000", stroke_width=2.2, opacity=0.55))
-    return d
+            out.append(el("rect", x=70 + k * 16, y=360, width=10, height=10, rx=3, fill="#3aa88a" if k < 3 else "#cfe9df"))
+    out.append(el("path", d=body, fill="none", stroke="#000000", stroke_width=2.2, opacity=0.55))
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
 # Backdrops and overlays
+
+
+def trimmer_doc(i):
+    T = TRIMMERS[i]
+    d = Doc(f"trimmer_{i}", 200, 440, f"{T['name']} hair trimmer, blade up")
+    d.add(*trimmer_parts(d, i))
+    return d
+
 
 def gadget_bg():
     W, H = 800, 1100
@@ -481,6 +525,20 @@ def battery_empty():
     d.add(el("rect", x=34, y=48, width=30, height=74, rx=8, fill="#d23a2a"))
     d.add(el("path", d="M164,44 L130,92 H154 L142,128 L182,76 H158 Z", fill="#ffe3c0"))
     return d
+
+
+def tile_parts(d):
+    """The menu tile's picture: an open brass lighter with its flame, a crackling taser and a
+    trimmer, on a 440x440 tile."""
+    lighter = lighter_body_parts(d, 1) + [g(lighter_cap_parts(d, 1), transform="rotate(110 195 100)")]
+    flame = g(flame_parts(d), transform="translate(69,-87) scale(0.45)")
+    glow = el("circle", cx=96, cy=-20, r=70, fill=d.rad([(0, "#ffb347", 0.45), (100, "#ff7a1a", 0)]))
+    taser = taser_parts(d, 2) + [g(arc_parts(d, 1), transform="translate(10,-36)")]
+    return [
+        g([glow, flame] + lighter, transform="translate(30,196) scale(0.6)"),
+        g(taser, transform="translate(300,44) rotate(16) scale(0.42)"),
+        g(trimmer_parts(d, 1), transform="translate(318,236) rotate(-12) scale(0.36)"),
+    ]
 
 
 def register(sprite):

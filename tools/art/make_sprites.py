@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svglib import Doc, el, g, arc, rrect, poly, smooth, star, text, text_width, rng, f  # noqa: E402
+import gadget_art  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites")
 
@@ -1209,70 +1210,11 @@ def tile_roll():
     return d
 
 
-def lighter(d):
-    """Flip-top lighter, 90x150, lid open to the right, with a flame."""
-    chrome = d.lin([(0, "#6a6e74"), (20, "#e6e8ea"), (40, "#9ca0a6"), (70, "#d8dadc"), (100, "#55585e")],
-                   "0%", "0%", "100%", "0%")
-    return [
-        el("path", d="M46,-62 C30,-88 40,-120 48,-140 C56,-118 70,-96 58,-66 Z", fill=d.lin([(0, "#fff3c0"), (60, AMBER), (100, EMBER)])),
-        el("path", d="M48,-66 C42,-80 46,-96 50,-106 C54,-94 58,-80 54,-66 Z", fill="#fffdf0"),
-        el("circle", cx=50, cy=-92, r=46, fill=d.rad([(0, AMBER, 0.35), (100, AMBER, 0)])),
-        el("rect", x=18, y=-60, width=56, height=56, rx=4, fill="#8a8e94"),
-        el("path", d=" ".join(f"M{x},-56 V-10" for x in range(24, 72, 7)), stroke="#2a2c30", stroke_width=3.2),
-        el("circle", cx=86, cy=-34, r=13, fill="#6a6e74", stroke="#2a2c30", stroke_width=2),
-        el("path", d="M92,-2 L102,-74 L126,-70 L114,2 Z", fill=chrome),
-        el("rect", x=86, y=-10, width=14, height=14, rx=3, fill="#6a6e74"),
-        el("rect", x=0, y=0, width=96, height=128, rx=10, fill=chrome),
-        el("rect", x=0, y=-6, width=96, height=10, fill="#3a3c40"),
-        el("rect", x=10, y=22, width=76, height=84, rx=6, fill="none", stroke="#ffffff", stroke_width=1.5, opacity=0.35),
-        el("path", d=star(48, 64, 14, 6), fill="#5a5e64", opacity=0.8),
-    ]
-
-
-def taser(d):
-    """Handheld stun device, about 96x200, electrodes on top with a spark between them."""
-    body = rrect(0, 30, 96, 170, 28)
-    ridges = " ".join(f"M16,{y} H80" for y in range(150, 192, 8))
-    return [
-        el("circle", cx=48, cy=-2, r=44, fill=d.rad([(0, "#9ad8ff", 0.55), (100, "#3a7aff", 0)])),
-        el("path", d="M28,32 V6 M68,32 V6", stroke="#d9dde2", stroke_width=7, stroke_linecap="round"),
-        el("path", d="M28,4 L38,-8 L44,4 L52,-10 L58,2 L68,4", fill="none", stroke="#eaf7ff", stroke_width=3.5,
-           stroke_linejoin="round", stroke_linecap="round"),
-        el("path", d=body, fill=d.lin([(0, "#3a3b42"), (100, "#0e0e10")])),
-        el("path", d=body, fill=d.lin([(0, "#ffffff", 0.0), (18, "#ffffff", 0.16), (35, "#ffffff", 0.0),
-                                       (100, "#000000", 0.3)], "0%", "0%", "100%", "0%")),
-        el("rect", x=0, y=78, width=96, height=14, fill="#f2c230"),
-        el("rect", x=34, y=104, width=28, height=30, rx=8, fill="#d23a2a"),
-        el("rect", x=37, y=106, width=22, height=10, rx=5, fill="#ffffff", opacity=0.25),
-        el("path", d=ridges, stroke="#000000", stroke_width=3, stroke_linecap="round", opacity=0.5),
-        el("circle", cx=78, cy=50, r=4, fill="#7aff9a"),
-    ]
-
-
-def trimmer(d):
-    """Double-blade cigar cutter, about 200x90."""
-    steel = d.lin([(0, "#f2f4f6"), (50, "#9ca2aa"), (100, "#5a6068")])
-    body = rrect(0, 0, 200, 84, 42)
-    return [
-        el("path", d=body, fill=steel),
-        el("path", d=body + " " + arc(100, 42, 28, 28, 0, 360) + " Z " + arc(34, 42, 18, 18, 0, 360) + " Z " +
-           arc(166, 42, 18, 18, 0, 360) + " Z", fill="#2a2c30", fill_rule="evenodd", opacity=0.0),
-        el("circle", cx=100, cy=42, r=27, fill="#1a1512"),
-        el("circle", cx=34, cy=42, r=17, fill="#1a1512"),
-        el("circle", cx=166, cy=42, r=17, fill="#1a1512"),
-        el("circle", cx=100, cy=42, r=27, fill="none", stroke="#ffffff", stroke_width=2, opacity=0.5),
-        el("path", d="M62,6 V78 M138,6 V78", stroke="#5a6068", stroke_width=2, opacity=0.8),
-        el("path", d=body, fill="none", stroke="#3a3e44", stroke_width=2),
-    ]
-
-
 @sprite
 def tile_gadgets():
     d = Doc("tile_gadgets", 440, 440, "menu tile")
     d.add(*tile_base(d))
-    d.add(g(lighter(d), transform="translate(60,212) scale(0.95)"))
-    d.add(g(taser(d), transform="translate(232,92) rotate(14) scale(0.85)"))
-    d.add(g(trimmer(d), transform="translate(186,296) rotate(-10) scale(0.9)"))
+    d.add(*gadget_art.tile_parts(d))
     return d
 
 
@@ -1355,8 +1297,6 @@ for _i, _b in enumerate(CIG_BRANDS):
 
 # =============================================================================================
 # The gadget collection lives in its own module.
-
-import gadget_art  # noqa: E402
 
 gadget_art.register(sprite)
 
