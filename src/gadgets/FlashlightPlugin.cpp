@@ -21,7 +21,7 @@ void FlashlightPlugin::Toggle() {
 
 bool FlashlightPlugin::tooSoon() const {
     if (PreferenceManager::GetPhotoSafeStatus(engine().settings()) == 0) return false;
-    // A frame's worth of slack, so ten frames at 60 fps count as the sixth of a second they are.
+    // A hair of slack, so ten frames at 60 fps count as the sixth of a second they make.
     return engine().time().unscaledTime - lastSwitch_ < kSafeSwitchSeconds - 1e-6;
 }
 

@@ -109,6 +109,21 @@ TEST(GadgetTorchTrace, AHeldTaserStrobesAndVibratesUntilReleased) {
     EXPECT_EQ(buzz.back().substr(buzz.back().size() - 4), "stop");
 }
 
+TEST(GadgetTorchTrace, QuittingOrLosingTheFocusTurnsTheTorchOff) {
+    const std::string lit = choose(1) + "at 10f set @Gameplay/World/Items/Lighter1/Cap.rotation 250\n";
+    {
+        ScratchDir dir("torch-quit");
+        const AppTrace run = runApp(dir.path, lit + "at 28f quit\n", dir.path / "data");  // lit in frame 28
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(torch(run), (std::vector<std::string>{"10 on", "10 off", "28 on", "28 off"}));
+    }
+    ScratchDir dir("torch-focus");
+    const AppTrace run = runApp(dir.path, lit + "at 29f focus lost\nat 40f quit\n", dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(torch(run), (std::vector<std::string>{"10 on", "10 off", "28 on", "29 off"}))
+        << "dark while the app is in the background";
+}
+
 TEST(GadgetTorchTrace, ATrimmerVibratesOnlyWithHapticsOnAndNeverTouchesTheTorch) {
     for (bool hapticsOn : {true, false}) {
         ScratchDir dir(hapticsOn ? "trimmer-haptics" : "trimmer-quiet");
