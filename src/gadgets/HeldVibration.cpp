@@ -7,6 +7,11 @@
 namespace game {
 
 void HeldVibration::hold(engine::Engine& engine, float strength) {
+    // A controller keeps rumbling in the player's hands while the app is in the background.
+    if (!engine.hasFocus()) {
+        release(engine);
+        return;
+    }
     const double now = engine.time().unscaledTime;
     if (on_ && now < renewAt_) return;
     platform::service<platform::Haptics>(engine).vibrate(strength, kStretchSeconds);

@@ -1,6 +1,6 @@
 // HeldVibration: keeps the device vibrating while a gadget is held. The vibration is asked for
 // in one-second stretches renewed while held, so a device left vibrating by a lost stop call
-// falls quiet by itself; release stops it at once.
+// falls quiet by itself; release stops it at once, and so does losing the focus.
 #pragma once
 
 namespace engine {

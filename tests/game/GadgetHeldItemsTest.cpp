@@ -112,6 +112,12 @@ TEST(Trimmer, HeldUnderEachFlashAndHapticsSetting) {
         w.frames(30);  // a held vibration is renewed before it runs out
         if (h.vibrates) {
             EXPECT_EQ(w.haptics->calls.size(), 2u);
+            w.engine->setFocus(false);
+            w.frames(1);
+            EXPECT_EQ(w.haptics->calls.back(), "stop") << "quiet while the app is in the background";
+            w.engine->setFocus(true);
+            w.frames(1);
+            EXPECT_EQ(w.haptics->calls.back(), "vibrate 0.45 1.00");
         }
         const bool sharedBefore = w.at(kShared).activeSelf();
         release(w);
