@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "AppTrace.h"
 
@@ -40,6 +42,17 @@ TEST(GadgetAppTrace, SettingsFlippedInOneRunAreReadBackInTheNext) {
                              "quit\n",
                              dir.path / "data");
     EXPECT_EQ(second.status, 0);
+}
+
+TEST(GadgetAppTrace, SettingsIconsFromAFirstLaunch) {
+    ScratchDir dir("gadget-icons");
+    std::ifstream file(std::string(SMOULDER_TEST_DATA_DIR) + "/gadgets/settings_icons.scn");
+    ASSERT_TRUE(file);
+    std::stringstream scenario;
+    scenario << file.rdbuf();
+    const AppTrace run = runApp(dir.path, scenario.str(), dir.path / "data");
+    EXPECT_EQ(run.status, 0);
+    for (const auto& e : run.ofKind("expect")) EXPECT_TRUE(e["ok"].get<bool>()) << e["text"];
 }
 
 TEST(GadgetAppTrace, APutOutFlameStopsItsRoarBeforeTheClick) {
