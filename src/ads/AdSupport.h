@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -23,14 +24,20 @@ inline bool mediationGated(engine::Engine& e) {
     return e.settings().getInt("MaxAdStop", 0) == 1;
 }
 
-// Wraps `handler(owner, args...)` as a callback the ad networks may call on any thread: the
-// call is queued on the engine's main thread with copies of its arguments and runs there in
-// the order of arrival, unless `owner` has been destroyed by then.
+// Wraps `handler(owner, args...)` as a callback the ad networks may call on any thread. Called
+// off the main thread, it is queued on the engine's main thread with copies of its arguments and
+// runs there in the order of arrival; called on the main thread (a network that delivers there
+// itself, in order), it runs at once. Either way nothing runs once `owner` has been destroyed.
 template <class T, class Fn>
 auto onMainThread(T* owner, Fn handler) {
     engine::Engine* e = &owner->engine();
     engine::Ref<T> ref(owner);
-    return [e, ref, handler](const auto&... args) {
+    const std::thread::id mainThread = std::this_thread::get_id();  // presenters subscribe on it
+    return [e, ref, handler, mainThread](const auto&... args) {
+        if (std::this_thread::get_id() == mainThread) {
+            if (T* self = ref.get()) handler(*self, args...);
+            return;
+        }
         e->mainThread().post([ref, handler, copies = std::make_tuple(std::decay_t<decltype(args)>(args)...)] {
             if (T* self = ref.get()) std::apply([&](const auto&... a) { handler(*self, a...); }, copies);
         });

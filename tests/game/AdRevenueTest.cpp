@@ -87,6 +87,7 @@ TEST(AdRevenue, EveryPaidEventOfEveryFormatIsLoggedAndReported) {
     platform::AdHandle appOpen = w.primary->completeLoad(FullScreen::AppOpen);
     w.frames(1);
     platform::PrimaryAds::AdValue v{1500, "GBP", {}};
+    w.takeLogs();
     w.primary->bannerEvents[1].paid(v);
     w.primary->adEvents[inter].paid(v);
     w.primary->adEvents[reward].paid(v);
@@ -94,8 +95,6 @@ TEST(AdRevenue, EveryPaidEventOfEveryFormatIsLoggedAndReported) {
     w.primary->bannerEvents[2].paid(v);
     for (Format f : {Format::Interstitial, Format::Rewarded, Format::Banner, Format::Mrec})
         w.mediation->paid(f, "u", {"u", "F", "standin", 0.5});
-    w.takeLogs();
-    w.frames(1);
     EXPECT_THAT(w.takeLogs(),
                 ElementsAre("info: Banner view paid 1500 GBP.", "info: Interstitial ad paid 1500 GBP.",
                             "info: Rewarded ad paid 1500 GBP.", "info: AppOpen view paid 1500 GBP.",
