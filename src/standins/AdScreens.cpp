@@ -1,0 +1,138 @@
+#include "standins/AdScreens.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace standins {
+
+namespace {
+// How often the countdowns and the landing page are looked at: often enough that a screenshot a
+// moment after a change shows it, rarely enough to cost nothing.
+constexpr double kTickSeconds = 0.25;
+}  // namespace
+
+AdScreens::~AdScreens() {
+    alive_.reset();
+    if (engine::Overlay* o = owner_.engine().slot<engine::Overlay>()) {
+        for (auto& [key, panel] : banners_) o->hide(panel);
+        for (auto& [key, up] : screens_) o->hide(up.panel);
+        o->hide(landing_);
+    }
+}
+
+engine::Overlay& AdScreens::overlay() {
+    return engine::Overlay::of(owner_.engine());
+}
+
+engine::Vec2 AdScreens::screen() const {
+    return owner_.engine().device().screenSize();
+}
+
+void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap) {
+    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, std::move(onTap));
+    auto it = banners_.find(key);
+    if (it != banners_.end() && overlay().update(it->second, panel)) return;
+    banners_[key] = overlay().show(std::move(panel));
+}
+
+void AdScreens::hideBanner(int key) {
+    auto it = banners_.find(key);
+    if (it == banners_.end()) return;
+    overlay().hide(it->second);
+    banners_.erase(it);
+}
+
+void AdScreens::showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
+                               std::function<void()> onRewardDue) {
+    hideFullScreen(key);
+    Up up;
+    up.ad = &ad;
+    up.look = look;
+    up.look.secondsUp = 0;
+    up.shownAt = owner_.engine().time().unscaledTime;
+    up.onClose = std::move(onClose);
+    up.onRewardDue = std::move(onRewardDue);
+    up.panel = overlay().show(fullScreenPanel(ad, screen(), up.look, up.onClose));
+    screens_[key] = std::move(up);
+    keepTicking();
+}
+
+void AdScreens::earnReward(int key) {
+    auto it = screens_.find(key);
+    if (it == screens_.end()) return;
+    it->second.look.rewardEarned = true;
+    it->second.onRewardDue = nullptr;
+    redraw(key, it->second);
+}
+
+void AdScreens::hideFullScreen(int key) {
+    auto it = screens_.find(key);
+    if (it == screens_.end()) return;
+    overlay().hide(it->second.panel);
+    screens_.erase(it);
+}
+
+bool AdScreens::fullScreenUp(int key) const {
+    return screens_.count(key) > 0;
+}
+
+void AdScreens::showLanding(const HouseAd& ad) {
+    overlay().hide(landing_);
+    engine::Engine& e = owner_.engine();
+    landing_ = overlay().show(landingPanel(ad, screen(), [this, &e] {
+        // A window's back button: the user returns from the landing page.
+        overlay().hide(landing_);
+        landing_ = 0;
+        e.setFocus(true);
+    }));
+    landingLeftFocus_ = false;
+    keepTicking();
+}
+
+void AdScreens::redraw(int, Up& up) {
+    overlay().update(up.panel, fullScreenPanel(*up.ad, screen(), up.look, up.onClose));
+}
+
+void AdScreens::keepTicking() {
+    if (ticking_) return;
+    ticking_ = true;
+    std::weak_ptr<int> alive = alive_;
+    owner_.after(Duration::seconds(kTickSeconds), [this, alive] {
+        if (alive.expired()) return;
+        ticking_ = false;
+        tick();
+    });
+}
+
+void AdScreens::tick() {
+    const double now = owner_.engine().time().unscaledTime;
+    for (auto& [key, up] : screens_) {
+        const int seconds = static_cast<int>(std::floor(now - up.shownAt + 1e-6));
+        if (seconds != up.look.secondsUp) {
+            up.look.secondsUp = seconds;
+            redraw(key, up);
+        }
+        if (up.onRewardDue && !up.look.rewardEarned && seconds >= up.look.rewardSeconds) {
+            auto due = std::move(up.onRewardDue);
+            up.onRewardDue = nullptr;
+            due();
+        }
+    }
+    if (landing_) {
+        // The page took the focus away; once the app has it back, the page is left behind.
+        if (!owner_.engine().hasFocus())
+            landingLeftFocus_ = true;
+        else if (landingLeftFocus_) {
+            overlay().hide(landing_);
+            landing_ = 0;
+        }
+    }
+    if (!screens_.empty() || landing_) keepTicking();
+}
+
+size_t AdScreens::footprint() const {
+    return sizeof(*this) + banners_.size() * 64 + screens_.size() * sizeof(Up);
+}
+
+}  // namespace standins

@@ -1,0 +1,79 @@
+// What both ad stand-ins put on the screen, kept in one place: banner views at their anchors,
+// full-screen ads with their countdowns, and the landing page of a tapped banner. Counts the
+// seconds an ad has been up on the stand-in's own timer, so headless runs draw it exactly.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/media/overlay/Overlay.h"
+#include "standins/AdArt.h"
+#include "standins/Standin.h"
+
+namespace standins {
+
+// A callback with every member named, so the callers stay short.
+inline Callback adCallback(std::string op, Fields fields, std::function<void()> handler,
+                           std::function<void()> atFrameStart = {}) {
+    return Callback{std::move(op), std::move(fields), std::move(handler), std::move(atFrameStart)};
+}
+
+inline OpSpec opSpec(std::string name, std::vector<std::string> args) {
+    OpSpec op;
+    op.name = std::move(name);
+    op.args = std::move(args);
+    return op;
+}
+
+class AdScreens {
+public:
+    explicit AdScreens(Standin& owner) : owner_(owner) {}
+    ~AdScreens();
+    AdScreens(const AdScreens&) = delete;
+    AdScreens& operator=(const AdScreens&) = delete;
+
+    // --- banner views (key: the stand-in's own number for the view)
+    void showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap);
+    void hideBanner(int key);
+
+    // --- full-screen ads
+    void showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
+                        std::function<void()> onRewardDue = {});
+    void earnReward(int key);
+    void hideFullScreen(int key);
+    bool fullScreenUp(int key) const;
+
+    // --- a tapped banner's landing page; it goes when the app has the focus again
+    void showLanding(const HouseAd& ad);
+    bool landingUp() const { return landing_ != 0; }
+
+    engine::Vec2 screen() const;
+    size_t footprint() const;  // bytes held for what is on screen
+
+private:
+    struct Up {
+        engine::Overlay::PanelId panel = 0;
+        const HouseAd* ad = nullptr;
+        FullScreenLook look;
+        double shownAt = 0;  // unscaled seconds
+        std::function<void()> onClose, onRewardDue;
+    };
+    Standin& owner_;
+    std::map<int, engine::Overlay::PanelId> banners_;
+    std::map<int, Up> screens_;
+    engine::Overlay::PanelId landing_ = 0;
+    bool landingLeftFocus_ = false;  // the focus went to the landing page
+    bool ticking_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    engine::Overlay& overlay();
+    void redraw(int key, Up& up);
+    void tick();
+    void keepTicking();
+};
+
+}  // namespace standins

@@ -1,0 +1,390 @@
+#include "standins/MediationStandin.h"
+
+#include "engine/core/Errors.h"
+
+namespace standins {
+
+using Format = platform::MediationAds::Format;
+
+namespace {
+
+const char* formatName(Format f) {
+    switch (f) {
+        case Format::Interstitial: return "interstitial";
+        case Format::Rewarded: return "rewarded";
+        case Format::Banner: return "banner";
+        case Format::Mrec: return "mrec";
+    }
+    return "interstitial";
+}
+
+// The format names the network's impression data gives.
+const char* impressionFormat(Format f) {
+    switch (f) {
+        case Format::Interstitial: return "INTER";
+        case Format::Rewarded: return "REWARDED";
+        case Format::Banner: return "BANNER";
+        case Format::Mrec: return "MREC";
+    }
+    return "INTER";
+}
+
+Format formatOf(const std::string& name) {
+    return name == "rewarded" ? Format::Rewarded
+           : name == "banner" ? Format::Banner
+           : name == "mrec"   ? Format::Mrec
+                              : Format::Interstitial;
+}
+
+Fields unitFields(Format f, const std::string& unit) {
+    return {{"format", formatName(f)}, {"unit", unit}};
+}
+
+Fields withError(Fields f, const std::string& code, const std::string& message) {
+    f["code"] = code;
+    f["message"] = message;
+    return f;
+}
+
+}  // namespace
+
+MediationStandin::MediationStandin(engine::Engine& engine) : Standin(engine, "mediation"), screens_(*this) {}
+
+MediationStandin::~MediationStandin() = default;
+
+template <class Fn>
+void MediationStandin::notify(Format format, Fn fn) {
+    // A copy: a listener may subscribe more while it runs.
+    std::vector<Events> listeners = listeners_[format];
+    for (Events& e : listeners) fn(e);
+}
+
+void MediationStandin::setSdkKey(const std::string& key) {
+    event("set_key", {{"key", key}});
+}
+
+void MediationStandin::initialize(std::function<void()> done) {
+    Call c = call("init");
+    if (c.failed()) return;  // a failed initialisation never reports completion
+    answer(c, adCallback("init_done", Fields::object(), [done = std::move(done)] {
+                           if (done) done();
+                       }));
+}
+
+void MediationStandin::subscribe(Format format, Events events) {
+    listeners_[format].push_back(std::move(events));
+}
+
+void MediationStandin::setMuted(bool muted) {
+    event("mute", {{"value", muted}});
+    muted_ = muted;
+}
+
+int MediationStandin::screenKey(Format format, const std::string& unit) {
+    const std::string key = std::string(formatName(format)) + " " + unit;
+    auto [it, added] = screenKeys_.emplace(key, nextKey_);
+    if (added) ++nextKey_;
+    return it->second;
+}
+
+// --- interstitials and rewarded videos
+
+void MediationStandin::load(Format format, const std::string& unit) {
+    if (format == Format::Banner || format == Format::Mrec) return loadView(format, unit);
+    Call c = call("load", unitFields(format, unit), formatName(format), true);
+    FullAd& ad = ads_[{format, unit}];
+    ad.loading = true;
+    const int generation = ++ad.generation;
+    const int creative = nextCreative_++;
+    if (c.failed()) {
+        const std::string code = c.code(), message = c.message();
+        answer(c, adCallback("load_failed", withError(unitFields(format, unit), code, message),
+                           [this, format, unit, code, message, generation] {
+                               FullAd& a = ads_[{format, unit}];
+                               if (a.generation == generation) a.loading = false;
+                               notify(format, [&](Events& e) {
+                                   if (e.loadFailed) e.loadFailed(unit, {code, message});
+                               });
+                           }));
+        return;
+    }
+    answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, generation] {
+                           FullAd& a = ads_[{format, unit}];
+                           if (a.generation == generation) a.loading = false;
+                           if (!a.onScreen) {
+                               a.loaded = true;
+                               a.creative = creative;
+                               a.rewarded = false;
+                           }
+                           notify(format, [&](Events& e) {
+                               if (e.loaded) e.loaded(unit);
+                           });
+                       }));
+}
+
+bool MediationStandin::isReady(Format format, const std::string& unit) {
+    auto it = ads_.find({format, unit});
+    const bool answer = it != ads_.end() && it->second.loaded && !it->second.onScreen;
+    Fields f = unitFields(format, unit);
+    f["answer"] = answer;
+    event("ready", f);
+    return answer;
+}
+
+void MediationStandin::show(Format format, const std::string& unit) {
+    if (format == Format::Banner || format == Format::Mrec) {
+        event("show", unitFields(format, unit));
+        views_[{format, unit}].visible = true;
+        return redraw(format, unit);
+    }
+    Call c = call("show", unitFields(format, unit), formatName(format));
+    FullAd& ad = ads_[{format, unit}];
+    std::string code, message;
+    if (c.failed()) {
+        code = c.code().empty() ? "not_ready" : c.code();
+        message = c.result.message ? *c.result.message : code;
+    } else if (!ad.loaded || ad.onScreen) {
+        code = message = ad.onScreen ? "already_shown" : "not_ready";
+    }
+    if (!code.empty()) {
+        answer(c, adCallback("display_failed", withError(unitFields(format, unit), code, message),
+                           [this, format, unit, code, message] {
+                               notify(format, [&](Events& e) {
+                                   if (e.displayFailed) e.displayFailed(unit, {code, message});
+                               });
+                           }));
+        return;
+    }
+    ad.loaded = false;  // a loaded ad shows once
+    ad.onScreen = true;
+    ad.rewarded = false;
+    engine::Engine& e = engine();
+    answer(c, adCallback("displayed", unitFields(format, unit),
+                       [this, format, unit] {
+                           FullAd& a = ads_[{format, unit}];
+                           FullScreenLook look;
+                           look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
+                                                                  : FullScreenLook::Kind::Interstitial;
+                           look.muted = muted_;
+                           std::function<void()> due;
+                           if (format == Format::Rewarded && !hub().frameClock()) due = [this, unit] { rewardSoon(unit); };
+                           screens_.showFullScreen(screenKey(format, unit), houseAd(a.creative), look,
+                                                   [this, format, unit] { closeSoon(format, unit); }, due);
+                           notify(format, [&](Events& ev) {
+                               if (ev.displayed) ev.displayed(unit);
+                           });
+                       },
+                       [&e] { e.setFocus(false); }));
+}
+
+void MediationStandin::closeSoon(Format format, const std::string& unit) {
+    FullAd& ad = ads_[{format, unit}];
+    if (!ad.onScreen || ad.closing) return;
+    ad.closing = true;
+    engine::Engine& e = engine();
+    raiseSoon(adCallback("hidden", unitFields(format, unit),
+                       [this, format, unit] {
+                           FullAd& a = ads_[{format, unit}];
+                           a.onScreen = a.closing = false;
+                           screens_.hideFullScreen(screenKey(format, unit));
+                           notify(format, [&](Events& ev) {
+                               if (ev.hidden) ev.hidden(unit);
+                           });
+                       },
+                       [&e] { e.setFocus(true); }));
+}
+
+void MediationStandin::rewardSoon(const std::string& unit) {
+    ads_[{Format::Rewarded, unit}].rewarded = true;
+    raiseSoon(adCallback("reward", unitFields(Format::Rewarded, unit), [this, unit] {
+                           screens_.earnReward(screenKey(Format::Rewarded, unit));
+                           notify(Format::Rewarded, [&](Events& e) {
+                               if (e.reward) e.reward(unit);
+                           });
+                       }));
+}
+
+// --- the banner and the MREC
+
+void MediationStandin::create(Format format, const std::string& unit, platform::AdAnchor anchor) {
+    Fields f = unitFields(format, unit);
+    f["position"] = platform::toString(anchor);
+    event("create", f);
+    View& v = views_[{format, unit}];
+    v.anchor = anchor;
+    v.visible = false;
+    v.loaded = false;
+    v.key = screenKey(format, unit);
+    redraw(format, unit);
+    loadView(format, unit);
+}
+
+// A view's load: at creation, then by itself every refresh period after its previous answer.
+void MediationStandin::loadView(Format format, const std::string& unit) {
+    View& v = views_[{format, unit}];
+    const int load = ++v.loads;
+    Call c = decide("load", formatName(format), true);
+    const int creative = nextCreative_++;
+    auto again = [this, format, unit, load] {
+        if (refresh_.zero()) return;
+        after(refresh_, [this, format, unit, load] {
+            if (views_[{format, unit}].loads == load) loadView(format, unit);
+        });
+    };
+    if (c.failed()) {
+        const std::string code = c.code(), message = c.message();
+        answer(c, adCallback("load_failed", withError(unitFields(format, unit), code, message),
+                           [this, format, unit, code, message, again] {
+                               views_[{format, unit}].loaded = false;
+                               redraw(format, unit);
+                               notify(format, [&](Events& e) {
+                                   if (e.loadFailed) e.loadFailed(unit, {code, message});
+                               });
+                               again();
+                           }));
+        return;
+    }
+    answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, again] {
+                           View& view = views_[{format, unit}];
+                           view.loaded = view.everLoaded = true;
+                           view.creative = creative;
+                           redraw(format, unit);
+                           notify(format, [&](Events& e) {
+                               if (e.loaded) e.loaded(unit);
+                           });
+                           again();
+                       }));
+}
+
+void MediationStandin::redraw(Format format, const std::string& unit) {
+    View& v = views_[{format, unit}];
+    const int key = screenKey(format, unit);
+    if (!v.visible || !v.loaded) return screens_.hideBanner(key);
+    const bool mrec = format == Format::Mrec;
+    screens_.showBanner(key, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.anchor), mrec,
+                        [this, format, unit] { clickSoon(format, unit); });
+}
+
+void MediationStandin::setBackground(Format format, const std::string& unit, Rgba c) {
+    Fields f = unitFields(format, unit);
+    f["color"] = {c.r, c.g, c.b, c.a};
+    event("background", f);
+}
+
+void MediationStandin::hide(Format format, const std::string& unit) {
+    event("hide", unitFields(format, unit));
+    if (format != Format::Banner && format != Format::Mrec) return;
+    views_[{format, unit}].visible = false;
+    redraw(format, unit);
+}
+
+void MediationStandin::clickSoon(Format format, const std::string& unit) {
+    engine::Engine& e = engine();
+    raiseSoon(adCallback("clicked", unitFields(format, unit),
+                       [this, format, unit] {
+                           screens_.showLanding(houseAd(views_[{format, unit}].creative));
+                           notify(format, [&](Events& ev) {
+                               if (ev.clicked) ev.clicked(unit);
+                           });
+                       },
+                       [&e] { e.setFocus(false); }));
+}
+
+// --- the scenario's lines
+
+void MediationStandin::userClose(Format format) {
+    for (auto& [key, ad] : ads_)
+        if (key.first == format && ad.onScreen && !ad.closing) return closeSoon(format, key.second);
+    throw engine::Error(std::string("no mediation ") + formatName(format) + " is on screen to close");
+}
+
+void MediationStandin::userReward() {
+    for (auto& [key, ad] : ads_)
+        if (key.first == Format::Rewarded && ad.onScreen && !ad.closing) {
+            if (ad.rewarded) throw engine::Error("the mediation rewarded video on screen has already earned its reward");
+            return rewardSoon(key.second);
+        }
+    throw engine::Error("no mediation rewarded video is on screen to earn a reward");
+}
+
+void MediationStandin::userClick(Format format) {
+    for (auto& [key, v] : views_)
+        if (key.first == format && v.visible && v.loaded) return clickSoon(format, key.second);
+    throw engine::Error(std::string("no mediation ") + formatName(format) + " is on screen to tap");
+}
+
+void MediationStandin::pay(Format format, double revenue, const std::optional<std::string>& network,
+                           const std::optional<std::string>& adFormat, const std::optional<std::string>& unit) {
+    std::string inUse;
+    for (auto& [key, ad] : ads_)
+        if (key.first == format && (ad.loaded || ad.onScreen)) inUse = key.second;
+    for (auto& [key, v] : views_)
+        if (key.first == format && v.everLoaded) inUse = key.second;
+    if (inUse.empty()) throw engine::Error(std::string("no mediation ") + formatName(format) + " has loaded to pay");
+    ImpressionData data{unit.value_or(inUse), adFormat.value_or(impressionFormat(format)), network.value_or("standin"),
+                        revenue};
+    Fields f = unitFields(format, data.adUnitIdentifier);
+    f["network"] = data.networkName;
+    f["ad_format"] = data.adFormat;
+    f["revenue"] = revenue;
+    raiseSoon(adCallback("paid", f, [this, format, data] {
+                           notify(format, [&](Events& e) {
+                               if (e.revenuePaid) e.revenuePaid(data.adUnitIdentifier, data);
+                           });
+                       }));
+}
+
+size_t MediationStandin::footprint() const {
+    size_t bytes = sizeof(*this) + screens_.footprint();
+    bytes += ads_.size() * (sizeof(FullAd) + 96) + views_.size() * (sizeof(View) + 96);
+    for (auto& [format, list] : listeners_) bytes += list.size() * sizeof(Events);
+    return bytes;
+}
+
+// --- steering
+
+ServiceSpec MediationStandin::spec() {
+    ServiceSpec s;
+    s.name = "mediation";
+    OpSpec load = opSpec("load", {"interstitial", "rewarded", "banner", "mrec"});
+    load.defaultCode = "no_fill";
+    OpSpec show = opSpec("show", {"interstitial", "rewarded"});
+    show.defaultCode = "not_ready";
+    s.ops = {opSpec("init", {}), load, show};
+    using Act = std::function<void(MediationStandin&)>;
+    s.lines.push_back(LineSpec::of<MediationStandin>(
+        "user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
+            const std::string what = a.word({"close", "reward", "click"}, "what the user does");
+            if (what == "close") {
+                Format f = formatOf(a.word({"interstitial", "rewarded"}, "a full-screen format"));
+                a.end();
+                return [f](MediationStandin& m) { m.userClose(f); };
+            }
+            if (what == "reward") {
+                a.word({"rewarded"}, "the rewarded format");
+                a.end();
+                return [](MediationStandin& m) { m.userReward(); };
+            }
+            Format f = formatOf(a.word({"banner", "mrec"}, "a banner format"));
+            a.end();
+            return [f](MediationStandin& m) { m.userClick(f); };
+        }));
+    s.lines.push_back(LineSpec::of<MediationStandin>(
+        "paid", "paid FORMAT REVENUE [\"NETWORK\" [\"AD_FORMAT\" [\"UNIT\"]]]", [](LineArgs& a) -> Act {
+            Format f = formatOf(a.word({"interstitial", "rewarded", "banner", "mrec"}, "an ad format"));
+            double revenue = a.real("the revenue");
+            auto network = a.optionalText();
+            auto adFormat = network ? a.optionalText() : std::nullopt;
+            auto unit = adFormat ? a.optionalText() : std::nullopt;
+            a.end();
+            return [=](MediationStandin& m) { m.pay(f, revenue, network, adFormat, unit); };
+        }));
+    s.lines.push_back(LineSpec::of<MediationStandin>("refresh", "refresh T", [](LineArgs& a) -> Act {
+        Duration d = a.duration("the refresh period");
+        a.end();
+        return [d](MediationStandin& m) { m.setRefresh(d); };
+    }));
+    return s;
+}
+
+}  // namespace standins
