@@ -17,14 +17,19 @@ namespace {
 
 constexpr std::array<HouseAd, 6> kHouseAds = {{
     {"cigar lounge", "tile_cigar", "The Cigar Lounge", "Eight bands, one slow evening.", "Light one up"},
-    {"pipe corner", "tile_pipe", "Pipe Corner", "Briar, meerschaum or corncob: pack your bowl.", "Pack a pipe"},
-    {"vape bar", "tile_vape", "Cloud Bar", "Four devices, endless clouds. No batteries to buy.", "Try a vape"},
-    {"roll your own", "tile_roll", "Roll Your Own", "Paper, tobacco, a lick and a shake to light it.", "Start rolling"},
-    {"gadget drawer", "tile_gadgets", "The Gadget Drawer", "Lighters that click, tasers that crackle.", "Open the drawer"},
-    {"cigarette break", "tile_cigarette", "A Quick Break", "Six brands on the shelf. Pick your pack.", "Take a break"},
+    {"pipe corner", "tile_pipe", "Pipe Corner", "Briar, meerschaum or corncob: pack your bowl.",
+     "Pack a pipe"},
+    {"vape bar", "tile_vape", "Cloud Bar", "Four devices, endless clouds. No batteries to buy.",
+     "Try a vape"},
+    {"roll your own", "tile_roll", "Roll Your Own", "Paper, tobacco, a lick and a shake to light it.",
+     "Start rolling"},
+    {"gadget drawer", "tile_gadgets", "The Gadget Drawer", "Lighters that click, tasers that crackle.",
+     "Open the drawer"},
+    {"cigarette break", "tile_cigarette", "A Quick Break", "Six brands on the shelf. Pick your pack.",
+     "Take a break"},
 }};
 
-const Color kCard{0.13f, 0.086f, 0.059f, 0.98f};    // #21160f
+const Color kCard{0.13f, 0.086f, 0.059f, 0.98f};   // #21160f
 const Color kCardDeep{0.078f, 0.055f, 0.047f, 1};  // #140e0c
 const Color kAmber{1.0f, 0.702f, 0.278f, 1};       // #ffb347
 const Color kEmber{1.0f, 0.478f, 0.102f, 1};       // #ff7a1a
@@ -73,13 +78,20 @@ Rect bannerRect(Vec2 screen, bool mrec, platform::AdPosition position) {
     using P = platform::AdPosition;
     const Vec2 s = bannerSize(screen, mrec);
     switch (position) {
-        case P::Top: return place(screen, s.x, s.y, 1, 2);
-        case P::Bottom: return place(screen, s.x, s.y, 1, 0);
-        case P::TopLeft: return place(screen, s.x, s.y, 0, 2);
-        case P::TopRight: return place(screen, s.x, s.y, 2, 2);
-        case P::BottomLeft: return place(screen, s.x, s.y, 0, 0);
-        case P::BottomRight: return place(screen, s.x, s.y, 2, 0);
-        case P::Center: return place(screen, s.x, s.y, 1, 1);
+        case P::Top:
+            return place(screen, s.x, s.y, 1, 2);
+        case P::Bottom:
+            return place(screen, s.x, s.y, 1, 0);
+        case P::TopLeft:
+            return place(screen, s.x, s.y, 0, 2);
+        case P::TopRight:
+            return place(screen, s.x, s.y, 2, 2);
+        case P::BottomLeft:
+            return place(screen, s.x, s.y, 0, 0);
+        case P::BottomRight:
+            return place(screen, s.x, s.y, 2, 0);
+        case P::Center:
+            return place(screen, s.x, s.y, 1, 1);
     }
     return place(screen, s.x, s.y, 1, 0);
 }
@@ -88,15 +100,24 @@ Rect bannerRect(Vec2 screen, bool mrec, platform::AdAnchor anchor) {
     using A = platform::AdAnchor;
     const Vec2 s = bannerSize(screen, mrec);
     switch (anchor) {
-        case A::TopLeft: return place(screen, s.x, s.y, 0, 2);
-        case A::TopCenter: return place(screen, s.x, s.y, 1, 2);
-        case A::TopRight: return place(screen, s.x, s.y, 2, 2);
-        case A::Centered: return place(screen, s.x, s.y, 1, 1);
-        case A::CenterLeft: return place(screen, s.x, s.y, 0, 1);
-        case A::CenterRight: return place(screen, s.x, s.y, 2, 1);
-        case A::BottomLeft: return place(screen, s.x, s.y, 0, 0);
-        case A::BottomCenter: return place(screen, s.x, s.y, 1, 0);
-        case A::BottomRight: return place(screen, s.x, s.y, 2, 0);
+        case A::TopLeft:
+            return place(screen, s.x, s.y, 0, 2);
+        case A::TopCenter:
+            return place(screen, s.x, s.y, 1, 2);
+        case A::TopRight:
+            return place(screen, s.x, s.y, 2, 2);
+        case A::Centered:
+            return place(screen, s.x, s.y, 1, 1);
+        case A::CenterLeft:
+            return place(screen, s.x, s.y, 0, 1);
+        case A::CenterRight:
+            return place(screen, s.x, s.y, 2, 1);
+        case A::BottomLeft:
+            return place(screen, s.x, s.y, 0, 0);
+        case A::BottomCenter:
+            return place(screen, s.x, s.y, 1, 0);
+        case A::BottomRight:
+            return place(screen, s.x, s.y, 2, 0);
     }
     return place(screen, s.x, s.y, 1, 0);
 }
@@ -123,8 +144,8 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, std::function<voi
         const float pillW = r.w * 0.24f;
         p.text({textX, r.y + r.h * 0.38f, r.w - (textX - r.x) - pillW - r.h * 0.2f, r.h * 0.5f}, ad.headline,
                r.h * 0.32f, kCream, true, TextAlign::Left);
-        p.text({textX, r.y + r.h * 0.1f, r.w - (textX - r.x) - pillW - r.h * 0.2f, r.h * 0.3f}, "Free in Smoulder",
-               r.h * 0.18f, kAmber, false, TextAlign::Left);
+        p.text({textX, r.y + r.h * 0.1f, r.w - (textX - r.x) - pillW - r.h * 0.2f, r.h * 0.3f},
+               "Free in Smoulder", r.h * 0.18f, kAmber, false, TextAlign::Left);
         const Rect pill{r.x + r.w - pillW - r.h * 0.12f, r.y + r.h * 0.22f, pillW, r.h * 0.56f};
         p.rect(pill, kEmber);
         p.text(pill, ad.action, r.h * 0.17f, kCardDeep, true);
@@ -156,14 +177,16 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
     p.rect(pill, kEmber);
     p.text(pill, ad.action, 46 * u, kCardDeep, true);
     adBadge(p, card.x + 24 * u, card.y + card.h - 84 * u, 60 * u);
-    if (look.muted) p.text({card.x + 150 * u, card.y + card.h - 84 * u, 200 * u, 60 * u}, "sound off", 30 * u, kCream);
+    if (look.muted)
+        p.text({card.x + 150 * u, card.y + card.h - 84 * u, 200 * u, 60 * u}, "sound off", 30 * u, kCream);
 
     if (look.kind == Kind::Rewarded) {
         const Rect bar{card.x + 60 * u, card.y + 70 * u, card.w - 120 * u, 16 * u};
-        const float done = look.rewardEarned ? 1.0f
-                                             : std::clamp(static_cast<float>(look.secondsUp) /
-                                                              static_cast<float>(std::max(1, look.rewardSeconds)),
-                                                          0.0f, 1.0f);
+        const float done = look.rewardEarned
+                               ? 1.0f
+                               : std::clamp(static_cast<float>(look.secondsUp) /
+                                                static_cast<float>(std::max(1, look.rewardSeconds)),
+                                            0.0f, 1.0f);
         p.rect(bar, {1, 1, 1, 0.15f});
         p.rect({bar.x, bar.y, bar.w * done, bar.h}, look.rewardEarned ? kAmber : kEmber);
         const int left = std::max(0, look.rewardSeconds - look.secondsUp);
@@ -199,7 +222,8 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     const Rect back{30 * u, H - 190 * u, 160 * u, 160 * u};
     p.image(back, "btn_back");
     p.button(back, "", kClear, kClear, 1, std::move(onBack));
-    p.text({200 * u, H - 150 * u, 400 * u, 80 * u}, "Back to the app", 40 * u, kCream, false, TextAlign::Left);
+    p.text({200 * u, H - 150 * u, 400 * u, 80 * u}, "Back to the app", 40 * u, kCream, false,
+           TextAlign::Left);
     return p;
 }
 

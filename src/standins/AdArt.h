@@ -29,7 +29,8 @@ engine::Rect bannerRect(engine::Vec2 screen, bool mrec, platform::AdPosition pos
 engine::Rect bannerRect(engine::Vec2 screen, bool mrec, platform::AdAnchor anchor);
 
 // A banner strip or medium rectangle at `where`; a tap on it calls `onTap` (a window's pointer).
-engine::OverlayPanel bannerPanel(const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap);
+engine::OverlayPanel bannerPanel(const HouseAd& ad, engine::Rect where, bool mrec,
+                                 std::function<void()> onTap);
 
 struct FullScreenLook {
     enum class Kind { Interstitial, Rewarded, AppOpen } kind = Kind::Interstitial;

@@ -29,7 +29,8 @@ engine::Vec2 AdScreens::screen() const {
     return owner_.engine().device().screenSize();
 }
 
-void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap) {
+void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec,
+                           std::function<void()> onTap) {
     engine::OverlayPanel panel = bannerPanel(ad, where, mrec, std::move(onTap));
     auto it = banners_.find(key);
     if (it != banners_.end() && overlay().update(it->second, panel)) return;

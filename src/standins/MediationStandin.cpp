@@ -10,10 +10,14 @@ namespace {
 
 const char* formatName(Format f) {
     switch (f) {
-        case Format::Interstitial: return "interstitial";
-        case Format::Rewarded: return "rewarded";
-        case Format::Banner: return "banner";
-        case Format::Mrec: return "mrec";
+        case Format::Interstitial:
+            return "interstitial";
+        case Format::Rewarded:
+            return "rewarded";
+        case Format::Banner:
+            return "banner";
+        case Format::Mrec:
+            return "mrec";
     }
     return "interstitial";
 }
@@ -21,10 +25,14 @@ const char* formatName(Format f) {
 // The format names the network's impression data gives.
 const char* impressionFormat(Format f) {
     switch (f) {
-        case Format::Interstitial: return "INTER";
-        case Format::Rewarded: return "REWARDED";
-        case Format::Banner: return "BANNER";
-        case Format::Mrec: return "MREC";
+        case Format::Interstitial:
+            return "INTER";
+        case Format::Rewarded:
+            return "REWARDED";
+        case Format::Banner:
+            return "BANNER";
+        case Format::Mrec:
+            return "MREC";
     }
     return "INTER";
 }
@@ -67,8 +75,8 @@ void MediationStandin::initialize(std::function<void()> done) {
     Call c = call("init");
     if (c.failed()) return;  // a failed initialisation never reports completion
     answer(c, adCallback("init_done", Fields::object(), [done = std::move(done)] {
-                           if (done) done();
-                       }));
+               if (done) done();
+           }));
 }
 
 void MediationStandin::subscribe(Format format, Events events) {
@@ -99,27 +107,27 @@ void MediationStandin::load(Format format, const std::string& unit) {
     if (c.failed()) {
         const std::string code = c.code(), message = c.message();
         answer(c, adCallback("load_failed", withError(unitFields(format, unit), code, message),
-                           [this, format, unit, code, message, generation] {
-                               FullAd& a = ads_[{format, unit}];
-                               if (a.generation == generation) a.loading = false;
-                               notify(format, [&](Events& e) {
-                                   if (e.loadFailed) e.loadFailed(unit, {code, message});
-                               });
-                           }));
+                             [this, format, unit, code, message, generation] {
+                                 FullAd& a = ads_[{format, unit}];
+                                 if (a.generation == generation) a.loading = false;
+                                 notify(format, [&](Events& e) {
+                                     if (e.loadFailed) e.loadFailed(unit, {code, message});
+                                 });
+                             }));
         return;
     }
     answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, generation] {
-                           FullAd& a = ads_[{format, unit}];
-                           if (a.generation == generation) a.loading = false;
-                           if (!a.onScreen) {
-                               a.loaded = true;
-                               a.creative = creative;
-                               a.rewarded = false;
-                           }
-                           notify(format, [&](Events& e) {
-                               if (e.loaded) e.loaded(unit);
-                           });
-                       }));
+               FullAd& a = ads_[{format, unit}];
+               if (a.generation == generation) a.loading = false;
+               if (!a.onScreen) {
+                   a.loaded = true;
+                   a.creative = creative;
+                   a.rewarded = false;
+               }
+               notify(format, [&](Events& e) {
+                   if (e.loaded) e.loaded(unit);
+               });
+           }));
 }
 
 bool MediationStandin::isReady(Format format, const std::string& unit) {
@@ -148,33 +156,36 @@ void MediationStandin::show(Format format, const std::string& unit) {
     }
     if (!code.empty()) {
         answer(c, adCallback("display_failed", withError(unitFields(format, unit), code, message),
-                           [this, format, unit, code, message] {
-                               notify(format, [&](Events& e) {
-                                   if (e.displayFailed) e.displayFailed(unit, {code, message});
-                               });
-                           }));
+                             [this, format, unit, code, message] {
+                                 notify(format, [&](Events& e) {
+                                     if (e.displayFailed) e.displayFailed(unit, {code, message});
+                                 });
+                             }));
         return;
     }
     ad.loaded = false;  // a loaded ad shows once
     ad.onScreen = true;
     ad.rewarded = false;
     engine::Engine& e = engine();
-    answer(c, adCallback("displayed", unitFields(format, unit),
-                       [this, format, unit] {
-                           FullAd& a = ads_[{format, unit}];
-                           FullScreenLook look;
-                           look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
-                                                                  : FullScreenLook::Kind::Interstitial;
-                           look.muted = muted_;
-                           std::function<void()> due;
-                           if (format == Format::Rewarded && !hub().frameClock()) due = [this, unit] { rewardSoon(unit); };
-                           screens_.showFullScreen(screenKey(format, unit), houseAd(a.creative), look,
-                                                   [this, format, unit] { closeSoon(format, unit); }, due);
-                           notify(format, [&](Events& ev) {
-                               if (ev.displayed) ev.displayed(unit);
-                           });
-                       },
-                       [&e] { e.setFocus(false); }));
+    answer(c, adCallback(
+                  "displayed", unitFields(format, unit),
+                  [this, format, unit] {
+                      FullAd& a = ads_[{format, unit}];
+                      FullScreenLook look;
+                      look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
+                                                             : FullScreenLook::Kind::Interstitial;
+                      look.muted = muted_;
+                      std::function<void()> due;
+                      if (format == Format::Rewarded && !hub().frameClock())
+                          due = [this, unit] { rewardSoon(unit); };
+                      screens_.showFullScreen(
+                          screenKey(format, unit), houseAd(a.creative), look,
+                          [this, format, unit] { closeSoon(format, unit); }, due);
+                      notify(format, [&](Events& ev) {
+                          if (ev.displayed) ev.displayed(unit);
+                      });
+                  },
+                  [&e] { e.setFocus(false); }));
 }
 
 void MediationStandin::closeSoon(Format format, const std::string& unit) {
@@ -182,26 +193,27 @@ void MediationStandin::closeSoon(Format format, const std::string& unit) {
     if (!ad.onScreen || ad.closing) return;
     ad.closing = true;
     engine::Engine& e = engine();
-    raiseSoon(adCallback("hidden", unitFields(format, unit),
-                       [this, format, unit] {
-                           FullAd& a = ads_[{format, unit}];
-                           a.onScreen = a.closing = false;
-                           screens_.hideFullScreen(screenKey(format, unit));
-                           notify(format, [&](Events& ev) {
-                               if (ev.hidden) ev.hidden(unit);
-                           });
-                       },
-                       [&e] { e.setFocus(true); }));
+    raiseSoon(adCallback(
+        "hidden", unitFields(format, unit),
+        [this, format, unit] {
+            FullAd& a = ads_[{format, unit}];
+            a.onScreen = a.closing = false;
+            screens_.hideFullScreen(screenKey(format, unit));
+            notify(format, [&](Events& ev) {
+                if (ev.hidden) ev.hidden(unit);
+            });
+        },
+        [&e] { e.setFocus(true); }));
 }
 
 void MediationStandin::rewardSoon(const std::string& unit) {
     ads_[{Format::Rewarded, unit}].rewarded = true;
     raiseSoon(adCallback("reward", unitFields(Format::Rewarded, unit), [this, unit] {
-                           screens_.earnReward(screenKey(Format::Rewarded, unit));
-                           notify(Format::Rewarded, [&](Events& e) {
-                               if (e.reward) e.reward(unit);
-                           });
-                       }));
+        screens_.earnReward(screenKey(Format::Rewarded, unit));
+        notify(Format::Rewarded, [&](Events& e) {
+            if (e.reward) e.reward(unit);
+        });
+    }));
 }
 
 // --- the banner and the MREC
@@ -234,26 +246,26 @@ void MediationStandin::loadView(Format format, const std::string& unit) {
     if (c.failed()) {
         const std::string code = c.code(), message = c.message();
         answer(c, adCallback("load_failed", withError(unitFields(format, unit), code, message),
-                           [this, format, unit, code, message, again] {
-                               views_[{format, unit}].loaded = false;
-                               redraw(format, unit);
-                               notify(format, [&](Events& e) {
-                                   if (e.loadFailed) e.loadFailed(unit, {code, message});
-                               });
-                               again();
-                           }));
+                             [this, format, unit, code, message, again] {
+                                 views_[{format, unit}].loaded = false;
+                                 redraw(format, unit);
+                                 notify(format, [&](Events& e) {
+                                     if (e.loadFailed) e.loadFailed(unit, {code, message});
+                                 });
+                                 again();
+                             }));
         return;
     }
     answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, again] {
-                           View& view = views_[{format, unit}];
-                           view.loaded = view.everLoaded = true;
-                           view.creative = creative;
-                           redraw(format, unit);
-                           notify(format, [&](Events& e) {
-                               if (e.loaded) e.loaded(unit);
-                           });
-                           again();
-                       }));
+               View& view = views_[{format, unit}];
+               view.loaded = view.everLoaded = true;
+               view.creative = creative;
+               redraw(format, unit);
+               notify(format, [&](Events& e) {
+                   if (e.loaded) e.loaded(unit);
+               });
+               again();
+           }));
 }
 
 void MediationStandin::redraw(Format format, const std::string& unit) {
@@ -280,14 +292,15 @@ void MediationStandin::hide(Format format, const std::string& unit) {
 
 void MediationStandin::clickSoon(Format format, const std::string& unit) {
     engine::Engine& e = engine();
-    raiseSoon(adCallback("clicked", unitFields(format, unit),
-                       [this, format, unit] {
-                           screens_.showLanding(houseAd(views_[{format, unit}].creative));
-                           notify(format, [&](Events& ev) {
-                               if (ev.clicked) ev.clicked(unit);
-                           });
-                       },
-                       [&e] { e.setFocus(false); }));
+    raiseSoon(adCallback(
+        "clicked", unitFields(format, unit),
+        [this, format, unit] {
+            screens_.showLanding(houseAd(views_[{format, unit}].creative));
+            notify(format, [&](Events& ev) {
+                if (ev.clicked) ev.clicked(unit);
+            });
+        },
+        [&e] { e.setFocus(false); }));
 }
 
 // --- the scenario's lines
@@ -301,7 +314,8 @@ void MediationStandin::userClose(Format format) {
 void MediationStandin::userReward() {
     for (auto& [key, ad] : ads_)
         if (key.first == Format::Rewarded && ad.onScreen && !ad.closing) {
-            if (ad.rewarded) throw engine::Error("the mediation rewarded video on screen has already earned its reward");
+            if (ad.rewarded)
+                throw engine::Error("the mediation rewarded video on screen has already earned its reward");
             return rewardSoon(key.second);
         }
     throw engine::Error("no mediation rewarded video is on screen to earn a reward");
@@ -314,24 +328,26 @@ void MediationStandin::userClick(Format format) {
 }
 
 void MediationStandin::pay(Format format, double revenue, const std::optional<std::string>& network,
-                           const std::optional<std::string>& adFormat, const std::optional<std::string>& unit) {
+                           const std::optional<std::string>& adFormat,
+                           const std::optional<std::string>& unit) {
     std::string inUse;
     for (auto& [key, ad] : ads_)
         if (key.first == format && (ad.loaded || ad.onScreen)) inUse = key.second;
     for (auto& [key, v] : views_)
         if (key.first == format && v.everLoaded) inUse = key.second;
-    if (inUse.empty()) throw engine::Error(std::string("no mediation ") + formatName(format) + " has loaded to pay");
-    ImpressionData data{unit.value_or(inUse), adFormat.value_or(impressionFormat(format)), network.value_or("standin"),
-                        revenue};
+    if (inUse.empty())
+        throw engine::Error(std::string("no mediation ") + formatName(format) + " has loaded to pay");
+    ImpressionData data{unit.value_or(inUse), adFormat.value_or(impressionFormat(format)),
+                        network.value_or("standin"), revenue};
     Fields f = unitFields(format, data.adUnitIdentifier);
     f["network"] = data.networkName;
     f["ad_format"] = data.adFormat;
     f["revenue"] = revenue;
     raiseSoon(adCallback("paid", f, [this, format, data] {
-                           notify(format, [&](Events& e) {
-                               if (e.revenuePaid) e.revenuePaid(data.adUnitIdentifier, data);
-                           });
-                       }));
+        notify(format, [&](Events& e) {
+            if (e.revenuePaid) e.revenuePaid(data.adUnitIdentifier, data);
+        });
+    }));
 }
 
 size_t MediationStandin::footprint() const {
@@ -352,8 +368,8 @@ ServiceSpec MediationStandin::spec() {
     show.defaultCode = "not_ready";
     s.ops = {opSpec("init", {}), load, show};
     using Act = std::function<void(MediationStandin&)>;
-    s.lines.push_back(LineSpec::of<MediationStandin>(
-        "user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
+    s.lines.push_back(
+        LineSpec::of<MediationStandin>("user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
             const std::string what = a.word({"close", "reward", "click"}, "what the user does");
             if (what == "close") {
                 Format f = formatOf(a.word({"interstitial", "rewarded"}, "a full-screen format"));

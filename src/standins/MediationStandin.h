@@ -55,8 +55,8 @@ private:
         platform::AdAnchor anchor = platform::AdAnchor::BottomCenter;
         bool visible = false, loaded = false;
         int creative = 0;
-        int key = 0;       // its number on the screen
-        int loads = 0;     // loads made, so a refresh of a re-created view is known
+        int key = 0;    // its number on the screen
+        int loads = 0;  // loads made, so a refresh of a re-created view is known
         bool everLoaded = false;
     };
 

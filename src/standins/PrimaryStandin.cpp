@@ -21,16 +21,21 @@ const char* formatName(platform::PrimaryAds::BannerSize s) {
 const char* precisionName(platform::PrimaryAds::Precision p) {
     using P = platform::PrimaryAds::Precision;
     switch (p) {
-        case P::Unknown: return "unknown";
-        case P::Estimated: return "estimated";
-        case P::PublisherProvided: return "publisher_provided";
-        case P::Precise: return "precise";
+        case P::Unknown:
+            return "unknown";
+        case P::Estimated:
+            return "estimated";
+        case P::PublisherProvided:
+            return "publisher_provided";
+        case P::Precise:
+            return "precise";
     }
     return "precise";
 }
 
 // The error fields of a trace event: both null when there is none.
-Fields errorFields(Fields f, const std::optional<std::string>& code, const std::optional<std::string>& message) {
+Fields errorFields(Fields f, const std::optional<std::string>& code,
+                   const std::optional<std::string>& message) {
     f["code"] = code ? Fields(*code) : Fields(nullptr);
     f["message"] = message ? Fields(*message) : Fields(nullptr);
     return f;
@@ -59,8 +64,8 @@ void PrimaryStandin::initialize(std::function<void()> done) {
     // A failed initialisation never reports completion: the network stays silent this run.
     if (c.failed()) return;
     answer(c, adCallback("init_done", Fields::object(), [done = std::move(done)] {
-                           if (done) done();
-                       }));
+               if (done) done();
+           }));
 }
 
 // --- banner views
@@ -89,22 +94,24 @@ void PrimaryStandin::loadBanner(AdHandle id) {
     Call c = call("load", viewFields(v), formatName(v.size), true);
     if (c.failed()) {
         const std::string code = c.code(), message = c.message();
-        answer(c, adCallback("load_failed", errorFields(viewFields(v), c.result.code, c.result.code ? std::optional(message) : std::nullopt),
-                           [this, id, code, message] {
-                               auto found = views_.find(id);
-                               if (found == views_.end() || !found->second.events.loadFailed) return;
-                               found->second.events.loadFailed({code, message});
-                           }));
+        answer(c, adCallback("load_failed",
+                             errorFields(viewFields(v), c.result.code,
+                                         c.result.code ? std::optional(message) : std::nullopt),
+                             [this, id, code, message] {
+                                 auto found = views_.find(id);
+                                 if (found == views_.end() || !found->second.events.loadFailed) return;
+                                 found->second.events.loadFailed({code, message});
+                             }));
         return;
     }
     Fields f = viewFields(v);
     f["response"] = std::string("standin primary network: house ad \"") + houseAd(v.creative).name + "\"";
     answer(c, adCallback("loaded", f, [this, id] {
-                           auto found = views_.find(id);
-                           if (found == views_.end()) return;
-                           found->second.loaded = true;
-                           redraw(id);
-                       }));
+               auto found = views_.find(id);
+               if (found == views_.end()) return;
+               found->second.loaded = true;
+               redraw(id);
+           }));
 }
 
 void PrimaryStandin::redraw(AdHandle id) {
@@ -166,24 +173,28 @@ void PrimaryStandin::load(FullScreen format, const std::string& unit, platform::
         std::optional<platform::AdError> error;
         if (c.result.code) error = platform::AdError{c.code(), c.message()};
         answer(c, adCallback("load_failed",
-                           errorFields(answerFields, c.result.code, error ? std::optional(error->message) : std::nullopt),
-                           [done = std::move(done), error] { done(0, error); }));
+                             errorFields(answerFields, c.result.code,
+                                         error ? std::optional(error->message) : std::nullopt),
+                             [done = std::move(done), error] { done(0, error); }));
         return;
     }
     const AdHandle id = next_++;
     const int creative = nextCreative_++;
-    const std::string response = std::string("standin primary network: house ad \"") + houseAd(creative).name + "\"";
+    const std::string response =
+        std::string("standin primary network: house ad \"") + houseAd(creative).name + "\"";
     answerFields["response"] = response;
-    answer(c, adCallback("loaded", answerFields, [this, id, format, unit, creative, response, done = std::move(done)] {
-                           Ad& a = ads_[id];
-                           a.format = format;
-                           a.unit = unit;
-                           a.response = response;
-                           a.creative = creative;
-                           a.staleAt = engine().clock().now() +
-                                       (format == FullScreen::AppOpen ? std::chrono::hours(4) : std::chrono::hours(1));
-                           done(id, std::nullopt);
-                       }));
+    answer(c, adCallback("loaded", answerFields,
+                         [this, id, format, unit, creative, response, done = std::move(done)] {
+                             Ad& a = ads_[id];
+                             a.format = format;
+                             a.unit = unit;
+                             a.response = response;
+                             a.creative = creative;
+                             a.staleAt = engine().clock().now() + (format == FullScreen::AppOpen
+                                                                       ? std::chrono::hours(4)
+                                                                       : std::chrono::hours(1));
+                             done(id, std::nullopt);
+                         }));
 }
 
 void PrimaryStandin::subscribe(AdHandle ad, FullScreenEvents events) {
@@ -220,17 +231,19 @@ void PrimaryStandin::show(AdHandle id, std::function<void()> onReward) {
         code = message = "expired";
     }
     if (code) {
-        answer(c, adCallback("show_failed", errorFields(adFields(a), code, message), [this, id, code, message] {
-                               auto found = ads_.find(id);
-                               if (found != ads_.end() && found->second.events.showFailed)
-                                   found->second.events.showFailed({*code, *message});
-                           }));
+        answer(c,
+               adCallback("show_failed", errorFields(adFields(a), code, message), [this, id, code, message] {
+                   auto found = ads_.find(id);
+                   if (found != ads_.end() && found->second.events.showFailed)
+                       found->second.events.showFailed({*code, *message});
+               }));
         return;
     }
     a.shown = true;
     a.onReward = std::move(onReward);
     engine::Engine& e = engine();
-    answer(c, adCallback("opened", adFields(a), [this, id] { opened(id); }, [&e] { e.setFocus(false); }));
+    answer(c, adCallback(
+                  "opened", adFields(a), [this, id] { opened(id); }, [&e] { e.setFocus(false); }));
 }
 
 void PrimaryStandin::opened(AdHandle id) {
@@ -242,8 +255,10 @@ void PrimaryStandin::opened(AdHandle id) {
                                                   : FullScreenLook::Kind::Interstitial;
     // In a window the video plays out by itself; in a headless run the scenario's lines decide.
     std::function<void()> due;
-    if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock()) due = [this, id] { rewardSoon(id); };
-    screens_.showFullScreen(id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due);
+    if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock())
+        due = [this, id] { rewardSoon(id); };
+    screens_.showFullScreen(
+        id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due);
     if (a.events.opened) a.events.opened();
 }
 
@@ -252,14 +267,15 @@ void PrimaryStandin::closeSoon(AdHandle id) {
     if (!a.onScreen || a.closing) return;
     a.closing = true;
     engine::Engine& e = engine();
-    raiseSoon(adCallback("closed", adFields(a),
-                       [this, id] {
-                           Ad& ad = ads_.at(id);
-                           ad.onScreen = ad.closing = false;
-                           screens_.hideFullScreen(id);
-                           if (ad.events.closed) ad.events.closed();
-                       },
-                       [&e] { e.setFocus(true); }));
+    raiseSoon(adCallback(
+        "closed", adFields(a),
+        [this, id] {
+            Ad& ad = ads_.at(id);
+            ad.onScreen = ad.closing = false;
+            screens_.hideFullScreen(id);
+            if (ad.events.closed) ad.events.closed();
+        },
+        [&e] { e.setFocus(true); }));
 }
 
 void PrimaryStandin::rewardSoon(AdHandle id) {
@@ -269,22 +285,23 @@ void PrimaryStandin::rewardSoon(AdHandle id) {
     f["type"] = "reward";
     f["amount"] = 1;
     raiseSoon(adCallback("reward", f, [this, id] {
-                           Ad& ad = ads_.at(id);
-                           screens_.earnReward(id);
-                           if (ad.onReward) ad.onReward();
-                       }));
+        Ad& ad = ads_.at(id);
+        screens_.earnReward(id);
+        if (ad.onReward) ad.onReward();
+    }));
 }
 
 void PrimaryStandin::clickSoon(AdHandle id) {
     const View& v = views_.at(id);
     engine::Engine& e = engine();
-    raiseSoon(adCallback("opened", viewFields(v),
-                       [this, id] {
-                           View& view = views_.at(id);
-                           screens_.showLanding(houseAd(view.creative));
-                           if (view.events.opened) view.events.opened();
-                       },
-                       [&e] { e.setFocus(false); }));
+    raiseSoon(adCallback(
+        "opened", viewFields(v),
+        [this, id] {
+            View& view = views_.at(id);
+            screens_.showLanding(houseAd(view.creative));
+            if (view.events.opened) view.events.opened();
+        },
+        [&e] { e.setFocus(false); }));
 }
 
 void PrimaryStandin::destroy(AdHandle id) {
@@ -333,7 +350,8 @@ void PrimaryStandin::userClose(const std::string& format) {
 void PrimaryStandin::userReward() {
     AdHandle id = onScreen(FullScreen::Rewarded);
     if (!id) throw engine::Error("no primary rewarded ad is on screen to earn a reward");
-    if (ads_.at(id).rewarded) throw engine::Error("the primary rewarded ad on screen has already earned its reward");
+    if (ads_.at(id).rewarded)
+        throw engine::Error("the primary rewarded ad on screen has already earned its reward");
     rewardSoon(id);
 }
 
@@ -356,9 +374,9 @@ void PrimaryStandin::pay(const std::string& format, int64_t micros, const std::s
     f["precision"] = precisionName(precision);
     AdValue value{micros, currency, precision};
     raiseSoon(adCallback("paid", f, [this, id, view, value] {
-                           const auto& paid = view ? views_.at(id).events.paid : ads_.at(id).events.paid;
-                           if (paid) paid(value);
-                       }));
+        const auto& paid = view ? views_.at(id).events.paid : ads_.at(id).events.paid;
+        if (paid) paid(value);
+    }));
 }
 
 void PrimaryStandin::expire(const std::string& format) {
@@ -384,8 +402,8 @@ ServiceSpec PrimaryStandin::spec() {
     s.ops = {opSpec("init", {}), opSpec("load", {"banner", "mrec", "interstitial", "rewarded", "app_open"}),
              opSpec("show", {"interstitial", "rewarded", "app_open"})};
     using Act = std::function<void(PrimaryStandin&)>;
-    s.lines.push_back(LineSpec::of<PrimaryStandin>(
-        "user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
+    s.lines.push_back(
+        LineSpec::of<PrimaryStandin>("user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
             const std::string what = a.word({"close", "reward", "click"}, "what the user does");
             if (what == "close") {
                 std::string format = a.word({"interstitial", "rewarded", "app_open"}, "a full-screen format");
@@ -403,14 +421,16 @@ ServiceSpec PrimaryStandin::spec() {
         }));
     s.lines.push_back(LineSpec::of<PrimaryStandin>(
         "paid", "paid FORMAT MICROS [\"CURRENCY\" [PRECISION]]", [](LineArgs& a) -> Act {
-            std::string format = a.word({"banner", "mrec", "interstitial", "rewarded", "app_open"}, "an ad format");
+            std::string format =
+                a.word({"banner", "mrec", "interstitial", "rewarded", "app_open"}, "an ad format");
             int64_t micros = a.integer("the micros paid");
             std::string currency = a.optionalText().value_or("USD");
             Precision precision = Precision::Precise;
             if (!a.done()) {
-                std::string p = a.word({"unknown", "estimated", "publisher_provided", "precise"}, "a precision");
-                precision = p == "unknown"     ? Precision::Unknown
-                            : p == "estimated" ? Precision::Estimated
+                std::string p =
+                    a.word({"unknown", "estimated", "publisher_provided", "precise"}, "a precision");
+                precision = p == "unknown"              ? Precision::Unknown
+                            : p == "estimated"          ? Precision::Estimated
                             : p == "publisher_provided" ? Precision::PublisherProvided
                                                         : Precision::Precise;
             }

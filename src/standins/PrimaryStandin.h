@@ -21,7 +21,8 @@ public:
 
     void setPauseOnBackground(bool pause) override;
     void initialize(std::function<void()> done) override;
-    platform::AdHandle createBanner(const std::string& unit, BannerSize size, platform::AdPosition position) override;
+    platform::AdHandle createBanner(const std::string& unit, BannerSize size,
+                                    platform::AdPosition position) override;
     void subscribe(platform::AdHandle view, BannerEvents events) override;
     void loadBanner(platform::AdHandle view) override;
     void showBanner(platform::AdHandle view) override;
@@ -61,7 +62,8 @@ private:
         std::string unit, response;
         int creative = 0;
         engine::WallClock::TimePoint staleAt{};
-        bool expired = false, shown = false, onScreen = false, closing = false, destroyed = false, rewarded = false;
+        bool expired = false, shown = false, onScreen = false, closing = false, destroyed = false,
+             rewarded = false;
         FullScreenEvents events;
         std::function<void()> onReward;
     };
