@@ -59,7 +59,7 @@ Rect place(Vec2 screen, float w, float h, int column, int row) {
 
 Vec2 bannerSize(Vec2 screen, bool mrec) {
     // The formats' shapes: 320 x 50 and 300 x 250, scaled to the screen's width.
-    const float w = screen.x * (mrec ? 0.83f : 0.9f);
+    const float w = screen.x * (mrec ? 0.83f : 0.75f);
     return {w, w * (mrec ? 250.0f / 300.0f : 50.0f / 320.0f)};
 }
 
