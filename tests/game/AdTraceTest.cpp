@@ -14,6 +14,9 @@ namespace gametest {
 namespace {
 
 using nlohmann::json;
+
+// Both networks on, whatever the machine running the test has.
+const char* const kBigDevice = "--device-memory-mb 4096";
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -43,7 +46,7 @@ std::vector<json> reports(const AppTrace& run) {
 
 TEST(AdTrace, BothNetworksStartInOrderAndTheMediationBannerTakesTheSlot) {
     ScratchDir dir("ads-start");
-    const AppTrace run = runApp(dir.path, "at 160f quit\n", dir.path / "data");
+    const AppTrace run = runApp(dir.path, "at 160f quit\n", dir.path / "data", kBigDevice);
     ASSERT_EQ(run.status, 0);
     EXPECT_THAT(adEvents(run, 1, 2), ElementsAre("1 primary pause_on_background", "1 primary init",
                                                  "2 mediation set_key", "2 mediation init"));
@@ -82,7 +85,7 @@ TEST(AdTrace, TheLargeBannerShowsTheMrecWhenLoadedElseItsOwnViewAndOverTheSplash
                                 "at 1910f call UiGameplay.home\n"
                                 "at 1920f expect scene 0\n"
                                 "at 1921f quit\n",
-                                dir.path / "data");
+                                dir.path / "data", kBigDevice);
     ASSERT_EQ(run.status, 0) << "scenario failed";
     EXPECT_THAT(adEvents(run, 100, 101),
                 ElementsAre("100 primary show mrec", "101 mediation hide mrec", "101 primary hide mrec"));
@@ -102,7 +105,7 @@ TEST(AdTrace, RevenueReportsCarryTheExactValuesInTheirOrder) {
                                 "sdk primary paid interstitial 1000000\n"
                                 "at 106f sdk mediation paid mrec 0\n"
                                 "at 108f quit\n",
-                                dir.path / "data");
+                                dir.path / "data", kBigDevice);
     ASSERT_EQ(run.status, 0);
     const json none = nullptr;
     const json usd = "USD";
