@@ -177,3 +177,59 @@ TEST(AdTrace, SmallDevicesGateTheirNetworksAndAFailedInterstitialIsAskedForAgain
 }
 
 }  // namespace gametest
+
+namespace gametest {
+
+TEST(AdTrace, StandInsKeepTheirContract) {
+    ScratchDir dir("ads-contract");
+    const AppTrace run = runApp(dir.path,
+                                "at 1f sdk primary next load rewarded hang\n"
+                                "sdk mediation refresh 2s\n"
+                                "at 100f call AdCaller.callads\n"
+                                "at 101f call AdmobIntilization.ShowInterstialAd\n"  // the same ad again
+                                "at 140f sdk primary user close interstitial\n"
+                                "at 141f sdk primary user close interstitial\n"  // none on screen any more
+                                "at 300f quit\n",
+                                dir.path / "data", kBigDevice);
+    EXPECT_EQ(run.status, 1);  // the second close is a step error
+    ASSERT_EQ(run.ofKind("step_error").size(), 1u);
+    EXPECT_EQ(run.ofKind("step_error")[0]["line"], 6);
+    std::vector<std::string> rewarded, banner, inter;
+    for (const std::string& e : adEvents(run, 1, 300)) {
+        if (e.find("primary") != std::string::npos && e.find("rewarded") != std::string::npos)
+            rewarded.push_back(e);
+        if (e.find("mediation loaded banner") != std::string::npos) banner.push_back(e);
+        if (e.find("primary") != std::string::npos && e.find("interstitial") != std::string::npos)
+            inter.push_back(e);
+    }
+    EXPECT_THAT(rewarded, ElementsAre("31 primary load rewarded"));  // hangs: never answered
+    // Loaded at 62; 2 s after that answer it reloads, answered after the usual 0.5 s.
+    EXPECT_THAT(banner, ElementsAre("62 mediation loaded banner", "212 mediation loaded banner"));
+    EXPECT_THAT(inter, ElementsAre("31 primary load interstitial", "61 primary loaded interstitial",
+                                   "100 primary show interstitial", "101 primary show interstitial",
+                                   "130 primary opened interstitial", "131 primary show_failed interstitial",
+                                   "131 primary destroy interstitial", "131 primary load interstitial",
+                                   "141 primary closed interstitial", "141 primary load interstitial",
+                                   "161 primary loaded interstitial", "171 primary loaded interstitial"));
+    const std::vector<json> failed = [&] {
+        std::vector<json> out;
+        for (const json& e : run.ofKind("sdk"))
+            if (e["op"] == "show_failed") out.push_back(e);
+        return out;
+    }();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["code"], "already_shown");
+}
+
+TEST(AdTrace, BadAdLinesAreFoundBeforeTheRun) {
+    ScratchDir dir("ads-bad");
+    for (const char* line :
+         {"at 1f sdk primary user close banner\n", "at 1f sdk mediation paid banner lots\n",
+          "at 1f sdk primary expire banner\n", "at 1f sdk mediation next show banner ok\n",
+          "at 1f sdk primary paid mrec 10 \"USD\" roughly\n", "at 1f sdk mediation refresh soon\n"}) {
+        const AppTrace run = runApp(dir.path, line, dir.path / "data", kBigDevice);
+        EXPECT_EQ(run.status, 2) << line;
+    }
+}
+
+}  // namespace gametest
