@@ -12,6 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "standins/Hub.h"
+#include "standins/AdStandins.h"
 #include "standins/Install.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct World {
         game::registerGameComponents(registry);
         engine.log().setStderr(false);
         standins::installHeadless(engine, {60, nullptr}, catalog);
+        standins::installAdStandins(engine, &catalog);
         sdk = catalog.scenarioHook(standins::Hub::of(engine), 60);
     }
 };
