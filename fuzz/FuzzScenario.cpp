@@ -11,8 +11,8 @@
 #include "engine/scene/Registry.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
-#include "standins/Hub.h"
 #include "standins/AdStandins.h"
+#include "standins/Hub.h"
 #include "standins/Install.h"
 
 namespace {

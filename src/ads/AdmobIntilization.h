@@ -60,7 +60,6 @@ public:
     void start() override;
     void onDestroy() override;
 
-
 private:
     platform::PrimaryAds& ads();
     bool gated();

@@ -58,7 +58,6 @@ public:
     void awake() override;
     void onDestroy() override;
 
-
 private:
     platform::MediationAds& ads() const;
     bool gated() const;

@@ -30,7 +30,6 @@ public:
     void awake() override;
     void onDestroy() override;
 
-
 private:
     // Every large banner created, oldest first: when the newest goes (a duplicate object of a
     // menu reload), the one before it takes the static instance back.
