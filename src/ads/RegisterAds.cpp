@@ -8,6 +8,7 @@
 #include "ads/BigBanner.h"
 #include "ads/RewardedVideoAdCaller.h"
 #include "ads/WatchVideo.h"
+#include "ads/UmpManager.h"
 #include "engine/scene/Registry.h"
 #include "game/Subsystems.h"
 
@@ -72,6 +73,13 @@ void registerPrimary(engine::Registry& registry) {
         .op("toSenRquest", &BigBanner::toSenRquest)
         .op("bannerBigBannerShow", &BigBanner::bannerBigBannerShow)
         .op("bannerBigBannerHide", &BigBanner::bannerBigBannerHide);
+    registry.add<UmpManager>("UmpManager")
+        .field("isTestMode", &UmpManager::isTestMode)
+        .readOnly("purposeConsentsDefault", &UmpManager::purposes)
+        .readOnly("ispersonlizd", &UmpManager::decision)
+        .op("LoadForm", &UmpManager::LoadForm)
+        .op("Restart", &UmpManager::Restart)
+        .op("ShowPrivacyOptions", &UmpManager::ShowPrivacyOptions);
 }
 
 void registerMediation(engine::Registry& registry) {

@@ -13,6 +13,7 @@ void registerGameComponents(engine::Registry& registry) {
     registerRollingComponents(registry);
     registerAdsComponents(registry);
     registerGadgetComponents(registry);
+    registerAnalyticsComponents(registry);
 }
 
 }  // namespace game
