@@ -2,8 +2,11 @@
 // window with sound or a headless run with its scenario and trace.
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "standins/Hub.h"
+#include "standins/LocalRecords.h"
 #include "standins/Steering.h"
 
 namespace app {
@@ -129,6 +133,9 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
 }
 
 int runHeadless(const Options& o) {
+    // Date-time texts of the services are local time; headless runs read the same everywhere.
+    setenv("TZ", "UTC", 1);
+    tzset();
     HeadlessRun r;
     try {
         r.trace =
@@ -178,7 +185,7 @@ int runWindowed(const Options& o) {
     if (auto status = buildWorld(o, w, nullptr)) return *status;
     engine::Engine& engine = *w.engine;
     engine::sdl::WindowOptions window;
-    attachWindowServices(engine, o, window);
+    if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
     r.media.emplace(engine);
     engine.setSlot<engine::AudioBackend>(engine::sdl::makeMixerAudio(*w.assets, engine.log()));
     engine.loadScene(o.scene);
@@ -192,7 +199,41 @@ int runWindowed(const Options& o) {
 
 }  // namespace
 
+// --export-analytics FILE and --clear-analytics: the local record of the data folder.
+int runAnalyticsRecord(const Options& o) {
+    auto dir = dataDir(o);
+    if (!dir)
+        return fail("no data folder (no --data-dir, $XDG_DATA_HOME or $HOME): there is no analytics record",
+                    2);
+    std::shared_ptr<standins::LocalRecords> records;
+    try {
+        records = standins::LocalRecords::openFile(*dir);
+    } catch (const std::exception& e) {
+        return fail(e.what(), 1);
+    }
+    if (!o.exportAnalytics.empty()) {
+        size_t n = 0;
+        if (o.exportAnalytics == "-") {
+            n = records->exportTo(std::cout);
+            std::cout.flush();
+        } else {
+            std::ofstream out(o.exportAnalytics);
+            if (!out) return fail("cannot write " + o.exportAnalytics + ": " + std::strerror(errno), 1);
+            n = records->exportTo(out);
+            out.close();
+            if (!out) return fail("cannot write " + o.exportAnalytics + ": " + std::strerror(errno), 1);
+        }
+        std::cerr << "smoulder: exported " << n << " analytics record" << (n == 1 ? "" : "s") << "\n";
+    }
+    if (o.clearAnalytics) {
+        records->clear();
+        std::cerr << "smoulder: the analytics record is empty\n";
+    }
+    return 0;
+}
+
 int runApp(const Options& options) {
+    if (!options.exportAnalytics.empty() || options.clearAnalytics) return runAnalyticsRecord(options);
     return options.headless ? runHeadless(options) : runWindowed(options);
 }
 

@@ -67,6 +67,16 @@ void addOptions(CLI::App& cli, Options& o, std::vector<std::string>& shot, std::
     cli.add_option("--screenshot-at", shot, "Write a PNG of frame FRAME to FILE")
         ->expected(2)
         ->type_name("FRAME FILE");
+    cli.add_option("--remote-config-url", o.remoteConfigUrl,
+                   "Fetch remote configuration over HTTP from URL (default: the bundled service settings in "
+                   "a window, the built-in server headless)")
+        ->type_name("URL");
+    cli.add_option("--export-analytics", o.exportAnalytics,
+                   "Write the local analytics and attribution record to FILE (JSON lines; - for standard "
+                   "output) and exit")
+        ->type_name("FILE");
+    cli.add_flag("--clear-analytics", o.clearAnalytics,
+                 "Empty the local analytics and attribution record and exit");
     cli.add_option("--window", window, "Window (and headless screen) size in pixels")
         ->type_name("WxH")
         ->capture_default_str();
@@ -88,6 +98,9 @@ std::optional<std::string> applyPairs(Options& o, const std::vector<std::string>
     if (!parseWindowSize(window, o.width, o.height))
         return "--window: expected WxH like 540x960, got " + window;
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
+    if (o.remoteConfigUrl && o.remoteConfigUrl->rfind("http://", 0) != 0 &&
+        o.remoteConfigUrl->rfind("https://", 0) != 0)
+        return "--remote-config-url: expected an http:// or https:// URL, got " + *o.remoteConfigUrl;
     return std::nullopt;
 }
 

@@ -23,6 +23,9 @@ struct Options {
     std::optional<int64_t> screenshotFrame;
     std::string screenshotFile;
     int width = 540, height = 960;
+    std::optional<std::string> remoteConfigUrl;  // fetch remote configuration over HTTP from here
+    std::string exportAnalytics;                 // write the local analytics record here and exit
+    bool clearAnalytics = false;                 // empty the local analytics record and exit
 };
 
 // Parses argv; returns the exit status to leave with (0 after --help, 2 for a usage error)

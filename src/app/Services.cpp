@@ -2,23 +2,43 @@
 #include "app/Services.h"
 
 #include "app/Devices.h"
+#include "app/ServiceSettings.h"
 #include "engine/core/Engine.h"
 #include "standins/AdStandins.h"
 #include "standins/Install.h"
+#include "standins/ServiceStandins.h"
 
 namespace app {
 
 void attachHeadlessServices(engine::Engine& engine, const Options& options, engine::Trace* trace,
                             standins::Catalog& catalog) {
     standins::installHeadless(engine, {options.fps, trace}, catalog);
+    // Headless runs reach no address but the one the command line gives.
+    standins::ServiceOptions services;
+    services.remoteConfigUrl = options.remoteConfigUrl;
+    standins::installServiceStandins(engine, services, &catalog);
+    // After the analytics and attribution stand-ins, so the ad networks report revenue to them.
     standins::installAdStandins(engine, &catalog);
-    // Consent, analytics, attribution and game analytics attach theirs here.
 }
 
-void attachWindowServices(engine::Engine& engine, const Options&, engine::sdl::WindowOptions& window) {
+std::optional<std::string> attachWindowServices(engine::Engine& engine, const Options& options,
+                                                engine::sdl::WindowOptions& window) {
     attachWindowDevices(engine, window);
+    ServiceSettings settings;
+    try {
+        settings = readServiceSettings(assetsRoot(options) / "services.json");
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    standins::ServiceOptions services;
+    services.window = true;
+    services.remoteConfigUrl = options.remoteConfigUrl ? options.remoteConfigUrl : settings.remoteConfigUrl;
+    services.dataDir = dataDir(options);
+    services.uploadUrl = settings.uploadUrl;
+    standins::installServiceStandins(engine, services, nullptr);
     // The ad networks are our own stand-ins in a window too: house ads on real seconds.
     standins::installAdStandins(engine, nullptr);
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -2,6 +2,9 @@
 // them through platform::service<S>(engine()) and never sees which kind it got.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/Options.h"
 
 namespace engine {
@@ -26,7 +29,9 @@ void attachHeadlessServices(engine::Engine& engine, const Options& options, engi
 
 // A window run: the real backends where the machine has them, else each interface's do-nothing
 // default. The torch may draw into the window (a desktop's screen flash), so it gets the
-// window's options to set up.
-void attachWindowServices(engine::Engine& engine, const Options& options, engine::sdl::WindowOptions& window);
+// window's options to set up. Consent, analytics, attribution and game analytics are stand-ins
+// on real seconds. Returns what is wrong with the bundled service settings, when something is.
+std::optional<std::string> attachWindowServices(engine::Engine& engine, const Options& options,
+                                                engine::sdl::WindowOptions& window);
 
 }  // namespace app

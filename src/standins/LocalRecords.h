@@ -1,0 +1,76 @@
+// The analytics and attribution stand-ins' local record: every event and revenue record, newest
+// N kept, in one SQLite file of the data folder (analytics.db), or in memory. The user can
+// export it as JSON lines and clear it. Each record has an event id, so that a receiver of
+// uploads can drop a record it has seen; a record is unsent until an upload is acknowledged.
+// The consent for analytics storage is kept with the records: uploads need it.
+//
+// Thread-safe: the main thread adds, an uploader thread reads and acknowledges.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace SQLite {
+class Database;
+}
+
+namespace standins {
+
+class LocalRecords {
+public:
+    static constexpr size_t kDefaultKeep = 10000;
+    static constexpr const char* kFileName = "analytics.db";
+
+    struct Record {
+        int64_t seq = 0;   // order of adding
+        std::string id;    // event id: 32 hex digits, unique
+        std::string kind;  // "event" or "revenue"
+        std::string time;  // "YYYY-MM-DD HH:MM:SS" local time
+        nlohmann::ordered_json body;
+        bool sent = false;  // an upload was acknowledged
+    };
+
+    // The file in `dir` (made when missing). Throws std::runtime_error naming the file and the
+    // reason when it cannot be used.
+    static std::shared_ptr<LocalRecords> openFile(const std::filesystem::path& dir,
+                                                  size_t keep = kDefaultKeep);
+    static std::shared_ptr<LocalRecords> inMemory(size_t keep = kDefaultKeep);
+    ~LocalRecords();
+
+    void add(const std::string& kind, const nlohmann::ordered_json& body,
+             std::chrono::system_clock::time_point when);
+    std::vector<Record> all();
+    size_t count();
+    // Every record as one JSON object a line, oldest first; returns how many.
+    size_t exportTo(std::ostream& out);
+    void clear();
+
+    // The oldest unsent records, at most `max`.
+    std::vector<Record> unsent(size_t max);
+    void acknowledge(const std::vector<std::string>& ids);
+
+    void setAnalyticsConsent(bool granted);
+    bool analyticsConsent();
+
+    static nlohmann::ordered_json toJson(const Record& r);
+
+private:
+    LocalRecords(const std::string& file, size_t keep);
+    std::mutex mutex_;
+    std::unique_ptr<SQLite::Database> db_;
+    size_t keep_;
+    uint64_t idState_;
+
+    std::string newId();
+    std::vector<Record> select(const std::string& where, size_t max);
+};
+
+}  // namespace standins
