@@ -173,9 +173,8 @@ void AnalyticsStandin::fetchOverHttp(const Call& c, std::function<void(FetchStat
         return;
     }
     // The request runs on the worker; only its outcome comes back to the main thread.
-    answer(c, [this, url = *url_, done](Raiser& out) {
-        const HttpAnswer http =
-            httpGet(url, std::chrono::duration_cast<std::chrono::milliseconds>(kFetchTimeout));
+    answer(c, [this, url = *url_, timeout = fetchTimeout_, done](Raiser& out) {
+        const HttpAnswer http = httpGet(url, timeout);
         RemoteAnswer a = readRemoteAnswer(http.status, http.body, http.retryAfter, http.error);
         const FetchState state =
             a.kind == RemoteAnswer::Kind::Values ? FetchState::Completed : FetchState::Failed;

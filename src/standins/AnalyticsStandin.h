@@ -47,6 +47,8 @@ public:
     // --- steering: what the built-in server holds (nullopt: no such key)
     void setRemote(const std::string& key, std::optional<std::string> text);
     bool overHttp() const { return url_.has_value(); }
+    // How long an HTTP fetch may take before it fails (tests shorten it).
+    void setFetchTimeout(std::chrono::milliseconds t) { fetchTimeout_ = t; }
 
     // `http`: the run fetches over HTTP, so `remote` lines are bad lines.
     static ServiceSpec spec(bool http);
@@ -60,6 +62,7 @@ private:
     std::map<std::string, std::string> defaults_;
     FetchInfo info_;
     std::optional<TimePoint> throttledUntil_;  // an HTTP server's 429
+    std::chrono::milliseconds fetchTimeout_ = kFetchTimeout;
 
     void applyFetch(const RemoteAnswer& answer, bool cancelled);
     void fetchOverHttp(const Call& c, std::function<void(FetchState)> done);

@@ -102,13 +102,23 @@ void ConsentForm::save() {
     if (onAnswer) onAnswer(switches());
 }
 
+float ConsentForm::contentHeight(float unit) const {
+    if (purposesPage_) return 820 * unit;
+    const float pad = 26 * unit;
+    float lines = 0;
+    for (const char* paragraph : kWhy)
+        lines += static_cast<float>(wrap(paragraph, 540 * unit - 44 * unit - 2 * pad, 20 * unit).size());
+    const float text = 110 * unit + lines * 29 * unit + 16 * unit * static_cast<float>(std::size(kWhy));
+    return text + 24 * unit + 2 * 62 * unit + 14 * unit + pad;
+}
+
 engine::OverlayPanel ConsentForm::panel(engine::Vec2 screen) {
     engine::OverlayPanel p;
     p.modal = true;  // the app waits behind the form
     p.order = 100;   // above the ads
     const float unit = screen.x / 540.0f;
     p.rect({0, 0, screen.x, screen.y}, kShade);
-    const float height = std::min(screen.y - 60 * unit, 820 * unit);
+    const float height = std::min(screen.y - 60 * unit, contentHeight(unit));
     const Rect card{22 * unit, (screen.y - height) * 0.5f, screen.x - 44 * unit, height};
     p.rect(card, kCard);
     p.rect({card.x, card.y + card.h - 8 * unit, card.w, 8 * unit}, kAccent);

@@ -41,6 +41,7 @@ private:
     bool purposesPage_ = false;
     std::array<bool, kPurposes> on_{};
 
+    float contentHeight(float unit) const;
     void firstPage(engine::OverlayPanel& p, engine::Rect card, float unit);
     void purposesPage(engine::OverlayPanel& p, engine::Rect card, float unit);
 };
