@@ -3,10 +3,17 @@
 // HTTP from a server inside the test.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "AppTrace.h"
+#include "standins/LocalRecords.h"
 #include "support/LocalHttpServer.h"
 
 namespace gametest {
@@ -80,6 +87,58 @@ TEST(ServicesTrace, RemoteConfigurationOverHttpAndItsCommandLine) {
     EXPECT_EQ(
         runApp(dir.path, "at 2f quit\n", dir.path / "data", "--remote-config-url file:///etc/passwd").status,
         2);
+}
+
+}  // namespace gametest
+
+namespace gametest {
+
+namespace {
+
+// Runs the app with `options`; its standard output, and its exit status in `status`.
+std::string runForOutput(const std::string& options, int& status) {
+    const std::string cmd = std::string(SMOULDER_APP_BINARY) + " " + options + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+}  // namespace
+
+TEST(ServicesTrace, TheLocalRecordIsExportedAsJsonLinesAndCleared) {
+    ScratchDir dir("export");
+    const std::filesystem::path data = dir.path / "data";
+    {
+        auto records = standins::LocalRecords::openFile(data);
+        records->add("event", {{"name", "ad_impression"}}, std::chrono::system_clock::now());
+        records->add("revenue", {{"source", "admob_sdk"}}, std::chrono::system_clock::now());
+    }
+    int status = -1;
+    const std::string out = runForOutput("--data-dir " + data.string() + " --export-analytics -", status);
+    EXPECT_EQ(status, 0);
+    std::istringstream lines(out);
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(lines, line);) kinds.push_back(nlohmann::json::parse(line)["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"event", "revenue"})) << "standard output is the export only";
+
+    const std::filesystem::path file = dir.path / "export.jsonl";
+    runForOutput("--data-dir " + data.string() + " --export-analytics " + file.string(), status);
+    EXPECT_EQ(status, 0);
+    std::ifstream written(file);
+    EXPECT_EQ(std::count(std::istreambuf_iterator<char>(written), {}, '\n'), 2);
+
+    EXPECT_EQ(runForOutput("--data-dir " + data.string() + " --clear-analytics", status), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runForOutput("--data-dir " + data.string() + " --export-analytics -", status), "");
+    runForOutput(
+        "--data-dir " + data.string() + " --export-analytics " + (dir.path / "no/such/dir/x").string(),
+        status);
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace gametest
