@@ -31,7 +31,10 @@ ConsentStandin::ConsentStandin(engine::Engine& engine, bool window)
 }
 
 ConsentStandin::~ConsentStandin() {
-    if (panel_) engine::Overlay::of(engine()).hide(panel_);
+    // The form's buttons point here. When the engine goes, its overlay may be gone already, and
+    // must not be made again.
+    if (panel_)
+        if (auto* overlay = engine().slot<engine::Overlay>()) overlay->hide(panel_);
 }
 
 Fields ConsentStandin::errorFields(const Call& c) {

@@ -43,6 +43,7 @@ public:
     void userAnswer(std::optional<std::string> purposes);
 
     bool formUp() const;
+    ConsentForm& form() { return form_; }  // its buttons, for tests without a pointer
     static ServiceSpec spec();
     static const char* statusName(Status s);
 

@@ -1,0 +1,119 @@
+// The consent stand-in in a window run: consent is required until an answer is stored, the
+// form's buttons store their purpose string and take the form down, and a wipe of the settings
+// makes the form required again.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/media/overlay/Overlay.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/SettingsStore.h"
+#include "standins/ConsentStandin.h"
+#include "standins/Hub.h"
+
+namespace {
+
+using standins::ConsentStandin;
+using Status = platform::Consent::Status;
+
+struct WindowConsent : ::testing::Test {
+    engine::Registry registry;
+    engine::MemorySettingsStore store;
+    engine::FixedDevice device;
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(registry, store, device);
+
+    void SetUp() override {
+        engine->log().setStderr(false);
+        standins::Hub::of(*engine).useFrameClock(60);
+    }
+    void runTo(int64_t last) {
+        for (int64_t f = engine->time().frameCount + 1; f <= last; ++f) {
+            standins::Hub::of(*engine).beforeFrame(f);
+            engine->frame(1.0f / 60, false);
+        }
+    }
+    // Shows a form and answers it with `press`; true when `dismissed` came without an error.
+    bool answer(ConsentStandin& consent, const std::function<void(standins::ConsentForm&)>& press) {
+        bool dismissed = false;
+        consent.showForm(1, [&](const std::optional<platform::Consent::Error>& e) { dismissed = !e; });
+        EXPECT_TRUE(consent.formUp());
+        press(consent.form());
+        EXPECT_FALSE(consent.formUp());
+        runTo(engine->time().frameCount + 1);
+        return dismissed;
+    }
+};
+
+TEST_F(WindowConsent, RequiredUntilAnsweredOnceThenObtained) {
+    {
+        ConsentStandin consent(*engine, /*window*/ true);
+        EXPECT_EQ(consent.status(), Status::Required);
+        EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) { f.rejectAll(); }));
+        EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "00000000000");
+        EXPECT_EQ(consent.status(), Status::Obtained);
+    }
+    ConsentStandin nextStart(*engine, true);
+    EXPECT_EQ(nextStart.status(), Status::Obtained);
+    // Restart wipes the settings; the next request finds the answer gone.
+    store.deleteAll();
+    bool updated = false;
+    nextStart.update({}, [&](const std::optional<platform::Consent::Error>& e) { updated = !e; });
+    runTo(engine->time().frameCount + 30);
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(nextStart.status(), Status::Required);
+}
+
+TEST_F(WindowConsent, TheButtonsStoreTheirPurposeStrings) {
+    ConsentStandin consent(*engine, true);
+    EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) { f.acceptAll(); }));
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11111111111");
+    EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) {
+        f.manage();
+        for (int p : {0, 1, 2, 3, 6, 8, 9, 4}) f.flip(p);
+        f.flip(4);   // on and off again
+        f.flip(42);  // no such purpose
+        EXPECT_TRUE(f.onPurposesPage());
+        f.save();
+    }));
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11110010110");
+    // Every show starts on the first page with the switches off.
+    EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) {
+        EXPECT_FALSE(f.onPurposesPage());
+        f.manage();
+        f.back();
+        f.manage();
+        f.save();
+    }));
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "00000000000");
+}
+
+TEST_F(WindowConsent, TheFormIsAPanelOverEverythingWithItsButtons) {
+    ConsentStandin consent(*engine, true);
+    consent.showForm(1, {});
+    engine::OverlayPanel panel = consent.form().panel({540, 960});
+    EXPECT_TRUE(panel.modal);
+    std::vector<std::string> labels;
+    for (const auto& item : panel.items)
+        if (item.kind == engine::OverlayItem::Kind::Button) labels.push_back(item.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Manage options", "Reject all", "Accept all"}));
+    consent.form().manage();
+    labels.clear();
+    for (const auto& item : consent.form().panel({540, 960}).items)
+        if (item.kind == engine::OverlayItem::Kind::Button) labels.push_back(item.text);
+    ASSERT_EQ(labels.size(), 13u);
+    EXPECT_EQ(labels.front(), "Off");
+    EXPECT_EQ(labels[11], "Back");
+    EXPECT_EQ(labels[12], "Save");
+    // A press on the drawn Accept all reaches the form.
+    engine::Overlay& overlay = engine::Overlay::of(*engine);
+    consent.form().back();
+    for (const auto& item : consent.form().panel({540, 960}).items)
+        if (item.text == "Accept all") {
+            const engine::Vec2 at = item.rect.center();
+            overlay.takePointer({engine::PointerInput::Kind::Down, at});
+            overlay.takePointer({engine::PointerInput::Kind::Up, at});
+        }
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11111111111");
+    EXPECT_FALSE(consent.formUp());
+}
+
+}  // namespace
