@@ -56,40 +56,33 @@ public:
 
     virtual ~Analytics() = default;
 
-    virtual void checkDependencies(std::function<void(Dependency)> done) = 0;
-    virtual void getApp() = 0;  // makes sure the default app instance exists
-    virtual void enableCollection(bool on) = 0;
-    virtual void setUserProperty(const std::string& name, const std::string& value) = 0;
-    virtual void setConsent(const ConsentMap& consent) = 0;
     // Logs event `name` with `params` in their order.
     virtual void logEvent(const std::string& name, const Params& params) = 0;
 
+    // The rest does nothing and never completes unless a backend overrides it, so that a
+    // backend which only takes events (a test's recorder of ad revenue) stays that small.
+    virtual void checkDependencies(std::function<void(Dependency)> /*done*/) {}
+    virtual void getApp() {}  // makes sure the default app instance exists
+    virtual void enableCollection(bool /*on*/) {}
+    virtual void setUserProperty(const std::string& /*name*/, const std::string& /*value*/) {}
+    virtual void setConsent(const ConsentMap& /*consent*/) {}
+
     // --- remote configuration
-    virtual void setDefaults(const std::map<std::string, std::string>& values,
-                             std::function<void(bool ok)> done) = 0;
+    virtual void setDefaults(const std::map<std::string, std::string>& /*values*/,
+                             std::function<void(bool ok)> /*done*/) {}
     // Fetches from the server unless a fetch younger than `maxAge` is cached.
-    virtual void fetch(std::chrono::seconds maxAge, std::function<void(FetchState)> done) = 0;
-    virtual FetchInfo fetchInfo() = 0;
+    virtual void fetch(std::chrono::seconds /*maxAge*/, std::function<void(FetchState)> /*done*/) {}
+    virtual FetchInfo fetchInfo() { return {}; }
     // Makes the fetched values the ones getValue reads.
-    virtual void activate(std::function<void(bool ok)> done) = 0;
+    virtual void activate(std::function<void(bool ok)> /*done*/) {}
     // The active value of `key` as text; "" when there is none.
-    virtual std::string getValue(const std::string& key) = 0;
+    virtual std::string getValue(const std::string& /*key*/) { return ""; }
 };
 
 // No service: nothing is checked, collected or fetched; completions never come.
 class Analytics::None : public Analytics {
 public:
-    void checkDependencies(std::function<void(Dependency)>) override {}
-    void getApp() override {}
-    void enableCollection(bool) override {}
-    void setUserProperty(const std::string&, const std::string&) override {}
-    void setConsent(const ConsentMap&) override {}
     void logEvent(const std::string&, const Params&) override {}
-    void setDefaults(const std::map<std::string, std::string>&, std::function<void(bool)>) override {}
-    void fetch(std::chrono::seconds, std::function<void(FetchState)>) override {}
-    FetchInfo fetchInfo() override { return {}; }
-    void activate(std::function<void(bool)>) override {}
-    std::string getValue(const std::string&) override { return ""; }
 };
 
 // The names a dependency status goes by in log lines and steering: "available", "update_required"...

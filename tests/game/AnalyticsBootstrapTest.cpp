@@ -26,7 +26,7 @@ struct Bootstrap : ::testing::Test {
         tzset();
         world.load(0);
     }
-    FakeAnalytics& analytics() { return *world.analytics; }
+    FakeAnalyticsService& analytics() { return *world.analytics; }
     // Dependencies available, the 4 s wait, the defaults set: the fetch is out.
     void reachFetch() {
         analytics().dependencies(A::Dependency::Available);

@@ -40,48 +40,49 @@ std::optional<std::string> FakePreferences::readString(const std::string& key) {
     return key == "IABTCF_PurposeConsents" ? stored : std::nullopt;
 }
 
-void FakeAnalytics::note(const std::string& call) {
+void FakeAnalyticsService::note(const std::string& call) {
     calls.push_back(call);
     if (!raiseOn.empty() && call.rfind(raiseOn, 0) == 0) throw std::runtime_error("analytics broke");
 }
-void FakeAnalytics::checkDependencies(std::function<void(Dependency)> done) {
+void FakeAnalyticsService::checkDependencies(std::function<void(Dependency)> done) {
     note("check");
     dependencies = std::move(done);
 }
-void FakeAnalytics::getApp() {
+void FakeAnalyticsService::getApp() {
     note("get_app");
 }
-void FakeAnalytics::enableCollection(bool on) {
+void FakeAnalyticsService::enableCollection(bool on) {
     note(std::string("enable ") + (on ? "1" : "0"));
 }
-void FakeAnalytics::setUserProperty(const std::string& name, const std::string& value) {
+void FakeAnalyticsService::setUserProperty(const std::string& name, const std::string& value) {
     note("property " + name + "=" + value);
 }
-void FakeAnalytics::setConsent(const ConsentMap& consent) {
+void FakeAnalyticsService::setConsent(const ConsentMap& consent) {
     note("consent");
     consents.push_back(consent);
 }
-void FakeAnalytics::logEvent(const std::string& name, const Params& params) {
+void FakeAnalyticsService::logEvent(const std::string& name, const Params& params) {
     note("event " + name);
     events.emplace_back(name, params);
 }
-void FakeAnalytics::setDefaults(const std::map<std::string, std::string>& v, std::function<void(bool)> done) {
+void FakeAnalyticsService::setDefaults(const std::map<std::string, std::string>& v,
+                                       std::function<void(bool)> done) {
     note("defaults " + std::to_string(v.size()));
     defaultsSet = std::move(done);
 }
-void FakeAnalytics::fetch(std::chrono::seconds maxAge, std::function<void(FetchState)> done) {
+void FakeAnalyticsService::fetch(std::chrono::seconds maxAge, std::function<void(FetchState)> done) {
     note("fetch " + std::to_string(maxAge.count()));
     fetched = std::move(done);
 }
-platform::Analytics::FetchInfo FakeAnalytics::fetchInfo() {
+platform::Analytics::FetchInfo FakeAnalyticsService::fetchInfo() {
     note("fetch_info");
     return info;
 }
-void FakeAnalytics::activate(std::function<void(bool)> done) {
+void FakeAnalyticsService::activate(std::function<void(bool)> done) {
     note("activate");
     activated = std::move(done);
 }
-std::string FakeAnalytics::getValue(const std::string& key) {
+std::string FakeAnalyticsService::getValue(const std::string& key) {
     note("get_value " + key);
     auto it = values.find(key);
     return it == values.end() ? "" : it->second;
@@ -111,7 +112,7 @@ ServiceWorld::ServiceWorld() : provider_(std::make_unique<Provider>()) {
     });
     consent = &platform::attach<platform::Consent>(*engine, std::make_unique<FakeConsent>());
     preferences = &platform::attach<platform::Preferences>(*engine, std::make_unique<FakePreferences>());
-    analytics = &platform::attach<platform::Analytics>(*engine, std::make_unique<FakeAnalytics>());
+    analytics = &platform::attach<platform::Analytics>(*engine, std::make_unique<FakeAnalyticsService>());
     gameAnalytics =
         &platform::attach<platform::GameAnalytics>(*engine, std::make_unique<FakeGameAnalytics>());
 }

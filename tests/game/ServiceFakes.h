@@ -42,7 +42,7 @@ struct FakePreferences : platform::Preferences {
     std::optional<std::string> readString(const std::string& key) override;
 };
 
-struct FakeAnalytics : platform::Analytics {
+struct FakeAnalyticsService : platform::Analytics {
     std::vector<std::string> calls;  // "check", "enable 1", "property sign_up_method=Google", ...
     std::vector<ConsentMap> consents;
     std::vector<std::pair<std::string, Params>> events;
@@ -87,7 +87,7 @@ struct ServiceWorld {
     std::vector<std::string> logs;  // "level: text"
     FakeConsent* consent;
     FakePreferences* preferences;
-    FakeAnalytics* analytics;
+    FakeAnalyticsService* analytics;
     FakeGameAnalytics* gameAnalytics;
     bool testMode = false;
 
