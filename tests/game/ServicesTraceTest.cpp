@@ -142,3 +142,28 @@ TEST(ServicesTrace, TheLocalRecordIsExportedAsJsonLinesAndCleared) {
 }
 
 }  // namespace gametest
+
+namespace gametest {
+
+TEST(ServicesTrace, MalformedServiceLinesAreBadLines) {
+    ScratchDir dir("badlines");
+    for (const char* line : {
+             "sdk consent user \"1102\"",           // PURPOSES of 0 and 1 only
+             "sdk consent user 1101",               // unquoted
+             "sdk consent status maybe",            //
+             "sdk consent form sometimes",          //
+             "sdk analytics next fetch fail busy",  // not a fetch outcome
+             "sdk analytics next check_dependencies fail gone",
+             "sdk analytics remote timer",        // no TEXT
+             "sdk gameanalytics next init hang",  // init answers inside the call
+             "sdk attribution next track fail",   //
+         }) {
+        EXPECT_EQ(runApp(dir.path, std::string(line) + "\n", dir.path / "data").status, 2) << line;
+    }
+    EXPECT_EQ(runApp(dir.path, "sdk analytics remote timer none\nsdk consent user none\nat 2f quit\n",
+                     dir.path / "data")
+                  .status,
+              0);
+}
+
+}  // namespace gametest
