@@ -136,9 +136,12 @@ TEST(Uploader, SendsNothingWithoutConsentThenBatchesUntilAcknowledged) {
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Sent);
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Sent);
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Nothing);
-    EXPECT_EQ(receiver.batches, 3);
-    EXPECT_EQ(receiver.seen.size(), 120u);
-    for (auto& [id, times] : receiver.seen) EXPECT_EQ(times, 1) << id;
+    {
+        std::lock_guard lock(receiver.mutex);
+        EXPECT_EQ(receiver.batches, 3);
+        EXPECT_EQ(receiver.seen.size(), 120u);
+        for (auto& [id, times] : receiver.seen) EXPECT_EQ(times, 1) << id;
+    }
     EXPECT_EQ(records->all().size(), 120u) << "sent records stay for the user's export";
 
     // No receiver at all: a failure, nothing lost.
