@@ -67,8 +67,28 @@ std::string LocalRecords::newId() {
     return text;
 }
 
+void LocalRecords::setOnChange(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    onChange_ = std::move(fn);
+}
+
+void LocalRecords::changed() {
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(mutex_);
+        fn = onChange_;
+    }
+    if (fn) fn();
+}
+
 void LocalRecords::add(const std::string& kind, const nlohmann::ordered_json& body,
                        std::chrono::system_clock::time_point when) {
+    addLocked(kind, body, when);
+    changed();
+}
+
+void LocalRecords::addLocked(const std::string& kind, const nlohmann::ordered_json& body,
+                             std::chrono::system_clock::time_point when) {
     std::lock_guard lock(mutex_);
     SQLite::Transaction tx(*db_);
     SQLite::Statement insert(*db_, "INSERT INTO records (id, kind, time, body) VALUES (?, ?, ?, ?)");
@@ -145,10 +165,14 @@ void LocalRecords::acknowledge(const std::vector<std::string>& ids) {
 }
 
 void LocalRecords::setAnalyticsConsent(bool granted) {
-    std::lock_guard lock(mutex_);
-    SQLite::Statement st(*db_, "INSERT OR REPLACE INTO meta (key, value) VALUES ('analytics_storage', ?)");
-    st.bind(1, granted ? "granted" : "denied");
-    st.exec();
+    {
+        std::lock_guard lock(mutex_);
+        SQLite::Statement st(*db_,
+                             "INSERT OR REPLACE INTO meta (key, value) VALUES ('analytics_storage', ?)");
+        st.bind(1, granted ? "granted" : "denied");
+        st.exec();
+    }
+    changed();
 }
 
 bool LocalRecords::analyticsConsent() {

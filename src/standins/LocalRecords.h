@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -60,6 +61,10 @@ public:
     void setAnalyticsConsent(bool granted);
     bool analyticsConsent();
 
+    // Told (on the adding thread, outside the lock) after every add and consent change: an
+    // uploader waiting for something to send.
+    void setOnChange(std::function<void()> fn);
+
     static nlohmann::ordered_json toJson(const Record& r);
 
 private:
@@ -68,6 +73,11 @@ private:
     std::unique_ptr<SQLite::Database> db_;
     size_t keep_;
     uint64_t idState_;
+    std::function<void()> onChange_;  // guarded by mutex_
+
+    void changed();
+    void addLocked(const std::string& kind, const nlohmann::ordered_json& body,
+                   std::chrono::system_clock::time_point when);
 
     std::string newId();
     std::vector<Record> select(const std::string& where, size_t max);

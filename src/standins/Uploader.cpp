@@ -11,6 +11,7 @@ Uploader::Uploader(std::shared_ptr<LocalRecords> records, std::string url)
     : records_(std::move(records)), url_(std::move(url)) {}
 
 Uploader::~Uploader() {
+    records_->setOnChange({});
     stop();
 }
 
@@ -34,18 +35,27 @@ Uploader::Outcome Uploader::uploadOnce() {
 }
 
 void Uploader::start() {
-    std::lock_guard lock(mutex_);
     if (thread_.joinable()) return;
-    stop_ = false;
+    {
+        std::lock_guard lock(signal_->mutex);
+        signal_->stop = false;
+    }
+    records_->setOnChange([signal = signal_] {
+        {
+            std::lock_guard lock(signal->mutex);
+            signal->nudged = true;
+        }
+        signal->wake.notify_all();
+    });
     thread_ = std::thread([this] { loop(); });
 }
 
 void Uploader::stop() {
     {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+        std::lock_guard lock(signal_->mutex);
+        signal_->stop = true;
     }
-    wake_.notify_all();
+    signal_->wake.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -54,15 +64,20 @@ void Uploader::loop() {
     for (;;) {
         const Outcome outcome = uploadOnce();
         std::chrono::seconds wait = kIdle;
+        bool wakes = true;  // whether a new record ends the wait early
         if (outcome == Outcome::Sent) {
             backoff = kFirstBackoff;
             wait = std::chrono::seconds(0);
         } else if (outcome == Outcome::Failed) {
             wait = backoff;
+            wakes = false;
             backoff = std::min(backoff * 2, kMaxBackoff);
         }
-        std::unique_lock lock(mutex_);
-        if (wake_.wait_for(lock, wait, [this] { return stop_; })) return;
+        Signal& sig = *signal_;
+        std::unique_lock lock(sig.mutex);
+        sig.wake.wait_for(lock, wait, [&] { return sig.stop || (wakes && sig.nudged); });
+        if (sig.stop) return;
+        sig.nudged = false;
     }
 }
 

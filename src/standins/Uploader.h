@@ -3,7 +3,8 @@
 // records, each record with its event id so the receiver can drop one it already has. A batch
 // is marked sent only when the server acknowledges it (any 2xx status); until then it stays in
 // the record, across restarts too, and is sent again after a back-off that doubles from 2 s up
-// to 5 minutes.
+// to 5 minutes. A new record or consent wakes an idle uploader at once; a backing-off one waits
+// its time out.
 #pragma once
 
 #include <chrono>
@@ -40,9 +41,14 @@ public:
 private:
     std::shared_ptr<LocalRecords> records_;
     std::string url_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
+    // Shared with the record's change hook, which may run on another thread while this goes.
+    struct Signal {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool stop = false;
+        bool nudged = false;  // something was added since the last look
+    };
+    std::shared_ptr<Signal> signal_ = std::make_shared<Signal>();
     std::thread thread_;
 
     void loop();
