@@ -19,7 +19,7 @@ TEST(ConsentStringMutation, EveryStoredStringGivesTheRulesDecisionOrADenial) {
     testsupport::Mutator mutator(
         {"11110010110", "11000010110", "00000000000", "1", "111111111111111111", "10"},
         {"0", "1", "11", "00", std::string(1, '\0'), "\xff", " ", "2", "\n"}, 1, 600);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::string stored = mutator.next();
         world.preferences->stored = stored;
         world.analytics->consents.clear();

@@ -39,7 +39,7 @@ TEST(RemoteAnswerMutation, EveryInputIsValuesOrAClearFailure) {
          std::string(40, '['),
          std::string(40, '{')});
     int values = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::string body = mutator.next();
         const int status = i % 17 == 0 ? 429 : i % 13 == 0 ? 500 : 200;
         const RemoteAnswer a = standins::readRemoteAnswer(status, body, std::nullopt);
