@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (build-fuzz/, with clang when it is installed: libFuzzer under the
 # address and undefined-behaviour sanitizers) and runs each over its seed corpus, the
-# repository's own scenarios and scenes: scripts/fuzz.sh [RUNS] (default 3000 inputs each).
+# repository's own scenarios and scenes, and the seeds in tests/data/fuzz/ of the
+# remote-configuration answer and the stored consent string: scripts/fuzz.sh [RUNS] (default
+# 3000 inputs each).
 # New inputs go to build-fuzz/corpus/, never into the repository; a crash leaves its input in
 # build-fuzz/ and fails the script.
 set -euo pipefail
@@ -15,7 +17,7 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMOULDER_FUZZ=ON \
     -DSMOULDER_SANITIZE=address,undefined "${compiler[@]}" >/dev/null
 fi
-cmake --build "$dir" -j "$jobs" --target fuzz-scenario fuzz-scene-files 2>&1 |
+cmake --build "$dir" -j "$jobs" --target fuzz-scenario fuzz-scene-files fuzz-remote-answer fuzz-consent-string 2>&1 |
   grep -v -E '^\[ *[0-9]+%\]|^-- |Consolidate compiler' || true
 test "${PIPESTATUS[0]}" -eq 0
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -30,3 +32,5 @@ run() {
 }
 run fuzz-scenario "$PWD/tests/scenarios" "$PWD/tests/data/runner"
 run fuzz-scene-files "$PWD/assets/scenes" "$PWD/tests/data/runner-assets/scenes"
+run fuzz-remote-answer "$PWD/tests/data/fuzz/remote-answer"
+run fuzz-consent-string "$PWD/tests/data/fuzz/consent-string"

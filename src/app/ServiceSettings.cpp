@@ -1,10 +1,13 @@
 #include "app/ServiceSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonRead.h"
 
 namespace app {
 

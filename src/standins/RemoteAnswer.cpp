@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonRead.h"
+
 namespace standins {
 
 namespace {
@@ -28,12 +30,9 @@ std::optional<std::map<std::string, std::string>> readRemoteValues(const std::st
                                                                    std::string& why) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxDepth) throw std::length_error("nested deeper than " + std::to_string(kMaxDepth));
-            return true;
-        });
-    } catch (const std::exception& e) {
-        why = std::string("the body is not JSON: ") + e.what();
+        doc = engine::parseJson(body, kMaxDepth);
+    } catch (const engine::JsonReadError& e) {
+        why = std::string("the body is not JSON (at byte ") + std::to_string(e.offset()) + "): " + e.what();
         return std::nullopt;
     }
     if (!doc.is_object()) {

@@ -43,6 +43,15 @@ TEST(JsonNesting, TheLimitIsFoundInTheRawTextWithItsPlace) {
         EXPECT_EQ(lineColumn("[1,\n 2,,]", e.offset()).first, 2);
         EXPECT_EQ(std::string(e.what()).find("[json.exception"), std::string::npos) << e.what();
     }
+    // A number no double holds is the library's range error, not a parse error: still ours.
+    try {
+        parseJson("{\"a\": \"1e999\",\n \"b\": [1, -2.5e999]}");
+        ADD_FAILURE() << "parsed";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(lineColumn("{\"a\": \"1e999\",\n \"b\": [1, -2.5e999]}", e.offset()),
+                  (std::pair<int, int>{2, 11}));
+        EXPECT_NE(std::string(e.what()).find("number overflow"), std::string::npos) << e.what();
+    }
 }
 
 // The line table walks without recursion and keeps one key a value: a deep text whose
