@@ -7,8 +7,8 @@
 #include "ads/AppOpen_Code.h"
 #include "ads/BigBanner.h"
 #include "ads/RewardedVideoAdCaller.h"
-#include "ads/WatchVideo.h"
 #include "ads/UmpManager.h"
+#include "ads/WatchVideo.h"
 #include "engine/scene/Registry.h"
 #include "game/Subsystems.h"
 

@@ -38,7 +38,9 @@ std::vector<std::string> adEvents(const AppTrace& run, int from, int to) {
 std::vector<json> reports(const AppTrace& run) {
     std::vector<json> out;
     for (const json& e : run.ofKind("sdk"))
-        if (e["service"] == "analytics" || e["service"] == "attribution") out.push_back(e);
+        // The revenue reports only: the analytics service also answers its own start-up calls.
+        if ((e["service"] == "analytics" && e["op"] == "log_event") || e["service"] == "attribution")
+            out.push_back(e);
     return out;
 }
 
