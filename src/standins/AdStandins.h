@@ -1,6 +1,6 @@
-// Attaches the ad networks' stand-ins to an engine, with recording stand-ins for the analytics
-// and attribution services where none is attached yet, and adds their `sdk` line specs to the
-// catalog (headless runs): one call for the app and the tests.
+// Attaches the ad networks' stand-ins to an engine and adds their `sdk` line specs to the catalog
+// (headless runs): one call for the app and the tests. The revenue reports go to whatever
+// analytics and attribution services are attached, so attach those first.
 #pragma once
 
 #include "standins/Steering.h"
