@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/headless/Numbers.h"
 #include "engine/headless/Scenario.h"
 #include "standins/Hub.h"
 #include "standins/Standin.h"
@@ -25,19 +26,6 @@ std::string unquote(const std::string& t) {
     } catch (const std::exception&) {
         throw engine::Error("bad quoted text " + t);
     }
-}
-
-// Digits with at most one inner decimal point.
-bool isDecimal(const std::string& s) {
-    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
-    int points = 0;
-    for (char ch : s) {
-        if (ch == '.')
-            ++points;
-        else if (ch < '0' || ch > '9')
-            return false;
-    }
-    return points <= 1;
 }
 
 std::string joined(const std::vector<std::string>& words, const char* sep = "|") {
@@ -86,16 +74,14 @@ std::string Duration::text() const {
 constexpr double kMaxDurationFrames = 1e12;
 
 Duration parseDuration(const std::string& token) {
-    std::string t = !token.empty() && token[0] == '+' ? token.substr(1) : token;
-    const char unit = t.empty() ? '\0' : t.back();
-    std::string number = t.empty() ? "" : t.substr(0, t.size() - 1);
-    if ((unit != 's' && unit != 'f') || !isDecimal(number))
-        throw engine::Error("bad duration \"" + token + "\": write Ns (seconds) or Nf (frames)");
-    if (unit == 'f' && number.find('.') != std::string::npos)
+    // A leading `+` reads the same: a delay is always from now.
+    const std::optional<engine::TimeWord> time = engine::splitTimeWord(token);
+    if (!time) throw engine::Error("bad duration \"" + token + "\": write Ns (seconds) or Nf (frames)");
+    const bool frames = time->frames;
+    if (frames && !time->whole())
         throw engine::Error("bad duration \"" + token + "\": a frame count is a whole number");
     // Held to what the answer's due frame and its ordering key (microframes, 64-bit) can take.
-    double n = std::strtod(number.c_str(), nullptr);
-    const bool frames = unit == 'f';
+    double n = std::strtod(time->amount.c_str(), nullptr);
     if (!(n <= (frames ? kMaxDurationFrames : static_cast<double>(engine::kMaxClockStep))))
         throw engine::Error("bad duration \"" + token.substr(0, 40) + (token.size() > 40 ? "..." : "") +
                             "\": at most " + (frames ? "1000000000000f" : "3155760000s (100 years)"));
@@ -169,11 +155,8 @@ int64_t LineArgs::integer(const std::string& what) {
 
 double LineArgs::real(const std::string& what) {
     if (done()) throw engine::Error("expected " + what + " (a number): `" + form_ + "`");
-    const std::string& t = tokens_[next_];
-    char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    if (t.empty() || isQuoted(t) || *end != '\0' || !std::isfinite(v))
-        throw engine::Error(what + " must be a number, got \"" + t + "\"");
+    // A quoted word is no number: strtod stops at its quote.
+    double v = engine::parseNumber(tokens_[next_], what);
     ++next_;
     return v;
 }

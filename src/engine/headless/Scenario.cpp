@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/headless/Numbers.h"
 #include "engine/headless/ScenarioCheck.h"
 #include "engine/scene/JsonRead.h"
 
@@ -67,45 +68,22 @@ std::string unquote(const std::string& token) {
     return token;
 }
 
-double number(const std::string& token, const std::string& what) {
-    char* end = nullptr;
-    double v = std::strtod(token.c_str(), &end);
-    if (token.empty() || *end != '\0' || !std::isfinite(v))
-        throw Error(what + " must be a number, got \"" + token + "\"");
-    return v;
-}
-
 // A number that goes on as a 32-bit float (pixels, g): one past its range would be infinite.
 double floatNumber(const std::string& token, const std::string& what) {
-    double v = number(token, what);
+    double v = parseNumber(token, what);
     if (std::fabs(v) > std::numeric_limits<float>::max())
         throw Error(what + " is out of range, got " + token + ": at most 3.4e38 either way");
     return v;
 }
 
-// Digits with at most one inner decimal point: "12", "0.5".
-bool isDecimal(const std::string& s) {
-    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
-    int points = 0;
-    for (char ch : s) {
-        if (ch == '.')
-            ++points;
-        else if (ch < '0' || ch > '9')
-            return false;
-    }
-    return points <= 1;
-}
-
 // `Nf`, `Ns`, `+Nf`, `+Ns`.
 int64_t parseTime(const std::string& token, int64_t previous, int fps) {
-    const bool relative = !token.empty() && token[0] == '+';
-    const std::string digits =
-        token.size() > 1 ? token.substr(relative ? 1 : 0, token.size() - (relative ? 2 : 1)) : "";
-    const char unit = token.empty() ? '\0' : token.back();
-    if ((unit != 'f' && unit != 's') || !isDecimal(digits))
+    const std::optional<TimeWord> time = splitTimeWord(token);
+    if (!time)
         throw Error("bad time \"" + clipped(token) + "\": write Nf (frame N), Ns (seconds), +Nf or +Ns");
-    const bool frames = unit == 'f';
-    if (frames && digits.find('.') != std::string::npos)
+    const bool relative = time->relative, frames = time->frames;
+    const std::string& digits = time->amount;
+    if (frames && !time->whole())
         throw Error("bad time \"" + clipped(token) + "\": a frame number is a whole number");
     const std::string tooLate =
         "bad time \"" + clipped(token) + "\": a scenario ends by frame " + std::to_string(kMaxScenarioFrame);
@@ -196,7 +174,7 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
     }
     if (second == "scene") {
         want(t, at, 3, "expect scene N");
-        double n = number(t[at + 2].text, "N");
+        double n = parseNumber(t[at + 2].text, "N");
         if (n < 0 || n != std::floor(n) || n > std::numeric_limits<int>::max())
             throw Error("expect scene N: N is a scene index, a whole number from 0, got " + t[at + 2].text);
         return step::ExpectScene{static_cast<int>(n)};
@@ -243,7 +221,7 @@ step::Drag parseDrag(const std::vector<Token>& t, size_t at) {
     d.path = unquote(t[at + 1].text);
     d.dx = floatNumber(t[at + 2].text, "DX");
     d.dy = floatNumber(t[at + 3].text, "DY");
-    double frames = number(t[at + 4].text, "FRAMES");
+    double frames = parseNumber(t[at + 4].text, "FRAMES");
     if (frames < 1 || frames != std::floor(frames) || frames > kMaxDragFrames)
         throw Error("FRAMES must be a whole number from 1 to " + std::to_string(kMaxDragFrames) + ", got " +
                     t[at + 4].text);
@@ -267,7 +245,7 @@ step::Shake parseShake(const std::vector<Token>& t, size_t at) {
 step::Clock parseClock(const std::vector<Token>& t, size_t at) {
     want(t, at, 2, "clock +SECONDS");
     const std::string& text = t[at + 1].text;
-    double seconds = number(text[0] == '+' ? text.substr(1) : text, "SECONDS");
+    double seconds = parseNumber(text[0] == '+' ? text.substr(1) : text, "SECONDS");
     if (seconds < 0) throw Error("the clock only moves forward");
     if (seconds > static_cast<double>(kMaxClockStep))
         throw Error("the clock moves at most " + std::to_string(kMaxClockStep) +
