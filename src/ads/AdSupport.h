@@ -3,15 +3,13 @@
 #pragma once
 
 #include <string>
-#include <thread>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Codecs.h"
 #include "engine/store/SettingsStore.h"
+#include "game/MainThreadCallback.h"
 #include "platform/AdTypes.h"
 
 namespace game {
@@ -24,24 +22,11 @@ inline bool mediationGated(engine::Engine& e) {
     return e.settings().getInt("MaxAdStop", 0) == 1;
 }
 
-// Wraps `handler(owner, args...)` as a callback the ad networks may call on any thread. Called
-// off the main thread, it is queued on the engine's main thread with copies of its arguments and
-// runs there in the order of arrival; called on the main thread (a network that delivers there
-// itself, in order), it runs at once. Either way nothing runs once `owner` has been destroyed.
+// A network callback handed to the main thread (see mainThreadCallback); nothing runs once
+// `owner` has been destroyed.
 template <class T, class Fn>
 auto onMainThread(T* owner, Fn handler) {
-    engine::Engine* e = &owner->engine();
-    engine::Ref<T> ref(owner);
-    const std::thread::id mainThread = std::this_thread::get_id();  // presenters subscribe on it
-    return [e, ref, handler, mainThread](const auto&... args) {
-        if (std::this_thread::get_id() == mainThread) {
-            if (T* self = ref.get()) handler(*self, args...);
-            return;
-        }
-        e->mainThread().post([ref, handler, copies = std::make_tuple(std::decay_t<decltype(args)>(args)...)] {
-            if (T* self = ref.get()) std::apply([&](const auto&... a) { handler(*self, a...); }, copies);
-        });
-    };
+    return mainThreadCallback(owner, std::move(handler));
 }
 
 // "1500 USD"-style paid-event text: "Banner view paid {0} {1}." with the micros and currency.
