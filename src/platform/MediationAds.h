@@ -76,4 +76,19 @@ public:
     void hide(Format, const std::string&) override {}
 };
 
+// The format's own name in log lines and steering: "interstitial", "rewarded", "banner", "mrec".
+inline const char* formatName(MediationAds::Format f) {
+    switch (f) {
+        case MediationAds::Format::Interstitial:
+            return "interstitial";
+        case MediationAds::Format::Rewarded:
+            return "rewarded";
+        case MediationAds::Format::Banner:
+            return "banner";
+        case MediationAds::Format::Mrec:
+            return "mrec";
+    }
+    return "interstitial";
+}
+
 }  // namespace platform

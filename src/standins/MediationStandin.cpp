@@ -8,20 +8,6 @@ using Format = platform::MediationAds::Format;
 
 namespace {
 
-const char* formatName(Format f) {
-    switch (f) {
-        case Format::Interstitial:
-            return "interstitial";
-        case Format::Rewarded:
-            return "rewarded";
-        case Format::Banner:
-            return "banner";
-        case Format::Mrec:
-            return "mrec";
-    }
-    return "interstitial";
-}
-
 // The format names the network's impression data gives.
 const char* impressionFormat(Format f) {
     switch (f) {

@@ -50,20 +50,6 @@ std::string num(double v) {
 
 }  // namespace
 
-const char* formatName(Format f) {
-    switch (f) {
-        case Format::Interstitial:
-            return "interstitial";
-        case Format::Rewarded:
-            return "rewarded";
-        case Format::Banner:
-            return "banner";
-        case Format::Mrec:
-            return "mrec";
-    }
-    return "?";
-}
-
 // --- FakePrimary
 
 AdHandle FakePrimary::completeLoad(FullScreen format, bool ok, const std::string& code) {

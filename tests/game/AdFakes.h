@@ -116,8 +116,6 @@ public:
     void track(const AdRevenue& record) override;
 };
 
-const char* formatName(platform::MediationAds::Format f);
-
 // Scene 0 with one "AppServices" object carrying the gates, the pacer, both presenters, the
 // large banner and the app-open ad (wired to the primary presenter), as the menu scene has them.
 struct AdWorld {
