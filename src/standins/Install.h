@@ -7,11 +7,6 @@
 #include "standins/Hub.h"
 #include "standins/Steering.h"
 
-namespace engine {
-class Engine;
-class Trace;
-}  // namespace engine
-
 namespace standins {
 
 struct HeadlessServices {

@@ -2,24 +2,12 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <ctime>
 #include <random>
 #include <stdexcept>
 
+#include "platform/Analytics.h"
+
 namespace standins {
-
-namespace {
-
-std::string timeText(std::chrono::system_clock::time_point t) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&seconds, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
-
-}  // namespace
 
 LocalRecords::LocalRecords(const std::string& file, size_t keep) : keep_(keep == 0 ? 1 : keep) {
     db_ = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -94,7 +82,7 @@ void LocalRecords::addLocked(const std::string& kind, const nlohmann::ordered_js
     SQLite::Statement insert(*db_, "INSERT INTO records (id, kind, time, body) VALUES (?, ?, ?, ?)");
     insert.bind(1, newId());
     insert.bind(2, kind);
-    insert.bind(3, timeText(when));
+    insert.bind(3, platform::dateTimeText(when));
     insert.bind(4, body.dump());
     insert.exec();
     // Newest N kept: the oldest go, sent or not.
