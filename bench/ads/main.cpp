@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,22 +35,6 @@
 #include "standins/PrimaryStandin.h"
 
 namespace {
-
-class BenchStore : public engine::SettingsStore {
-public:
-    int getInt(const std::string& key, int d) const override {
-        auto it = ints_.find(key);
-        return it == ints_.end() ? d : it->second;
-    }
-    void setInt(const std::string& key, int v) override { ints_[key] = v; }
-    bool hasKey(const std::string& key) const override { return ints_.count(key) > 0; }
-    void deleteAll() override { ints_.clear(); }
-    std::optional<std::string> getString(const std::string&) const override { return std::nullopt; }
-    void setString(const std::string&, const std::string&) override {}
-
-private:
-    std::map<std::string, int> ints_;
-};
 
 class OneScene : public engine::SceneProvider {
 public:
@@ -105,9 +89,9 @@ constexpr int kCycleFrames = 110;  // request, 0.5 s to come up, closed, up to 1
 int main() {
     engine::Registry registry;
     game::registerGameComponents(registry);
-    BenchStore store;
+    std::unique_ptr<engine::SettingsStore> store = engine::makeMemorySettings();
     engine::FixedDevice device;
-    engine::Engine engine(registry, store, device);
+    engine::Engine engine(registry, *store, device);
     engine.log().setStderr(false);
     OneScene scene;
     engine.setSceneProvider(&scene);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -20,22 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchStore : public engine::SettingsStore {
-public:
-    int getInt(const std::string& key, int d) const override {
-        auto it = ints_.find(key);
-        return it == ints_.end() ? d : it->second;
-    }
-    void setInt(const std::string& key, int v) override { ints_[key] = v; }
-    bool hasKey(const std::string& key) const override { return ints_.count(key) > 0; }
-    void deleteAll() override { ints_.clear(); }
-    std::optional<std::string> getString(const std::string&) const override { return std::nullopt; }
-    void setString(const std::string&, const std::string&) override {}
-
-private:
-    std::map<std::string, int> ints_;
-};
 
 // A trivial amount of work per update.
 class Spinner : public engine::Component {
@@ -88,9 +72,9 @@ public:
 
 struct World {
     engine::Registry registry;
-    BenchStore store;
+    std::unique_ptr<engine::SettingsStore> store = engine::makeMemorySettings();
     engine::FixedDevice device;
-    engine::Engine engine{registry, store, device};
+    engine::Engine engine{registry, *store, device};
     Provider provider;
     World() {
         registry.add<Blinker>("Blinker").op("Ping", &Blinker::Ping);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchOptions.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/media/Media.h"
@@ -32,22 +33,7 @@ namespace {
 constexpr int kNightPatrol = 6;
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Options {
-    std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
-    int rounds = 7;
-    int frames = 120;
-};
-
-Options parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--assets") o.assets = argv[i + 1];
-        if (a == "--rounds") o.rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (a == "--frames") o.frames = std::max(1, std::atoi(argv[i + 1]));
-    }
-    return o;
-}
+using bench::Options;
 
 // Counts the switches that reach it.
 class CountingTorch : public platform::Torch {
@@ -82,7 +68,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    const Options options = parse(argc, argv);
+    const Options options = bench::parseOptions(argc, argv, 120);
 
     engine::Registry registry;
     engine::registerMediaComponents(registry);

@@ -13,27 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "../BenchOptions.h"
 #include "BareLoop.h"
 #include "BenchScene.h"
 
 namespace {
 
-struct Options {
-    std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
-    int rounds = 7;
-    int frames = 60;
-};
-
-Options parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--assets") o.assets = argv[i + 1];
-        if (a == "--rounds") o.rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (a == "--frames") o.frames = std::max(1, std::atoi(argv[i + 1]));
-    }
-    return o;
-}
+using bench::Options;
 
 // Milliseconds per frame over `frames` calls of `frame`.
 template <class Fn>
@@ -55,7 +41,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show up even if a later step fails
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    const Options options = parse(argc, argv);
+    const Options options = bench::parseOptions(argc, argv, 60);
     const bench::Layout layout = bench::makeLayout(options.assets);
     std::printf(
         "scene: %zu sprites, %zu interface images, %d emitters x %d particles on %dx%d, sprites: %s\n",
