@@ -18,14 +18,6 @@ namespace {
 constexpr float kParkedBurnPosition = 3.3f;
 constexpr float kGlowMax = 0.9f;
 constexpr float kGlowMin = 0.3f;
-constexpr int kDangerClip = 0;
-constexpr int kExhaleClip = 1;
-
-// The one-shots go through the sound manager's static instance; with none in the scene the
-// release and the danger stop still do the rest of their steps.
-void playOneShot(int clip) {
-    if (auto* sounds = VapeSoundManager::inst.get()) sounds->playonce(clip);
-}
 }  // namespace
 
 void GamePlayManager::awake() {
@@ -138,7 +130,7 @@ void GamePlayManager::OnUpCigret() {
         isBurningEffect = false;
     }
     _CigSound->stop();
-    playOneShot(kExhaleClip);
+    VapeSoundManager::playExhale();
     smoke2->play();
     startRoutine(delay());
 }
@@ -151,7 +143,7 @@ engine::Routine GamePlayManager::delayfordanger() {
         isFast = false;
         isBurningEffect = false;
     }
-    playOneShot(kDangerClip);
+    VapeSoundManager::playDanger();
 }
 
 engine::Routine GamePlayManager::delay() {

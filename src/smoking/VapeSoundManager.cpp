@@ -19,4 +19,17 @@ void VapeSoundManager::playonce(int num) {
     audiosrc->playOneShot(engine::at(clips, num, "clips"));
 }
 
+namespace {
+constexpr int kDangerClip = 0;
+constexpr int kExhaleClip = 1;
+}  // namespace
+
+void VapeSoundManager::playDanger() {
+    if (VapeSoundManager* sounds = inst.get()) sounds->playonce(kDangerClip);
+}
+
+void VapeSoundManager::playExhale() {
+    if (VapeSoundManager* sounds = inst.get()) sounds->playonce(kExhaleClip);
+}
+
 }  // namespace game

@@ -23,6 +23,11 @@ public:
 
     void playonce(int num);  // clips[num] as a one-shot over whatever the source plays
 
+    // The danger stop's and the release's one-shots through the live instance. With none in the
+    // scene they do nothing, so the steps around them still run.
+    static void playDanger();
+    static void playExhale();
+
     void awake() override;
     void onDestroy() override;
 };

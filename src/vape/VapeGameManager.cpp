@@ -13,13 +13,7 @@
 namespace game {
 
 namespace {
-constexpr int kDangerClip = 0;
-constexpr int kExhaleClip = 1;
 constexpr int kMenuScene = 0;
-
-void playOneShot(int clip) {
-    if (auto* sounds = VapeSoundManager::inst.get()) sounds->playonce(clip);
-}
 }  // namespace
 
 // A reference the scene forgot is reported once here; the steps below then skip what it drives.
@@ -97,7 +91,7 @@ void VapeGameManager::UpVape() {
     if (dangerStop) return;
     toStop = false;
     if (auto* sound = _vapeSou.get()) sound->stop();
-    playOneShot(kExhaleClip);
+    VapeSoundManager::playExhale();
     if (auto* cloud = smoke.get()) cloud->play();
     startRoutine(delay());
     isCheckBattery = false;
@@ -120,7 +114,7 @@ void VapeGameManager::home() {
 engine::Routine VapeGameManager::delayfordanger() {
     co_await engine::WaitSeconds{0.5f};
     toStop = false;
-    playOneShot(kDangerClip);
+    VapeSoundManager::playDanger();
 }
 
 engine::Routine VapeGameManager::delay() {
