@@ -97,8 +97,10 @@ struct HeadlessRun {
 // The objects of a run in a window, likewise. The window, its renderer and the input devices
 // live inside runWindow, within the media systems' lifetime.
 struct WindowedRun {
+    std::unique_ptr<engine::Trace> trace;  // with --trace: the session's sounds, scenes, settings, log
     World world;
     std::optional<engine::MediaSystems> media;
+    std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
 
 // Everything up to the engine; a message and a status when something cannot start.
@@ -181,16 +183,39 @@ int runHeadless(const Options& o) {
 
 int runWindowed(const Options& o) {
     WindowedRun r;
+    try {
+        if (!o.trace.empty()) r.trace = std::make_unique<engine::Trace>(o.trace);
+    } catch (const std::exception& e) {
+        return fail(e.what(), 2);
+    }
     World& w = r.world;
-    if (auto status = buildWorld(o, w, nullptr)) return *status;
+    if (auto status = buildWorld(o, w, r.trace.get())) return *status;
     engine::Engine& engine = *w.engine;
     engine::sdl::WindowOptions window;
     if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
+    // A window session's trace is the same as a headless run's (sounds, scenes, settings, log),
+    // in real time: what a bug report needs.
+    if (engine::Trace* trace = r.trace.get()) {
+        trace->setEngine(&engine);
+        engine.log().addSink([trace](engine::LogLevel l, const std::string& t) { trace->log(l, t); });
+    }
     r.media.emplace(engine);
-    engine.setSlot<engine::AudioBackend>(engine::sdl::makeMixerAudio(*w.assets, engine.log()));
+    auto device = engine::sdl::makeMixerAudio(*w.assets, engine.log());
+    if (!r.trace) {
+        engine.setSlot<engine::AudioBackend>(std::move(device));
+    } else {
+        r.sceneEvents.emplace(engine, *r.trace);
+        if (device)
+            engine.setSlot<engine::AudioBackend>(
+                std::make_unique<engine::TracedAudio>(*r.trace, std::move(device)));
+        else  // no sound device: the recorder still answers isPlaying like one
+            engine.setSlot<engine::AudioBackend>(std::make_unique<engine::RecordingAudio>(
+                *r.trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
+    }
     engine.loadScene(o.scene);
     window.width = o.width;
     window.height = o.height;
+    window.fps = o.fps;
     window.screenshotFrame = o.screenshotFrame;
     window.screenshotFile = o.screenshotFile;
     window.quitAfterSeconds = o.seconds;

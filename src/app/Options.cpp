@@ -1,4 +1,5 @@
-// Command-line options with CLI11, and the defaults taken from the environment.
+// Command-line options with CLI11, and the defaults taken from the environment. Values are taken
+// as text and read here, so every message says plainly what was expected and what came instead.
 #include "app/Options.h"
 
 #include "engine/headless/Scenario.h"
@@ -10,15 +11,69 @@
 #pragma GCC diagnostic pop
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
 namespace app {
 
 namespace {
+
+// What each option wants, as the messages say it.
+const std::map<std::string, std::string, std::less<>> kExpected = {
+    {"--scenario", "a scenario file"},
+    {"--trace", "a file to write the trace to, or - for standard output"},
+    {"--fps", "a whole number of frames per second from 1 to 1000"},
+    {"--seconds", "a number of seconds, 0 or more"},
+    {"--data-dir", "a folder"},
+    {"--device-memory-mb", "a whole number of megabytes from 1 to 1048576"},
+    {"--seed", "a whole number from 0 to 4294967295"},
+    {"--scene", "a scene index, a whole number from 0 to 9999"},
+    {"--assets", "a folder"},
+    {"--screenshot-at", "a frame number from 1 to " + std::to_string(engine::kMaxScenarioFrame) +
+                            " and a PNG file, like --screenshot-at 30 shot.png"},
+    {"--window", "a size in pixels like 540x960, each side 2 to 5 digits"},
+    {"--remote-config-url", "an http:// or https:// URL"},
+    {"--export-analytics", "a file to write the record to, or - for standard output"},
+};
+
+std::string expectation(const std::string& option, const std::string& got) {
+    auto it = kExpected.find(option);
+    const std::string want = it == kExpected.end() ? "a value" : it->second;
+    return option + ": expected " + want + ", got " + got;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// A whole number in [lo, hi] written in plain decimal digits (a leading minus allowed).
+std::optional<long long> wholeNumber(const std::string& text, long long lo, long long hi) {
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] >= '0' && text[i] <= '9') && !(i == 0 && text[i] == '-' && text.size() > 1))
+            return std::nullopt;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// A finite decimal number of seconds, 0 or more ("2", "0.5", "1e1").
+std::optional<double> seconds(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(v) || v < 0 ||
+        text.find_first_not_of("0123456789.eE+-") != text.npos)  // no hex, "inf" or "nan"
+        return std::nullopt;
+    return v;
+}
 
 // "540x960": two whole numbers of 2 to 5 digits.
 bool parseWindowSize(const std::string& text, int& width, int& height) {
@@ -35,38 +90,51 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
-void addOptions(CLI::App& cli, Options& o, std::vector<std::string>& shot, std::string& window) {
-    cli.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as possible");
-    cli.add_option("--scenario", o.scenario, "Scenario file of input and steering lines (headless)")
+// The option values as typed; read into Options by applyValues.
+struct Raw {
+    std::string fps, seconds, deviceMemoryMB, seed, scene, window;
+    std::vector<std::string> shot;
+};
+
+std::string here(const std::optional<std::filesystem::path>& p) {
+    return p ? p->string() : "none: no $XDG_DATA_HOME or $HOME, so settings stay in memory";
+}
+
+void addOptions(CLI::App& cli, Options& o, Raw& raw) {
+    const Options defaults;
+    cli.add_flag("--headless", o.headless, "No window and no sound device; frames run as fast as possible");
+    cli.add_option("--scenario", o.scenario, "Replay this scenario of input and checks (with --headless)")
         ->type_name("FILE");
-    cli.add_option("--trace", o.trace, "Write the trace (JSON lines) to FILE; - for standard output")
+    cli.add_option("--trace", o.trace,
+                   "Write what happens (JSON lines: sounds, scenes, settings, log) to FILE; - for standard "
+                   "output")
         ->type_name("FILE");
-    cli.add_option("--fps", o.fps, "Frames per second of the fixed frame time (headless)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000).description(""))
-        ->capture_default_str();
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled time")
-        ->type_name("S")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: $XDG_DATA_HOME/smoulder)")
+    cli.add_option("--fps", raw.fps,
+                   "Frames per second, 1 to 1000: the fixed frame time headless, the most a window draws "
+                   "(default 60)")
+        ->type_name("N");
+    cli.add_option("--seconds", raw.seconds,
+                   "Stop after S seconds, 0 or more (default: when the scenario ends, or Esc in a window)")
+        ->type_name("S");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder of the settings store (default: $XDG_DATA_HOME/smoulder, else "
+                   "~/.local/share/smoulder; here " +
+                       here(dataDir(defaults)) + ")")
         ->type_name("DIR");
-    cli.add_option("--device-memory-mb", o.deviceMemoryMB,
-                   "System memory the app reads, in MB (default: the machine's)")
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--device-memory-mb", raw.deviceMemoryMB,
+                   "System memory the app reads, in MB (default: this machine's, " +
+                       std::to_string(deviceMemoryMB(defaults)) + ")")
+        ->type_name("N");
     cli.add_flag("--offline", o.offline, "Network reachability reports no network from the start");
-    cli.add_option("--seed", o.seed, "Seed of every random choice of the run")
-        ->type_name("N")
-        ->capture_default_str();
-    cli.add_option("--scene", o.scene, "Start with this scene instead of scene 0")
-        ->type_name("N")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
-    cli.add_option("--assets", o.assets, "Assets folder (default: $SMOULDER_ASSETS, else the source tree's)")
+    cli.add_option("--seed", raw.seed, "Seed of every random choice of the run (default 1)")->type_name("N");
+    cli.add_option("--scene", raw.scene, "Start with scene N instead of scene 0")->type_name("N");
+    cli.add_option("--assets", o.assets,
+                   "Assets folder (default: $SMOULDER_ASSETS, else the one built in; here " +
+                       assetsRoot(defaults).string() + ")")
         ->type_name("DIR");
-    cli.add_option("--screenshot-at", shot, "Write a PNG of frame FRAME to FILE")
+    cli.add_option("--screenshot-at", raw.shot, "Write a PNG of frame FRAME (from 1) to FILE")
         ->expected(2)
-        ->type_name("FRAME FILE");
+        ->option_text("FRAME FILE");
     cli.add_option("--remote-config-url", o.remoteConfigUrl,
                    "Fetch remote configuration over HTTP from URL (default: the bundled service settings in "
                    "a window, the built-in server headless)")
@@ -77,48 +145,84 @@ void addOptions(CLI::App& cli, Options& o, std::vector<std::string>& shot, std::
         ->type_name("FILE");
     cli.add_flag("--clear-analytics", o.clearAnalytics,
                  "Empty the local analytics and attribution record and exit");
-    cli.add_option("--window", window, "Window (and headless screen) size in pixels")
-        ->type_name("WxH")
-        ->capture_default_str();
+    cli.add_option("--window", raw.window,
+                   "Window size in pixels, also the screen size headless (default 540x960)")
+        ->type_name("WxH");
 }
 
-std::optional<std::string> applyPairs(Options& o, const std::vector<std::string>& shot,
-                                      const std::string& window) {
-    if (!shot.empty()) {
-        char* end = nullptr;
-        errno = 0;
-        long long frame = std::strtoll(shot[0].c_str(), &end, 10);
-        if (shot[0].empty() || *end != '\0' || frame < 1 || errno == ERANGE ||
-            frame > engine::kMaxScenarioFrame)
-            return "--screenshot-at: FRAME must be a frame number from 1 to " +
-                   std::to_string(engine::kMaxScenarioFrame) + ", got " + shot[0];
-        o.screenshotFrame = frame;
-        o.screenshotFile = shot[1];
+std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Raw& raw) {
+    if (cli.count("--fps")) {
+        auto v = wholeNumber(raw.fps, 1, 1000);
+        if (!v) return expectation("--fps", quoted(raw.fps));
+        o.fps = static_cast<int>(*v);
     }
-    if (!parseWindowSize(window, o.width, o.height))
-        return "--window: expected WxH like 540x960, got " + window;
+    if (cli.count("--seconds")) {
+        auto v = seconds(raw.seconds);
+        if (!v) return expectation("--seconds", quoted(raw.seconds));
+        o.seconds = *v;
+    }
+    if (cli.count("--device-memory-mb")) {
+        auto v = wholeNumber(raw.deviceMemoryMB, 1, 1 << 20);
+        if (!v) return expectation("--device-memory-mb", quoted(raw.deviceMemoryMB));
+        o.deviceMemoryMB = static_cast<int>(*v);
+    }
+    if (cli.count("--seed")) {
+        auto v = wholeNumber(raw.seed, 0, 4294967295LL);
+        if (!v) return expectation("--seed", quoted(raw.seed));
+        o.seed = static_cast<uint32_t>(*v);
+    }
+    if (cli.count("--scene")) {
+        auto v = wholeNumber(raw.scene, 0, 9999);
+        if (!v) return expectation("--scene", quoted(raw.scene));
+        o.scene = static_cast<int>(*v);
+    }
+    if (!raw.shot.empty()) {
+        auto frame = wholeNumber(raw.shot[0], 1, engine::kMaxScenarioFrame);
+        if (!frame) return expectation("--screenshot-at", "the frame " + quoted(raw.shot[0]));
+        o.screenshotFrame = *frame;
+        o.screenshotFile = raw.shot[1];
+    }
+    if (cli.count("--window") && !parseWindowSize(raw.window, o.width, o.height))
+        return expectation("--window", quoted(raw.window));
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
     if (o.remoteConfigUrl && o.remoteConfigUrl->rfind("http://", 0) != 0 &&
         o.remoteConfigUrl->rfind("https://", 0) != 0)
-        return "--remote-config-url: expected an http:// or https:// URL, got " + *o.remoteConfigUrl;
+        return expectation("--remote-config-url", quoted(*o.remoteConfigUrl));
     return std::nullopt;
+}
+
+// CLI11's own messages name its internals ("1 required N missing"); say it our way.
+std::string plainMessage(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        const std::string option = what.substr(0, what.find(':'));
+        if (kExpected.count(option))
+            return expectation(option, option == "--screenshot-at" ? "only one value" : "nothing");
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        const size_t colon = what.find(": ");
+        return "unknown option or argument: " + (colon == what.npos ? what : what.substr(colon + 2));
+    }
+    return what;
 }
 
 }  // namespace
 
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     CLI::App cli("Smoulder: smoking, vaping and gadget simulators", "smoulder");
-    std::vector<std::string> shot;
-    std::string window = "540x960";
-    addOptions(cli, out, shot, window);
+    Raw raw;
+    addOptions(cli, out, raw);
+    std::optional<std::string> problem;
     try {
         cli.parse(argc, argv);
+        problem = applyValues(cli, out, raw);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        int status = cli.exit(e);
-        return status == 0 ? 0 : 2;
+        problem = plainMessage(e);
     }
-    if (auto problem = applyPairs(out, shot, window)) {
-        std::cerr << *problem << "\nRun with --help for more information.\n";
+    if (problem) {
+        std::cerr << "smoulder: " << *problem << "\nRun with --help for more information.\n";
         return 2;
     }
     return std::nullopt;

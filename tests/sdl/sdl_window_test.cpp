@@ -107,4 +107,28 @@ TEST(SdlWindow, InputReachesTheEngineInScreenSpaceAndTheScreenshotIsWritten) {
     std::filesystem::remove(options.screenshotFile);
 }
 
+// SDL's software renderer says it waits for vertical sync but presents at once (on the dummy
+// driver as on a desktop without framebuffer acceleration): the loop still keeps to its rate.
+TEST(SdlWindow, LoopNeverRunsAboveItsTargetRateWhateverTheRendererClaims) {
+    engine::Registry registry;
+    engine::registerMediaComponents(registry);
+    coretest::CoreMemoryStore store;
+    engine::FixedDevice device;
+    engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+    engine::Engine engine(registry, store, device);
+    engine.setAssets(&assets);
+    engine.log().setStderr(false);
+    engine::MediaSystems media(engine);
+    engine::GameObject& cameraObject = engine.createObject("Main Camera");
+    cameraObject.addComponent<engine::Camera>();
+    auto& probe = cameraObject.addComponent<InputProbe>();
+
+    engine::sdl::WindowOptions options;
+    options.fps = 40;
+    options.quitAfterSeconds = 0.5;
+    EXPECT_EQ(engine::sdl::runWindow(engine, media, assets, options), 0);
+    EXPECT_GE(probe.frames, 2);
+    EXPECT_LE(probe.frames, 0.5 * 40 + 2);  // a slow machine draws fewer, never more
+}
+
 }  // namespace

@@ -70,11 +70,25 @@ double RecordingAudio::clipLength(const AudioClip& clip) {
     return length;
 }
 
-void RecordingAudio::command(const AudioSource& source, Op op, const AudioClip& clip) {
+void traceSound(Trace& trace, const AudioSource& source, AudioBackend::Op op, const AudioClip& clip) {
     std::string path = source.hasObject() ? source.gameObject().path() : "";
-    trace_.write(
+    trace.write(
         "sound",
         {{"op", opName(op)}, {"source", path}, {"clip", clip.valid() ? Trace::Fields(clip.name) : nullptr}});
+}
+
+void TracedAudio::command(const AudioSource& source, Op op, const AudioClip& clip) {
+    traceSound(trace_, source, op, clip);
+    device_->command(source, op, clip);
+}
+
+void TracedAudio::oneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) {
+    traceSound(trace_, source, Op::OneShot, clip);
+    device_->oneShot(source, clip, volumeScale);
+}
+
+void RecordingAudio::command(const AudioSource& source, Op op, const AudioClip& clip) {
+    traceSound(trace_, source, op, clip);
     Voice& v = voices_[&source];
     double now = now_();
     switch (op) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -39,6 +40,27 @@ private:
     std::function<double()> now_;
     std::map<const AudioSource*, Voice> voices_;
     std::map<std::string, double> lengths_;
+};
+
+// A `sound` trace event for one command.
+void traceSound(Trace& trace, const AudioSource& source, AudioBackend::Op op, const AudioClip& clip);
+
+// Passes every command on to a real device and writes it to the trace as RecordingAudio does:
+// the trace of a window session tells which sounds played.
+class TracedAudio : public AudioBackend {
+public:
+    TracedAudio(Trace& trace, std::unique_ptr<AudioBackend> device)
+        : trace_(trace), device_(std::move(device)) {}
+
+    void command(const AudioSource& source, Op op, const AudioClip& clip) override;
+    void setVolume(const AudioSource& source, float volume) override { device_->setVolume(source, volume); }
+    bool isPlaying(const AudioSource& source) const override { return device_->isPlaying(source); }
+    void forget(const AudioSource& source) override { device_->forget(source); }
+    void oneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) override;
+
+private:
+    Trace& trace_;
+    std::unique_ptr<AudioBackend> device_;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct WindowOptions {
     int width = 540;  // logical pixels; high-DPI aware
     int height = 960;
     std::string title = "Smoulder";
+    int fps = 60;  // the most frames a second the loop draws
     // Write a PNG of this frame, then go on (window mode) .
     std::optional<int64_t> screenshotFrame;
     std::filesystem::path screenshotFile;
@@ -34,10 +35,11 @@ struct WindowOptions {
     std::function<std::unique_ptr<RenderBackend>(RenderBackend& window)> decorateRenderer;
 };
 
-// Runs the engine in a resizable portrait window with a vsync'd loop until Escape, the close
-// button or quitAfterSeconds. Pointer (mouse and touch), accelerometer (game controller sensor,
-// Linux IIO, or the keyboard and a quick mouse flick) and focus reach the engine. Returns the
-// process exit status.
+// Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until
+// Escape, the close button or quitAfterSeconds. Pointer (mouse and touch), accelerometer (game
+// controller sensor, Linux IIO, or the keyboard and a quick mouse flick) and focus reach the
+// engine. Returns the process exit status: 2 (after an error line) when no visible window can
+// open, unless SDL_VIDEODRIVER asked for an invisible driver by name.
 int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const WindowOptions& options);
 
 // A renderer that draws offscreen with SDL's software renderer (SDL_VIDEODRIVER=dummy needs no

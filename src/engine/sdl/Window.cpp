@@ -1,14 +1,17 @@
-// The window loop: a resizable portrait window with a vsync'd renderer, driving one engine frame
-// per presented frame. Events become pointer, accelerometer and focus input; the device's
-// screen size follows the renderer's output size in real pixels.
+// The window loop: a resizable portrait window driving one engine frame per presented frame, at
+// no more than the target rate by the measured clock. Events become pointer, accelerometer and
+// focus input; the device's screen size follows the renderer's output size in real pixels.
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <string_view>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/media/Media.h"
 #include "engine/media/overlay/Overlay.h"
 #include "engine/sdl/Accelerometer.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/PointerTranslator.h"
 #include "engine/sdl/Rumble.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -16,8 +19,6 @@
 namespace engine::sdl {
 
 namespace {
-
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Owns the SDL window and its renderer.
 struct WindowTarget {
@@ -50,10 +51,8 @@ public:
           target_(target),
           drawer_(target.renderer, assets, engine.log()),
           pointer_(target.window, target.renderer),
-          accel_(engine.log()) {
-        SDL_RendererInfo info{};
-        vsync_ = SDL_GetRendererInfo(target.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    }
+          accel_(engine.log()),
+          pacer_(options.fps) {}
     // The media systems outlive the loop: never leave them the drawer that goes with it, however
     // the loop ends.
     ~WindowLoop() { media_.setRenderBackend(nullptr); }
@@ -66,7 +65,6 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     void updateScreenSize();
     void frame(double seconds);
-    void paceTo(Uint64 frameStart, double frequency) const;
 
     Engine& engine_;
     MediaSystems& media_;
@@ -75,8 +73,8 @@ private:
     SdlRenderer drawer_;
     PointerTranslator pointer_;
     Accelerometer accel_;
+    FramePacer pacer_;
     int64_t frames_ = 0;
-    bool vsync_ = false;
 };
 
 void WindowLoop::updateScreenSize() {
@@ -115,13 +113,6 @@ void WindowLoop::frame(double seconds) {
     SDL_RenderPresent(target_.renderer);
 }
 
-// Without vsync (no GPU, or the dummy driver) the loop would spin as fast as it can; hold it
-// near 60 frames a second instead.
-void WindowLoop::paceTo(Uint64 frameStart, double frequency) const {
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-}
-
 int WindowLoop::run() {
     std::unique_ptr<RenderBackend> decorated;
     if (options_.decorateRenderer) decorated = options_.decorateRenderer(drawer_);
@@ -130,10 +121,11 @@ int WindowLoop::run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
-    double seconds = 1.0 / 60.0;  // the first frame has no previous one to measure from
+    double seconds = 1.0 / options_.fps;  // the first frame has none before it
     while (pumpEvents()) {
         frame(seconds);
-        if (!vsync_) paceTo(last, frequency);
+        // Paced whatever the renderer says about vsync: a real vsync wait leaves nothing to sleep.
+        pacer_.wait();
         const Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<double>(now - last) / frequency;  // the engine clamps it
         last = now;
@@ -146,11 +138,47 @@ int WindowLoop::run() {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kDisplayFix =
+    "run with --headless, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display";
+
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
+bool askedFor(const char* driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hint || !driver) return false;
+    std::string_view list(hint), name(driver);
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        if (list.substr(0, comma) == name) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// With no display SDL falls back to drivers that show nothing: the app would run unseen and
+// unstoppable. Those are for tests and captures, when asked for by name.
+bool invisibleUnasked(Log& log) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if ((name != "offscreen" && name != "dummy") || askedFor(driver)) return false;
+    log.error("window: no display to show a window on (SDL fell back to its invisible '" + std::string(name) +
+              "' video driver); " + kDisplayFix);
+    return true;
+}
+
+}  // namespace
+
 int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        engine.log().error(std::string("window: cannot start SDL video (") + SDL_GetError() +
-                           "); no display? use --headless, or SDL_VIDEODRIVER=dummy");
-        return 1;
+        engine.log().error(std::string("window: cannot start SDL video (") + SDL_GetError() + "); " +
+                           kDisplayFix);
+        return 2;
+    }
+    if (invisibleUnasked(engine.log())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        return 2;
     }
     int status = 1;
     {
