@@ -19,6 +19,7 @@
 #include "engine/media/Media.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
+#include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
@@ -219,6 +220,8 @@ int runWindowed(const Options& o) {
     window.screenshotFrame = o.screenshotFrame;
     window.screenshotFile = o.screenshotFile;
     window.quitAfterSeconds = o.seconds;
+    window.startedAt = o.started;
+    window.rasterCache = engine::sdl::RasterStore::defaultFolder();
     return engine::sdl::runWindow(engine, *r.media, *w.assets, window);
 }
 

@@ -1,6 +1,7 @@
 // The app's command line.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,8 @@ struct Options {
     std::optional<std::string> remoteConfigUrl;  // fetch remote configuration over HTTP from here
     std::string exportAnalytics;                 // write the local analytics record here and exit
     bool clearAnalytics = false;                 // empty the local analytics record and exit
+    // Made first thing in main(): the start the window's first-frame time is measured from.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // Parses argv; returns the exit status to leave with (0 after --help, 2 for a usage error)

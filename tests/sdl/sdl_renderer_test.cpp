@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/Sdl.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SpriteCache.h"
 
 namespace {
@@ -289,6 +290,72 @@ TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
         EXPECT_NE(cache.texture("two_tone", {30, 30}), first);  // too far below 40
         EXPECT_EQ(cache.texture("two_tone", {40, 40}), first);
         EXPECT_EQ(cache.texture("two_tone", {20, 40}), first);  // the taller side decides
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// Leaving a scene leaves its sprites undrawn: past the working budget they are let go after a
+// while, and what is still drawn stays.
+TEST(SdlSpriteCache, TexturesNoLongerDrawnAreReleasedPastTheWorkingBudget) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+        engine::Log log;
+        const size_t budget = 100u * 100u * 4u;  // one 100x100 raster
+        engine::sdl::SpriteCache cache(renderer, assets, log, 64u << 20, budget);
+        using Cache = engine::sdl::SpriteCache;
+        cache.nextFrame();
+        ASSERT_NE(cache.texture("two_tone", {100, 100}), nullptr);  // the old scene's
+        ASSERT_NE(cache.texture("white", {100, 100}), nullptr);
+        for (uint64_t f = 0; f < Cache::kIdleFrames; ++f) {
+            cache.nextFrame();
+            cache.texture("white", {100, 100});  // the new scene draws only this
+        }
+        EXPECT_EQ(cache.bytes(), 2 * budget);  // not yet: it was drawn too recently
+        cache.nextFrame();
+        cache.texture("white", {100, 100});
+        cache.nextFrame();
+        EXPECT_EQ(cache.bytes(), budget);  // the undrawn one went, the drawn one stayed
+        SDL_Texture* white = cache.texture("white", {100, 100});
+        EXPECT_NE(white, nullptr);
+        for (uint64_t f = 0; f < 3 * Cache::kIdleFrames; ++f) cache.nextFrame();
+        EXPECT_EQ(cache.bytes(), budget);  // within the budget nothing needs to go
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// An idle screen draws the same list again and again: only a change, or a window that lost its
+// picture, is drawn; the rest is left to what the target already holds.
+TEST(SdlRenderer, AFrameIdenticalToTheLastIsNotDrawnAgain) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+        engine::Log log;
+        engine::sdl::SdlRenderer drawer(renderer, assets, log);
+        const std::vector<DrawCommand> red = {quad({0, 0, 16, 16}, {1, 0, 0, 1})};
+        const std::vector<DrawCommand> green = {quad({0, 0, 16, 16}, {0, 1, 0, 1})};
+        auto drew = [&](const std::vector<DrawCommand>& list, Color clear = kBlack) {
+            drawer.draw(list, clear);
+            return drawer.drewLastFrame();
+        };
+        EXPECT_TRUE(drew(red));
+        EXPECT_FALSE(drew(red));
+        EXPECT_TRUE(drew(green));
+        EXPECT_TRUE(drew(green, {0, 0, 1, 1}));  // the clear colour is part of the picture
+        drawer.invalidate();
+        EXPECT_TRUE(drew(green, {0, 0, 1, 1}));
+        EXPECT_FALSE(drew(green, {0, 0, 1, 1}));
+        // What an unchanged frame leaves is the last picture drawn.
+        Uint32 pixel = 0;
+        const SDL_Rect one{8, 8, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        EXPECT_EQ(pixel, 0xff00ff00u);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

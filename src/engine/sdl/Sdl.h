@@ -1,6 +1,7 @@
 // The SDL2 backend, as the app sees it. Everything SDL lives behind these few calls.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,10 @@ struct WindowOptions {
     // Wraps the window's renderer (the desktop torch draws its flash over the scene this way);
     // called once, the result lives as long as the window.
     std::function<std::unique_ptr<RenderBackend>(RenderBackend& window)> decorateRenderer;
+    // When the process started: the log then tells how long the first frame took to show.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
+    // Where SVG rasters are kept between runs (RasterStore); empty: nowhere.
+    std::filesystem::path rasterCache;
 };
 
 // Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until

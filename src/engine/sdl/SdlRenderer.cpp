@@ -60,6 +60,16 @@ SDL_Color SdlRenderer::toSdl(Color c) const {
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     int w = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    // Comparing the lists costs a few microseconds; rasterising them again costs milliseconds
+    // of a core for the same picture.
+    drew_ = !(kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_ &&
+              commands == last_);
+    if (!drew_) return;
+    last_ = commands;
+    lastClear_ = clearColor;
+    lastWidth_ = w;
+    lastHeight_ = outputHeight_;
+    kept_ = true;
     sprites_.nextFrame();
     texts_.nextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);

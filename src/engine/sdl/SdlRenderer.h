@@ -21,7 +21,13 @@ public:
 
     Vec2 outputSize() const override;
     // Draws the frame; presenting is left to the owner (a screenshot reads the pixels first).
+    // A frame identical to the one drawn last is not drawn again: see drewLastFrame().
     void draw(const std::vector<DrawCommand>& commands, Color clearColor) override;
+    // Whether the last draw() changed the picture; when not, there is nothing new to present.
+    bool drewLastFrame() const { return drew_; }
+    // The next draw() draws even an unchanged frame (the window was exposed or resized, the back
+    // buffer is wanted for a screenshot).
+    void invalidate() { kept_ = false; }
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
@@ -41,6 +47,12 @@ private:
     int outputHeight_ = 0;
     std::vector<SDL_Vertex> vertices_;  // reused between meshes
     std::vector<int> pending_;          // triangles waiting for SDL_RenderGeometry
+    // The last frame drawn, to tell an unchanged frame (an idle menu) from a new one.
+    std::vector<DrawCommand> last_;
+    Color lastClear_{};
+    int lastWidth_ = -1, lastHeight_ = -1;
+    bool kept_ = false;  // last_ is what the target holds
+    bool drew_ = false;
 };
 
 // Writes what `renderer` holds (before it is presented) as a PNG; false after one log line.

@@ -36,8 +36,14 @@ bool rasterFits(int rasterWidth, int neededWidth) {
     return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes)
-    : renderer_(renderer), assets_(assets), log_(log), maxBytes_(maxBytes) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes,
+                         size_t keepBytes)
+    : renderer_(renderer), assets_(assets), log_(log), maxBytes_(maxBytes), keepBytes_(keepBytes) {}
+
+void SpriteCache::nextFrame() {
+    ++frame_;
+    if (bytes_ > keepBytes_ && frame_ > kIdleFrames) evictOver(keepBytes_, frame_ - kIdleFrames);
+}
 
 SpriteCache::~SpriteCache() {
     evictOver(0);
@@ -115,8 +121,9 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
     return best->texture;
 }
 
-// Drops least recently used textures until the cache holds at most `limit` bytes.
-void SpriteCache::evictOver(size_t limit) {
+// Drops least recently used textures until the cache holds at most `limit` bytes, keeping any
+// drawn on frame `usedBefore` or later.
+void SpriteCache::evictOver(size_t limit, uint64_t usedBefore) {
     while (bytes_ > limit) {
         Source* oldestSrc = nullptr;
         size_t oldestIndex = 0;
@@ -128,7 +135,7 @@ void SpriteCache::evictOver(size_t limit) {
                 }
             }
         }
-        if (!oldestSrc) return;
+        if (!oldestSrc || oldestSrc->rasters[oldestIndex].lastUse >= usedBefore) return;
         Raster& r = oldestSrc->rasters[oldestIndex];
         SDL_DestroyTexture(r.texture);
         bytes_ -= r.bytes;

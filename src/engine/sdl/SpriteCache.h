@@ -1,7 +1,9 @@
 // SpriteCache: sprite textures for one SDL_Renderer. SVGs are rasterised at the size they are
 // first drawn; a later size reuses a raster up to about a fifth larger than it needs, so small
 // size changes cost nothing while steady sizes copy texel for texel. PNGs load once.
-// The cache holds a bounded number of bytes and drops the least recently used textures.
+// The cache holds a bounded number of bytes and drops the least recently used textures; past a
+// smaller working budget it also lets go of textures no frame has drawn for a while (the
+// sprites of a scene that was left), so memory follows what is on screen.
 #pragma once
 
 #include <SDL.h>
@@ -24,7 +26,8 @@ bool rasterFits(int rasterWidth, int neededWidth);
 
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes = 192u << 20);
+    SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes = 192u << 20,
+                size_t keepBytes = 24u << 20);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -33,7 +36,10 @@ public:
     // (logged once per name).
     SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize);
     std::optional<RenderBackend::Pixels> pixels(const std::string& sprite, int width, int height);
-    void nextFrame() { ++frame_; }
+    // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
+    // than its working budget.
+    void nextFrame();
+    static constexpr uint64_t kIdleFrames = 120;
     size_t bytes() const { return bytes_; }
 
 private:
@@ -54,13 +60,14 @@ private:
     int widthFor(const Source& src, Vec2 rasterSize) const;
     SDL_Surface* load(const Source& src, int width, int height) const;
     SDL_Texture* upload(const std::string& sprite, Source& src, int width);
-    void evictOver(size_t limit);
+    void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
     void fail(const std::string& sprite, const std::string& why);
 
     SDL_Renderer* renderer_;
     const Assets& assets_;
     Log& log_;
     size_t maxBytes_;
+    size_t keepBytes_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;

@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/Assets.h"
@@ -13,12 +18,25 @@
 #include "engine/sdl/Accelerometer.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/PointerTranslator.h"
+#include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Rumble.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine::sdl {
 
 namespace {
+
+// Without a GPU, SDL's GL renderer runs on a software GL driver: tens of MB more and no faster
+// than SDL's own software renderer. Then, and whenever the software renderer is asked for, its
+// window surface goes to the display directly rather than through GL.
+void chooseRenderer() {
+    std::error_code ec;
+    const bool gpu = std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && std::string_view(driver) == "software" && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 // Owns the SDL window and its renderer.
 struct WindowTarget {
@@ -29,6 +47,7 @@ struct WindowTarget {
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return;
+        chooseRenderer();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);  // no vsync (or no GPU) here
     }
@@ -52,10 +71,19 @@ public:
           drawer_(target.renderer, assets, engine.log()),
           pointer_(target.window, target.renderer),
           accel_(engine.log()),
-          pacer_(options.fps) {}
+          pacer_(options.fps),
+          rasters_(options.rasterCache) {
+        if (!options.rasterCache.empty()) {
+            rasters_.trim();
+            drawer_.setRasterStore(&rasters_);
+        }
+    }
     // The media systems outlive the loop: never leave them the drawer that goes with it, however
     // the loop ends.
-    ~WindowLoop() { media_.setRenderBackend(nullptr); }
+    ~WindowLoop() {
+        media_.setRenderBackend(nullptr);
+        engine_.removeSystem(&scenes_);
+    }
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
     int run();
@@ -65,6 +93,17 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& e);
     void updateScreenSize();
     void frame(double seconds);
+    void reportTimes(std::chrono::steady_clock::time_point frameStart);
+
+    // Tells the loop that a frame loaded a scene, to time the switch.
+    struct SceneWatch : EngineSystem {
+        SdlRenderer* drawer = nullptr;
+        bool loaded = false;
+        void sceneLoaded(Engine&, int) override {
+            loaded = true;
+            drawer->sceneChanged();
+        }
+    };
 
     Engine& engine_;
     MediaSystems& media_;
@@ -74,7 +113,12 @@ private:
     PointerTranslator pointer_;
     Accelerometer accel_;
     FramePacer pacer_;
+    RasterStore rasters_;
+    SceneWatch scenes_;
     int64_t frames_ = 0;
+    int64_t presented_ = 0;
+    static constexpr size_t kKeptIntervals = 1 << 16;  // about 18 minutes at 60 a second
+    std::vector<float> intervals_;
 };
 
 void WindowLoop::updateScreenSize() {
@@ -85,6 +129,10 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
     if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+    // What the window showed may be gone: the next frame draws and presents even if unchanged.
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED ||
+        e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED)
+        drawer_.invalidate();
 }
 
 bool WindowLoop::pumpEvents() {
@@ -103,17 +151,43 @@ bool WindowLoop::pumpEvents() {
     return true;
 }
 
+// A frame whose picture is the same as the last one is neither drawn nor presented: an idle
+// menu then costs the engine's update and a comparison of draw lists, not a full redraw.
 void WindowLoop::frame(double seconds) {
+    const auto frameStart = std::chrono::steady_clock::now();
     engine_.input().setAcceleration(accel_.sample(static_cast<float>(seconds)));
+    const bool shot = options_.screenshotFrame && *options_.screenshotFrame == frames_ + 1;
+    if (shot) drawer_.invalidate();  // the back buffer must hold this very frame
     engine_.frame(seconds, true);
     ++frames_;
     // The screenshot reads the frame before it is presented (after, the back buffer is undefined).
-    if (options_.screenshotFrame && *options_.screenshotFrame == frames_)
-        saveRendererPng(target_.renderer, options_.screenshotFile, engine_.log());
+    if (shot) saveRendererPng(target_.renderer, options_.screenshotFile, engine_.log());
+    if (!drawer_.drewLastFrame()) return;
     SDL_RenderPresent(target_.renderer);
+    ++presented_;
+    reportTimes(frameStart);
+}
+
+// The player's waits, in the log: the first frame after the start, each scene's first frame
+// after the frame that switched to it began.
+void WindowLoop::reportTimes(std::chrono::steady_clock::time_point frameStart) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto now = std::chrono::steady_clock::now();
+    auto ms = [](Ms d) { return std::to_string(static_cast<int>(std::lround(d.count()))); };
+    if (presented_ == 1 && options_.startedAt)
+        engine_.log().info("window: first frame shown " + ms(now - *options_.startedAt) + " ms after start");
+    else if (scenes_.loaded && presented_ > 1)
+        engine_.log().info("window: scene switch shown in " + ms(now - frameStart) + " ms");
+    scenes_.loaded = false;
 }
 
 int WindowLoop::run() {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(target_.renderer, &info);
+    engine_.log().info(std::string("window: video driver ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                       (info.name ? info.name : "?"));
+    scenes_.drawer = &drawer_;
+    engine_.addSystem(&scenes_);
     std::unique_ptr<RenderBackend> decorated;
     if (options_.decorateRenderer) decorated = options_.decorateRenderer(drawer_);
     media_.setRenderBackend(decorated ? decorated.get() : &drawer_);
@@ -129,9 +203,22 @@ int WindowLoop::run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<double>(now - last) / frequency;  // the engine clamps it
         last = now;
+        if (intervals_.size() < kKeptIntervals) intervals_.push_back(static_cast<float>(seconds));
         if (options_.quitAfterSeconds &&
             static_cast<double>(now - start) / frequency >= *options_.quitAfterSeconds)
             break;
+    }
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    if (elapsed > 0 && !intervals_.empty()) {
+        // The 99th percentile of the frame intervals tells a steady loop from a stuttering one.
+        const auto p99 = intervals_.begin() + static_cast<std::ptrdiff_t>((intervals_.size() - 1) * 99 / 100);
+        std::nth_element(intervals_.begin(), p99, intervals_.end());
+        char rate[96];
+        std::snprintf(rate, sizeof rate, "%.1f a second, frame interval p99 %.1f ms",
+                      static_cast<double>(frames_) / elapsed, static_cast<double>(*p99) * 1000.0);
+        engine_.log().info("window: " + std::to_string(frames_) + " frames (" + std::to_string(presented_) +
+                           " drawn) in " + std::to_string(static_cast<int>(std::lround(elapsed))) + " s, " +
+                           rate);
     }
     return 0;
 }

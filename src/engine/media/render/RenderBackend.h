@@ -16,6 +16,7 @@ struct Vertex {
     Vec2 position;  // screen pixels, origin bottom-left, y up
     Color color;    // multiplies the texture
     Vec2 uv;        // 0..1 over the sprite, v = 0 at the sprite's top edge
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 struct DrawMesh {
@@ -25,6 +26,7 @@ struct DrawMesh {
     std::vector<int> indices;  // triangles
     std::optional<Rect> clip;  // screen-space scissor, bottom-left origin
     bool additive = false;     // blend mode for glows and sparks
+    friend bool operator==(const DrawMesh&, const DrawMesh&) = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -37,12 +39,14 @@ struct DrawText {
     bool bold = false;
     TextAlign align = TextAlign::Center;
     std::optional<Rect> clip;
+    friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 struct DrawCommand {
     enum class Kind { Mesh, Text } kind = Kind::Mesh;
     DrawMesh mesh;
     DrawText text;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class RenderBackend {

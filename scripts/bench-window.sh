@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# A player's costs, measured on the release build in a real window: time to the first frame, a
+# scene switch, the idle menu's share of a core, peak memory of a 30-second session, and the
+# frame rate of a renderer that claims vsync without waiting. Uses the machine's display when
+# DISPLAY is set, else starts a virtual X server (installing it and xdotool when missing).
+# Usage: scripts/bench-window.sh [path/to/smoulder]   (default: builds build/ and runs it)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+need=()
+command -v xdotool >/dev/null || need+=(xdotool)
+if [ -z "${DISPLAY:-}" ] && ! command -v Xvfb >/dev/null; then need+=(xvfb); fi
+if [ ${#need[@]} -gt 0 ]; then
+    echo "bench-window: installing ${need[*]}" >&2
+    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+if [ $# -ge 1 ]; then
+    app="$1"
+else
+    scripts/setup-deps.sh
+    scripts/build.sh build >&2  # optimised (RelWithDebInfo), as scripts/run.sh builds it
+    app="$root/build/bin/smoulder"
+fi
+
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 93 -1 60); do [ -e "/tmp/.X$n-lock" ] || break; done
+    Xvfb ":$n" -screen 0 1280x2048x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+# No sound card is needed: the mix goes to SDL's dummy device unless one is set. SDL's software
+# renderer says it waits for vsync and does not: the pacing figure is the loop's own.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}"
+
+# One window session: ARGS after the size; leaves the log in $work/log and peak RSS (kB) in
+# $work/peak, and the CPU ticks of the process at two marks in $work/ticks.
+session() {
+    local size=$1 seconds=$2 script=$3
+    rm -f "$work/log" "$work/peak" "$work/ticks"
+    "$app" --window "$size" --seconds "$seconds" --data-dir "$work/data" --trace "$work/trace" \
+        2>"$work/log" &
+    local pid=$!
+    $script "$pid" &
+    local driver=$!
+    local peak=0
+    while kill -0 "$pid" 2>/dev/null; do
+        local hwm
+        hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+        [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
+        sleep 0.2
+    done
+    wait "$pid" || { echo "bench-window: the app failed:" >&2; cat "$work/log" >&2; exit 1; }
+    wait "$driver" 2>/dev/null || true
+    echo "$peak" >"$work/peak"
+}
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Clicks at a point given in 540x960 layout pixels, scaled to the window.
+tap() {
+    local wid=$1 x=$2 y=$3
+    read -r w h < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+    xdotool mousemove --window "$wid" $((x * w / 540)) $((y * h / 960)) click 1
+}
+
+# Sits on the idle menu for 10 s (ticks before and after), then picks the pipe and its first brand.
+idle_then_switch() {
+    local pid=$1 wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --pid "$pid" --name Smoulder 2>/dev/null | head -1) && [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    sleep 6  # the splash, then the menu's entrance settles
+    { date +%s.%N; ticks "$pid"; } >>"$work/ticks"
+    sleep 10
+    { date +%s.%N; ticks "$pid"; } >>"$work/ticks"
+    tap "$wid" 158 563  # Pipe
+    sleep 1.5
+    tap "$wid" 270 368  # the first pipe
+}
+
+clk=$(getconf CLK_TCK)
+
+session 540x960 30 idle_then_switch
+start_ms=$(sed -n 's/.*first frame shown \([0-9]*\) ms after start.*/\1/p' "$work/log" | head -1)
+switch_ms=$(sed -n 's/.*scene switch shown in \([0-9]*\) ms.*/\1/p' "$work/log" | tail -1)
+fps=$(sed -n 's/.*window: [0-9]* frames ([0-9]* drawn) in [0-9]* s, \([0-9.]*\) a second.*/\1/p' "$work/log" | tail -1)
+idle=$(awk -v clk="$clk" 'NR==1 {t0=$1} NR==2 {c0=$1} NR==3 {t1=$1} NR==4 {c1=$1}
+    END { if (t1 > t0) printf "%.1f", 100 * (c1 - c0) / clk / (t1 - t0); else print "?" }' "$work/ticks")
+peak_small=$(( $(cat "$work/peak") / 1024 ))
+renderer=$(grep -o 'renderer [a-z0-9_]*' "$work/log" | head -1 || true)
+echo "540x960: first frame ${start_ms:-?} ms, scene switch ${switch_ms:-?} ms, idle menu ${idle} % of a core," \
+    "peak ${peak_small} MB over 30 s, ${fps:-?} frames a second ${renderer:+($renderer)}"
+
+session 1080x1920 30 idle_then_switch
+peak_large=$(( $(cat "$work/peak") / 1024 ))
+fps_large=$(sed -n 's/.*window: [0-9]* frames ([0-9]* drawn) in [0-9]* s, \([0-9.]*\) a second.*/\1/p' "$work/log" | tail -1)
+echo "1080x1920: peak ${peak_large} MB over 30 s, ${fps_large:-?} frames a second"
+
+echo "window: start ${start_ms:-?} ms, switch ${switch_ms:-?} ms, idle ${idle} % of a core, peak ${peak_small} MB, pacing ${fps:-?} fps"
