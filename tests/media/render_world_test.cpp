@@ -86,6 +86,26 @@ TEST_F(World, SpriteQuadFollowsSizeScalePivotFlipAndRotation) {
     EXPECT_EQ(meshes[0]->rasterSize, (Vec2{384, 96}));  // rotation does not change the raster
 }
 
+// A portrait background drawn to cover the view fills a landscape screen too, centred where it
+// was, and is drawn as it is where it already covers.
+TEST_F(World, CoverViewGrowsASpriteUntilItCoversTheWholeView) {
+    SpriteRenderer& bg = sprite("bg", {600, 1000}, {0.1f, 0});  // 6 x 10 units: a 540x960 view is 5.625 x 10
+    bg.coverView = true;
+    const Rect portrait = meshBounds(*draw().at(0));
+    EXPECT_NEAR(portrait.w, 576, 0.01f);  // 6 units at 96 px a unit: no growth needed
+    EXPECT_NEAR(portrait.h, 960, 0.01f);
+    w.device.screen = {1000, 700};  // 70 px a unit: the view is 14.29 units wide
+    const Rect wide = meshBounds(*draw().at(0));
+    EXPECT_LE(wide.x, 0.0f);
+    EXPECT_GE(wide.x + wide.w, 1000.0f);
+    EXPECT_LE(wide.y, 0.0f);
+    EXPECT_GE(wide.y + wide.h, 700.0f);
+    EXPECT_NEAR(wide.x + wide.w * 0.5f, 500 + 0.1f * 70, 0.01f);  // still centred on its object
+    EXPECT_NEAR(wide.w / wide.h, 0.6f, 1e-4f);                    // grown, not stretched
+    bg.coverView = false;
+    EXPECT_NEAR(meshBounds(*draw().at(0)).w, 420, 0.01f);
+}
+
 TEST_F(World, SortingOrderThenHierarchyOrderThenTheInterface) {
     sprite("late", {10, 10}).sortingOrder = 1;
     GameObject& parent = sprite("first", {10, 10}).gameObject();

@@ -35,6 +35,23 @@ TEST(CanvasScaler, ScaleIsTheLogLerpOfWidthAndHeightRatios) {
     }
 }
 
+// Fitting inside: the whole reference rectangle stays on screen whatever the window's shape.
+TEST(CanvasScaler, FitInsideTakesTheSmallerRatio) {
+    const ScalerCase cases[] = {
+        {{540, 960}, {1080, 1920}, 0.5f, 0.5f},
+        {{1000, 700}, {1080, 1920}, 0.5f, 700.0f / 1920},
+        {{800, 960}, {1080, 1920}, 0.5f, 0.5f},
+        {{600, 1400}, {1080, 1920}, 0.5f, 600.0f / 1080},
+    };
+    for (const ScalerCase& c : cases) {
+        CanvasScaler scaler;
+        scaler.referenceResolution = c.reference;
+        scaler.matchWidthOrHeight = c.match;
+        scaler.fitInside = true;
+        EXPECT_NEAR(scaler.scaleFor(c.screen), c.scale, 1e-6f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST(CanvasScaler, CanvasFollowsTheScreenEveryFrame) {
     MediaWorld w;
     Canvas& canvas = w.canvas();

@@ -60,6 +60,7 @@ void registerWorld(Registry& r) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
         .field("maskInteraction", &SpriteRenderer::maskInteraction)
+        .field("coverView", &SpriteRenderer::coverView)
         .field("additive", &SpriteRenderer::additive)
         .field("pivot", &SpriteRenderer::pivot);
     r.add<SpriteMask>("SpriteMask").field("size", &SpriteMask::size);
@@ -75,7 +76,8 @@ void registerLayout(Registry& r) {
     r.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
     r.add<CanvasScaler>("CanvasScaler")
         .field("referenceResolution", &CanvasScaler::referenceResolution)
-        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("fitInside", &CanvasScaler::fitInside);
     r.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)

@@ -108,6 +108,7 @@ void RenderSystem::setUpCamera(Engine& engine) {
     clear_ = camera_ ? camera_->background : Color{0, 0, 0, 1};
     if (!camera_) return;
     const Vec2 screen = screenSize(engine);
+    screen_ = screen;
     const Vec3 centre = camera_->gameObject().position();
     pixelsPerUnit_ = camera_->pixelsPerUnit();
     const float k = pixelsPerUnit_;
@@ -121,10 +122,16 @@ void RenderSystem::drawSprite(const SpriteRenderer& renderer, const Affine2D& to
     const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
     const float w = sprite.size.x / ppu, h = sprite.size.y / ppu;
     const float x0 = -renderer.pivot.x * w, y0 = -renderer.pivot.y * h;
-    const Vec2 corners[4] = {toWorld.apply({x0, y0}), toWorld.apply({x0, y0 + h}),
-                             toWorld.apply({x0 + w, y0 + h}), toWorld.apply({x0 + w, y0})};
-    const Vec2 raster{toWorld.applyVector({w, 0}).length() * pixelsPerUnit_,
-                      toWorld.applyVector({0, h}).length() * pixelsPerUnit_};
+    Vec2 corners[4] = {toWorld.apply({x0, y0}), toWorld.apply({x0, y0 + h}), toWorld.apply({x0 + w, y0 + h}),
+                       toWorld.apply({x0 + w, y0})};
+    Vec2 raster{toWorld.applyVector({w, 0}).length() * pixelsPerUnit_,
+                toWorld.applyVector({0, h}).length() * pixelsPerUnit_};
+    if (renderer.coverView) {
+        const float k = coverFactor(corners);
+        const Vec2 c = (corners[0] + corners[2]) * 0.5f;
+        for (Vec2& corner : corners) corner = c + (corner - c) * k;
+        raster = raster * k;
+    }
     DrawMesh& mesh = openMesh(sprite.name, rasterPixels(raster), renderer.additive);
     if (renderer.maskInteraction == MaskInteraction::None ||
         (masks_.empty() && renderer.maskInteraction == MaskInteraction::VisibleOutsideMask))
@@ -132,6 +139,25 @@ void RenderSystem::drawSprite(const SpriteRenderer& renderer, const Affine2D& to
     else
         drawMasked(mesh, quad(corners, renderer.flipX, renderer.flipY), renderer.maskInteraction, color);
     closeMesh();
+}
+
+// How much a sprite must grow about its centre to cover the whole camera view: 1 when it does
+// already. Backgrounds drawn for a portrait screen then fill a landscape or square window too.
+float RenderSystem::coverFactor(const Vec2 (&corners)[4]) const {
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Vec2 half = (hi - lo) * 0.5f, c = (lo + hi) * 0.5f;
+    if (!(half.x > 0 && half.y > 0) || !(worldToScreen_.a > 0)) return 1.0f;
+    // The view in world units, from the screen's corners.
+    const float k = worldToScreen_.a;
+    const Vec2 v0{(0 - worldToScreen_.tx) / k, (0 - worldToScreen_.ty) / k};
+    const Vec2 v1{(screen_.x - worldToScreen_.tx) / k, (screen_.y - worldToScreen_.ty) / k};
+    const float need = std::max({std::fabs(c.x - v0.x) / half.x, std::fabs(v1.x - c.x) / half.x,
+                                 std::fabs(c.y - v0.y) / half.y, std::fabs(v1.y - c.y) / half.y});
+    return std::isfinite(need) ? std::max(1.0f, need) : 1.0f;
 }
 
 // Masks cut the quad in world space (they are axis-aligned there, and so is the camera).

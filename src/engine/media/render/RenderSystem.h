@@ -53,12 +53,14 @@ private:
     Camera* camera_ = nullptr;
     Affine2D worldToScreen_;
     float pixelsPerUnit_ = 1;
+    Vec2 screen_{};
     Color clear_{0, 0, 0, 1};
 
     void gather(GameObject& object, const Affine2D& parentToWorld);
     void addWorldItem(int order, Component* c, bool particles, const Affine2D& toWorld);
     void setUpCamera(Engine& engine);
     void drawSprite(const SpriteRenderer& sprite, const Affine2D& toWorld);
+    float coverFactor(const Vec2 (&corners)[4]) const;
     void drawMasked(DrawMesh& mesh, const Poly& quad, MaskInteraction interaction, Color color);
     void cutAway(const Poly& poly, size_t count);
     void drawParticles(const ParticleSystem& emitter, const Affine2D& toWorld);

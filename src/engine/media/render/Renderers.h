@@ -38,6 +38,9 @@ public:
     int sortingOrder = 0;  // higher draws later (on top)
     MaskInteraction maskInteraction = MaskInteraction::None;
     bool additive = false;
+    // Drawn grown about its centre, as far as needed, to cover the camera's whole view: a
+    // background that fills a window of any shape.
+    bool coverView = false;
     Vec2 pivot{0.5f, 0.5f};  // 0..1 within the sprite
     // World size drawn: the sprite's pixel size / pixelsPerUnit, times the object's scale.
     Vec2 worldSize() const;

@@ -28,6 +28,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
     if (!usable(screen.x) || !usable(screen.y) || !usable(referenceResolution.x) ||
         !usable(referenceResolution.y))
         return 1.0f;
+    if (fitInside) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float m = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);

@@ -21,11 +21,15 @@ public:
     Rect rect() const;     // the canvas's own rectangle in canvas units (origin 0, 0)
 };
 
-// scale = 2^lerp(log2(W/RW), log2(H/RH), match), recomputed every frame.
+// scale = 2^lerp(log2(W/RW), log2(H/RH), match), recomputed every frame. With fitInside the
+// scale is the smaller of W/RW and H/RH instead: the whole reference rectangle always fits in
+// the screen, centred content is pillarboxed in a wide window and letterboxed in a tall one,
+// while stretched elements (backgrounds) and edge-anchored ones follow the window's own edges.
 class CanvasScaler : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    bool fitInside = false;
     float scaleFor(Vec2 screen) const;
 };
 
