@@ -1,6 +1,7 @@
 // Interface pointer routing: who gets press, release, click and drag, and when.
 #include <gtest/gtest.h>
 
+#include "engine/media/audio/AudioSource.h"
 #include "engine/media/ui/Ui.h"
 #include "support/MediaTestKit.h"
 
@@ -172,6 +173,40 @@ TEST_F(Events, ButtonClicksOnlyWhileInteractableAndLive) {
     button.setEnabled(false);  // a disabled button does not take the pointer at all
     tap();
     EXPECT_EQ(clicks, 1);
+}
+
+// Plays nothing; counts the one-shots each clip gets.
+struct TapSounds : AudioBackend {
+    std::vector<std::string> oneShots;
+    void command(const AudioSource&, Op op, const AudioClip& clip) override {
+        if (op == Op::OneShot) oneShots.push_back(clip.name);
+    }
+    void setVolume(const AudioSource&, float) override {}
+    bool isPlaying(const AudioSource&) const override { return false; }
+    void forget(const AudioSource&) override {}
+};
+
+TEST_F(Events, EveryClickOfALiveButtonPlaysTheTapSound) {
+    TapSounds sounds;
+    AudioSource::setBackend(&sounds);
+    GameObject& services = w.object("Services");
+    services.addComponent<AudioSource>();
+    services.addComponent<ButtonSound>().clip = AudioClip{"click"};
+    RectTransform& rt = w.element("Play", canvas.gameObject(), {0, 0}, {100, 100});
+    rt.gameObject().addComponent<Image>();
+    auto& button = rt.gameObject().addComponent<Button>();
+    auto tap = [&](float x, float y) {
+        w.down(x, y);
+        w.up(x, y);
+        w.frame();
+    };
+    tap(kCx, kCy);
+    tap(10, 10);  // beside the button
+    EXPECT_EQ(sounds.oneShots, (std::vector<std::string>{"click"}));
+    button.setInteractable(false);
+    tap(kCx, kCy);
+    EXPECT_EQ(sounds.oneShots.size(), 1u);
+    AudioSource::setBackend(nullptr);
 }
 
 TEST_F(Events, ButtonShowsPressedWhileHeldAndNotWhenDisabled) {

@@ -157,6 +157,24 @@ TEST_F(ImageDraw, ButtonTintsItsImageForItsState) {
     EXPECT_EQ(image.color(), (Color{1, 0.5f, 1, 1}));  // the image's own colour is left alone
 }
 
+// A press-and-hold control looks pushed in while held: tinted and a little smaller about its
+// centre, and itself again once let go.
+TEST_F(ImageDraw, HeldTriggerTintsAndPushesInItsImage) {
+    auto& trigger = rt.gameObject().addComponent<PointerTrigger>();
+    trigger.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    trigger.pressedScale = 0.9f;
+    const Rect idle = mediatest::meshBounds(*drawn());
+    w.down(270, 480);
+    const DrawMesh* held = drawn();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->vertices[0].color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    const Rect pushed = mediatest::meshBounds(*held);
+    EXPECT_NEAR(pushed.w, idle.w * 0.9f, 1e-3f);
+    EXPECT_NEAR(pushed.x + pushed.w / 2, idle.x + idle.w / 2, 1e-3f);
+    w.up(270, 480);
+    EXPECT_EQ(mediatest::meshBounds(*drawn()), idle);
+}
+
 TEST(CanvasDraw, HierarchyOrderWithinACanvasAndCanvasesBySortingOrder) {
     MediaWorld w;
     Canvas& top = w.canvas("Top", 2);

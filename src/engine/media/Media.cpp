@@ -122,13 +122,17 @@ void registerWidgets(Registry& r) {
         .field("disabledColor", &Button::disabledColor)
         .field("pressedSprite", &Button::pressedSprite)
         .field("disabledSprite", &Button::disabledSprite);
+    r.add<ButtonSound>("ButtonSound").field("clip", &ButtonSound::clip).field("volume", &ButtonSound::volume);
     r.add<PointerTrigger>("PointerTrigger")
         .field("onDown", &PointerTrigger::onDown)
         .field("onUp", &PointerTrigger::onUp)
         .field("onClick", &PointerTrigger::onClick)
         .field("onDragBegin", &PointerTrigger::onDragBegin)
         .field("onDragMove", &PointerTrigger::onDragMove)
-        .field("onDragEnd", &PointerTrigger::onDragEnd);
+        .field("onDragEnd", &PointerTrigger::onDragEnd)
+        .field("pressedColor", &PointerTrigger::pressedColor)
+        .field("pressedScale", &PointerTrigger::pressedScale)
+        .readOnly("isPressed", &PointerTrigger::isPressed);
     r.add<Scrollbar>("Scrollbar")
         .field("handle", &Scrollbar::handle)
         .field("direction", &Scrollbar::direction)

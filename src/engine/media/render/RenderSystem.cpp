@@ -234,10 +234,18 @@ void RenderSystem::drawImage(const Image& image, const ElementFrame& frame) {
         if (disabled && button->disabledSprite.valid()) sprite = &button->disabledSprite;
         if (pressed && button->pressedSprite.valid()) sprite = &button->pressedSprite;
     }
+    float scale = 1.0f;
+    if (const PointerTrigger* trigger = find<PointerTrigger>(image.gameObject());
+        trigger && trigger->enabled() && trigger->isPressed()) {
+        color = times(color, trigger->pressedColor);
+        if (std::isfinite(trigger->pressedScale) && trigger->pressedScale > 0) scale = trigger->pressedScale;
+    }
     if (!(color.a > 0)) return;
     const Rect& local = frame.local;
     const Vec2 pivot{local.w != 0 ? -local.x / local.w : 0.5f, local.h != 0 ? -local.y / local.h : 0.5f};
-    const Rect r = imageRect(image, *sprite, local, pivot);
+    Rect r = imageRect(image, *sprite, local, pivot);
+    if (scale != 1.0f)  // pushed in about its centre
+        r = {r.x + r.w * (1 - scale) * 0.5f, r.y + r.h * (1 - scale) * 0.5f, r.w * scale, r.h * scale};
     const Vec2 raster = sprite->valid() ? rasterPixels({frame.toScreen.applyVector({r.w, 0}).length(),
                                                         frame.toScreen.applyVector({0, r.h}).length()})
                                         : Vec2{0, 0};

@@ -117,19 +117,50 @@ private:
     bool pressed_ = false;
 };
 
+// The tap sound of every button: each click of a live, interactable button plays `clip` as a
+// one-shot through the AudioSource on this component's object. The first live one serves the
+// whole app, so a sound on an object that outlives scene loads is not cut off when a tap
+// switches the scene.
+class ButtonSound : public Component {
+public:
+    AudioClip clip;
+    float volume = 1.0f;
+    static ButtonSound* current();  // the live one, if any
+    void play();
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool warned_ = false;
+};
+
 // Forwards raw pointer events on its element (or collider) to bindings: the inhale button's
 // press and release. The drag events are named apart from the callbacks that fire them
-// (onBeginDrag, onDrag and onEndDrag are Component's own).
+// (onBeginDrag, onDrag and onEndDrag are Component's own). While held, the image on its own
+// object is drawn tinted by pressedColor and scaled by pressedScale about its centre.
 class PointerTrigger : public Component {
 public:
     Event onDown, onUp, onClick, onDragBegin, onDragMove, onDragEnd;
+    Color pressedColor{1, 1, 1, 1};
+    float pressedScale = 1.0f;
+    bool isPressed() const { return pressed_; }
     bool handlesPointer() const override { return true; }
-    void onPointerDown(const PointerEvent&) override { onDown.invoke(); }
-    void onPointerUp(const PointerEvent&) override { onUp.invoke(); }
+    void onPointerDown(const PointerEvent&) override {
+        pressed_ = true;
+        onDown.invoke();
+    }
+    void onPointerUp(const PointerEvent&) override {
+        pressed_ = false;
+        onUp.invoke();
+    }
+    void onDisable() override { pressed_ = false; }
     void onPointerClick(const PointerEvent&) override { onClick.invoke(); }
     void onBeginDrag(const PointerEvent&) override { onDragBegin.invoke(); }
     void onDrag(const PointerEvent&) override { onDragMove.invoke(); }
     void onEndDrag(const PointerEvent&) override { onDragEnd.invoke(); }
+
+private:
+    bool pressed_ = false;
 };
 
 // Lays out the active children in a grid of fixed cells, left to right then top to bottom.

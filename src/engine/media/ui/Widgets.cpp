@@ -3,7 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/media/audio/AudioSource.h"
 #include "engine/media/ui/Layout.h"
 #include "engine/media/ui/Ui.h"
 
@@ -30,7 +33,39 @@ void Button::onPointerUp(const PointerEvent&) {
 }
 
 void Button::onPointerClick(const PointerEvent&) {
-    if (isLive() && interactable_) onClick.invoke();
+    if (!isLive() || !interactable_) return;
+    if (ButtonSound* sound = ButtonSound::current()) sound->play();
+    onClick.invoke();
+}
+
+// --- ButtonSound
+
+namespace {
+Ref<ButtonSound> liveButtonSound;
+}
+
+ButtonSound* ButtonSound::current() {
+    ButtonSound* s = liveButtonSound.get();
+    return s && s->isLive() ? s : nullptr;
+}
+
+void ButtonSound::onEnable() {
+    if (!current()) liveButtonSound = Ref<ButtonSound>(this);
+}
+
+void ButtonSound::onDisable() {
+    if (liveButtonSound.get() == this) liveButtonSound = Ref<ButtonSound>();
+}
+
+void ButtonSound::play() {
+    if (!clip.valid()) return;
+    if (auto* source = gameObject().getComponent<AudioSource>()) {
+        source->playOneShot(clip, volume);
+    } else if (!warned_) {
+        warned_ = true;
+        engine().log().warning("ButtonSound on " + gameObject().path() +
+                               ": no AudioSource on that object; taps are silent");
+    }
 }
 
 // --- GridLayoutGroup
