@@ -41,6 +41,9 @@ void MainMenuManager::selectCigaretteSticker(int num) {
 void MainMenuManager::selectCigarSticker(int num) {
     Selection::stickerSel = num;
 }
+void MainMenuManager::selectPipe(int num) {
+    Selection::pipeSel = num;
+}
 void MainMenuManager::selectvape(int num) {
     Selection::vapessel = num;
 }

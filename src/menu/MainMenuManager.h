@@ -22,6 +22,7 @@ public:
     void selectCigaretteSticker(int num);
     void selectCigarSticker(int num);
     void selectvape(int num);
+    void selectPipe(int num);
     void SelNum(int num);
     void callads();
     void ChangeScene();

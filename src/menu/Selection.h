@@ -18,6 +18,7 @@ struct Selection {
     static inline int cigarSel = 0;         // chosen cigarette brand
     static inline int stickerSel = 0;       // chosen cigar sticker
     static inline int vapessel = 0;         // chosen vape model
+    static inline int pipeSel = 0;          // chosen pipe: 0 briar, 1 meerschaum, 2 corncob
     static inline int smoketypeSelect = 0;  // product of the smoking scene: 0 cigarette, 1 cigar, 2 pipe
 
     // The four product flags; isDoit untouched.

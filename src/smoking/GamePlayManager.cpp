@@ -47,9 +47,14 @@ void GamePlayManager::burnStep() {
     if (ValueToDec <= endValue) {
         isBurn = false;
         requestInterstitial();
-        opsPanel->setActive(true);
+        usedUp();
         showLargeBanner();
     }
+}
+
+void GamePlayManager::usedUp() {
+    if (opsTitle && !finishedTitle.empty()) opsTitle->setText(finishedTitle);
+    opsPanel->setActive(true);
 }
 
 void GamePlayManager::glowStep() {
@@ -100,7 +105,7 @@ void GamePlayManager::batteryStep() {
     bateryFilerImg->setFillAmount(battervaluedec);
     if (battervaluedec <= 0.0f) {
         isCheckBattery = false;
-        opsPanel->setActive(true);
+        usedUp();
         requestInterstitial();
         showLargeBanner();
     }

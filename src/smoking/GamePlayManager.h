@@ -3,6 +3,8 @@
 // stop. A pipe has a battery bar instead of burning. All amounts are per frame.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -14,6 +16,7 @@ class AudioSource;
 class Image;
 class ParticleSystem;
 class SpriteRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -60,6 +63,9 @@ public:
     engine::Ref<engine::ParticleSystem> smoke2;     // exhaled puff
     engine::Ref<engine::AudioSource> _CigSound;     // draw sound
     engine::Ref<engine::GameObject> opsPanel;       // shown when used up
+    // The panel's title, and what it says once the product is used up (else it reads as a pause).
+    engine::Ref<engine::Text> opsTitle;
+    std::string finishedTitle;
 
     void OnDownCigret();
     void OnUpCigret();

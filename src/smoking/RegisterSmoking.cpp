@@ -11,6 +11,7 @@
 #include "smoking/CigarStickerScript.h"
 #include "smoking/CigaretChangeSprite.h"
 #include "smoking/GamePlayManager.h"
+#include "smoking/PipeLook.h"
 #include "smoking/UiGameplay.h"
 #include "smoking/VapeSoundManager.h"
 
@@ -50,6 +51,8 @@ void registerGamePlayManager(engine::Registry& registry) {
         .field("smoke2", &G::smoke2)
         .field("_CigSound", &G::_CigSound)
         .field("opsPanel", &G::opsPanel)
+        .field("opsTitle", &G::opsTitle)
+        .field("finishedTitle", &G::finishedTitle)
         .op("OnDownCigret", &G::OnDownCigret)
         .op("OnUpCigret", &G::OnUpCigret);
 }
@@ -66,6 +69,11 @@ void registerAppearance(engine::Registry& registry) {
     registry.add<CigarStickerScript>("CigarStickerScript")
         .field("_stickSprite", &CigarStickerScript::_stickSprite)
         .field("_gbSprender", &CigarStickerScript::_gbSprender);
+    registry.add<PipeLook>("PipeLook")
+        .field("bodies", &PipeLook::bodies)
+        .field("glowScales", &PipeLook::glowScales)
+        .field("body", &PipeLook::body)
+        .field("glow", &PipeLook::glow);
 }
 
 void registerShakeAndButtons(engine::Registry& registry) {

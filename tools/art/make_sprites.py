@@ -546,6 +546,16 @@ def pipe_body():
     return d
 
 
+for _k in ("meerschaum", "corncob"):
+    def _mk(k=_k):
+        x, y, w = PIPE_OPENING[k]
+        d = Doc(f"pipe_body_{k}", 700, 420, f"{k} pipe; the bowl opening is centred at ({x},{y}), {2 * w} px wide")
+        d.add(*pipe_draw(d, k))
+        return d
+    _mk.__name__ = f"pipe_body_{_k}"
+    sprite(_mk)
+
+
 def card_base(d, w, h, r=28):
     return [el("rect", x=3, y=3, width=w - 6, height=h - 6, rx=r, fill=d.lin([(0, "#34231a"), (100, "#1a110c")])),
             el("rect", x=3, y=3, width=w - 6, height=h - 6, rx=r,
