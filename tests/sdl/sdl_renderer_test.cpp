@@ -361,4 +361,34 @@ TEST(SdlRenderer, AFrameIdenticalToTheLastIsNotDrawnAgain) {
     SDL_FreeSurface(target);
 }
 
+// A scene's first frame asks for many rasters at once: they are made side by side, and are
+// the very textures the frame then draws with.
+TEST(SdlSpriteCache, PrefetchedRastersAreTheOnesDrawn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+        engine::Log log;
+        std::vector<std::string> warnings;
+        log.setStderr(false);
+        log.addSink([&](engine::LogLevel, const std::string& t) { warnings.push_back(t); });
+        engine::sdl::SpriteCache cache(renderer, assets, log);
+        const std::string names[] = {"two_tone", "white", "quadrants", "no_such_sprite"};
+        std::vector<engine::sdl::SpriteCache::Want> wants;
+        for (const std::string& n : names) wants.push_back({&n, {50, 50}});
+        wants.push_back({&names[0], {48, 48}});  // near enough to share the first raster
+        cache.prefetch(wants);
+        const size_t bytes = cache.bytes();
+        EXPECT_EQ(bytes, 3u * 50u * 50u * 4u);
+        for (int i = 0; i < 3; ++i) EXPECT_NE(cache.texture(names[i], {50, 50}), nullptr) << names[i];
+        EXPECT_EQ(cache.texture(names[0], {48, 48}), cache.texture(names[0], {50, 50}));
+        EXPECT_EQ(cache.bytes(), bytes);  // nothing rasterised twice
+        EXPECT_EQ(cache.texture("no_such_sprite", {50, 50}), nullptr);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 }  // namespace

@@ -71,6 +71,11 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     lastHeight_ = outputHeight_;
     kept_ = true;
     sprites_.nextFrame();
+    wants_.clear();
+    for (const DrawCommand& command : commands)
+        if (command.kind == DrawCommand::Kind::Mesh && !command.mesh.sprite.empty())
+            wants_.push_back({&command.mesh.sprite, command.mesh.rasterSize});
+    sprites_.prefetch(wants_);
     texts_.nextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color clear = toSdl(clearColor);

@@ -47,6 +47,7 @@ private:
     int outputHeight_ = 0;
     std::vector<SDL_Vertex> vertices_;  // reused between meshes
     std::vector<int> pending_;          // triangles waiting for SDL_RenderGeometry
+    std::vector<SpriteCache::Want> wants_;
     // The last frame drawn, to tell an unchanged frame (an idle menu) from a new one.
     std::vector<DrawCommand> last_;
     Color lastClear_{};

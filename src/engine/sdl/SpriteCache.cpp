@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace engine::sdl {
 
@@ -88,7 +90,11 @@ SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
 }
 
 SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width) {
-    SDL_Surface* surface = load(src, width, 0);
+    return upload(sprite, src, width, load(src, width, 0));
+}
+
+// Takes `surface` (may be null: the load failed) and makes the texture.
+SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface) {
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         if (surface) SDL_FreeSurface(surface);
         fail(sprite, std::string("cannot read ") + src.file + " (" + SDL_GetError() + ")");
@@ -107,15 +113,59 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     return texture;
 }
 
+const SpriteCache::Raster* SpriteCache::fitting(const Source& src, int width) const {
+    const Raster* best = nullptr;
+    for (const Raster& r : src.rasters)
+        if ((r.width == width || (src.svg && rasterFits(r.width, width))) && (!best || r.width < best->width))
+            best = &r;
+    return best;
+}
+
+void SpriteCache::prefetch(const std::vector<Want>& wants) {
+    struct Job {
+        const std::string* sprite;
+        Source* src;
+        int width;
+        SDL_Surface* surface = nullptr;
+        std::string error;  // SDL's errors are per thread
+    };
+    std::vector<Job> jobs;
+    for (const Want& w : wants) {
+        Source* src = source(*w.sprite);
+        if (!src || !src->svg) continue;
+        const int width = widthFor(*src, w.rasterSize);
+        if (fitting(*src, width)) continue;
+        const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return j.src == src && (j.width == width || rasterFits(j.width, width));
+        });
+        if (!queued) jobs.push_back({w.sprite, src, width, nullptr, {}});
+    }
+    if (jobs.size() < 2) return;  // one is drawn as soon on this thread
+    const size_t workers =
+        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        // Each worker only reads its sources' file names and writes its own jobs' surfaces.
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].surface = load(*jobs[i].src, jobs[i].width, 0);
+            if (!jobs[i].surface) jobs[i].error = SDL_GetError();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < workers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Job& j : jobs) {  // the textures are made on this thread
+        if (!j.surface) SDL_SetError("%s", j.error.c_str());
+        upload(*j.sprite, *j.src, j.width, j.surface);
+    }
+}
+
 SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
     Source* src = source(sprite);
     if (!src) return nullptr;
     const int width = widthFor(*src, rasterSize);
-    Raster* best = nullptr;
-    for (Raster& r : src->rasters)
-        if ((r.width == width || (src->svg && rasterFits(r.width, width))) &&
-            (!best || r.width < best->width))
-            best = &r;
+    Raster* best = const_cast<Raster*>(fitting(*src, width));
     if (!best) return upload(sprite, *src, width);
     best->lastUse = frame_;
     return best->texture;

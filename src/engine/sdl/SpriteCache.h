@@ -35,6 +35,13 @@ public:
     // The texture for `sprite` drawn over `rasterSize` pixels; nullptr when it cannot be loaded
     // (logged once per name).
     SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize);
+    // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
+    // a scene's first frame needs many at once, and each takes milliseconds.
+    struct Want {
+        const std::string* sprite;
+        Vec2 rasterSize;
+    };
+    void prefetch(const std::vector<Want>& wants);
     std::optional<RenderBackend::Pixels> pixels(const std::string& sprite, int width, int height);
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
@@ -60,6 +67,8 @@ private:
     int widthFor(const Source& src, Vec2 rasterSize) const;
     SDL_Surface* load(const Source& src, int width, int height) const;
     SDL_Texture* upload(const std::string& sprite, Source& src, int width);
+    SDL_Texture* upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface);
+    const Raster* fitting(const Source& src, int width) const;
     void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
     void fail(const std::string& sprite, const std::string& why);
 
