@@ -2,10 +2,19 @@
 #include <exception>
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/App.h"
 
 int main(int argc, char** argv) {
-    app::Options options;
+    app::Options options;  // first: its start time is the process's
+#ifdef __GLIBC__
+    // Every thread that allocates would get a malloc arena of its own, kept until exit; the few
+    // threads here (sprite rasterising, sound, the display connection) share two instead.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     if (auto status = app::parseOptions(argc, argv, options)) return *status;
     try {
         return app::runApp(options);

@@ -94,8 +94,10 @@ TEST_F(AppCommandLine, WindowRunWithoutADisplayExitsTwoNamingTheFix) {
 
 TEST_F(AppCommandLine, WindowSessionWritesItsTrace) {
     const fs::path trace = dir / "window.jsonl";
-    const AppRun r = run("SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy",
-                      "--seconds 0.5 --trace " + trace.string());
+    const AppRun r =
+        run("SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" +
+                (dir / "cache").string(),
+            "--seconds 0.5 --trace " + trace.string());
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(trace);
     std::vector<std::string> kinds;

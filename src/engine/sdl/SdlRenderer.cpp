@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -75,7 +76,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     for (const DrawCommand& command : commands)
         if (command.kind == DrawCommand::Kind::Mesh && !command.mesh.sprite.empty())
             wants_.push_back({&command.mesh.sprite, command.mesh.rasterSize});
-    sprites_.prefetch(wants_);
+    sprites_.prefetch(wants_, std::exchange(newScene_, false));
     texts_.nextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color clear = toSdl(clearColor);

@@ -15,6 +15,8 @@
 
 namespace engine::sdl {
 
+class RasterStore;
+
 class SdlRenderer : public OffscreenRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log);
@@ -28,6 +30,9 @@ public:
     // The next draw() draws even an unchanged frame (the window was exposed or resized, the back
     // buffer is wanted for a screenshot).
     void invalidate() { kept_ = false; }
+    // A new scene was loaded: its first drawn frame lets go of the old scene's textures first.
+    void sceneChanged() { newScene_ = true; }
+    void setRasterStore(const RasterStore* store) { sprites_.setRasterStore(store); }
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
@@ -54,6 +59,7 @@ private:
     int lastWidth_ = -1, lastHeight_ = -1;
     bool kept_ = false;  // last_ is what the target holds
     bool drew_ = false;
+    bool newScene_ = false;
 };
 
 // Writes what `renderer` holds (before it is presented) as a PNG; false after one log line.

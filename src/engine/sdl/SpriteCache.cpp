@@ -1,5 +1,7 @@
 #include "engine/sdl/SpriteCache.h"
 
+#include "engine/sdl/RasterStore.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -82,10 +84,14 @@ int SpriteCache::widthFor(const Source& src, Vec2 rasterSize) const {
 
 SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
     if (!src.svg) return IMG_Load(src.file.c_str());
+    const bool storable = store_ && height == 0;  // rasters by width only
+    if (storable)
+        if (SDL_Surface* kept = store_->find(src.file, width)) return kept;
     SDL_RWops* rw = SDL_RWFromFile(src.file.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
+    if (storable && surface) store_->keep(src.file, width, surface);
     return surface;
 }
 
@@ -121,7 +127,7 @@ const SpriteCache::Raster* SpriteCache::fitting(const Source& src, int width) co
     return best;
 }
 
-void SpriteCache::prefetch(const std::vector<Want>& wants) {
+void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     struct Job {
         const std::string* sprite;
         Source* src;
@@ -130,6 +136,13 @@ void SpriteCache::prefetch(const std::vector<Want>& wants) {
         std::string error;  // SDL's errors are per thread
     };
     std::vector<Job> jobs;
+    if (newScene) {
+        for (const Want& w : wants)
+            if (Source* src = source(*w.sprite))
+                if (auto* r = const_cast<Raster*>(fitting(*src, widthFor(*src, w.rasterSize))))
+                    r->lastUse = frame_;
+        evictOver(keepBytes_, frame_);
+    }
     for (const Want& w : wants) {
         Source* src = source(*w.sprite);
         if (!src || !src->svg) continue;
@@ -141,8 +154,11 @@ void SpriteCache::prefetch(const std::vector<Want>& wants) {
         if (!queued) jobs.push_back({w.sprite, src, width, nullptr, {}});
     }
     if (jobs.size() < 2) return;  // one is drawn as soon on this thread
+    // The widest first: the frame waits for the slowest, so it should start at once. A few
+    // workers are enough; each holds a whole raster until it is uploaded.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width > b.width; });
     const size_t workers =
-        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
     std::atomic<size_t> next{0};
     auto work = [&] {
         // Each worker only reads its sources' file names and writes its own jobs' surfaces.

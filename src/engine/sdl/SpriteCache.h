@@ -21,6 +21,8 @@
 
 namespace engine::sdl {
 
+class RasterStore;
+
 // Whether a raster `rasterWidth` pixels wide may stand in for one `neededWidth` wide.
 bool rasterFits(int rasterWidth, int neededWidth);
 
@@ -36,16 +38,20 @@ public:
     // (logged once per name).
     SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize);
     // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
-    // a scene's first frame needs many at once, and each takes milliseconds.
+    // a scene's first frame needs many at once, and each takes milliseconds. On the first frame
+    // of a new scene, what the frame does not want is let go first (down to the working
+    // budget), so the old scene's textures and the new one's are never all held at once.
     struct Want {
         const std::string* sprite;
         Vec2 rasterSize;
     };
-    void prefetch(const std::vector<Want>& wants);
+    void prefetch(const std::vector<Want>& wants, bool newScene = false);
     std::optional<RenderBackend::Pixels> pixels(const std::string& sprite, int width, int height);
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
     void nextFrame();
+    // Keeps SVG rasters on disk between runs (window runs; nullptr: none).
+    void setRasterStore(const class RasterStore* store) { store_ = store; }
     static constexpr uint64_t kIdleFrames = 120;
     size_t bytes() const { return bytes_; }
 
@@ -77,6 +83,7 @@ private:
     Log& log_;
     size_t maxBytes_;
     size_t keepBytes_;
+    const RasterStore* store_ = nullptr;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;

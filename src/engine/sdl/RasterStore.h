@@ -1,0 +1,38 @@
+// RasterStore: SVG rasters kept on disk between runs. Rasterising a full-screen SVG takes tens
+// of milliseconds; reading back the pixels made last time takes one. A raster is found by the
+// SVG file's path, size and modification time and the raster width, so an edited sprite or a
+// new window size is rasterised afresh. Files are written whole (a temporary file renamed into
+// place), so readers from several threads and a crash mid-write never see half a raster; the
+// folder is trimmed back to a budget when it grows past it. Any failure only costs the speed-up.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace engine::sdl {
+
+class RasterStore {
+public:
+    explicit RasterStore(std::filesystem::path folder, uint64_t maxBytes = 96u << 20);
+
+    // The raster of `svg` at `width`, or nullptr when none is stored (or it cannot be read).
+    SDL_Surface* find(const std::string& svg, int width) const;
+    void keep(const std::string& svg, int width, SDL_Surface* surface) const;  // does not take it
+    // Drops the oldest files while the folder holds more than the budget.
+    void trim() const;
+
+    // The user's cache folder for rasters ($XDG_CACHE_HOME/smoulder/rasters, else under
+    // ~/.cache); empty when neither is set.
+    static std::filesystem::path defaultFolder();
+
+private:
+    std::filesystem::path fileFor(const std::string& svg, int width) const;
+
+    std::filesystem::path folder_;
+    uint64_t maxBytes_;
+};
+
+}  // namespace engine::sdl
