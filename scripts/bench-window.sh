@@ -101,6 +101,7 @@ figures() {
     start_ms=$(sed -n 's/.*first frame shown \([0-9]*\) ms after start.*/\1/p' "$work/log" | head -1)
     switch_ms=$(sed -n 's/.*scene switch shown in \([0-9]*\) ms.*/\1/p' "$work/log" | tail -1)
     fps=$(sed -n 's/.*window: [0-9]* frames ([0-9]* drawn) in [0-9]* s, \([0-9.]*\) a second.*/\1/p' "$work/log" | tail -1)
+    p99=$(sed -n 's/.*frame interval p99 \([0-9.]*\) ms.*/\1/p' "$work/log" | tail -1)
     idle=$(awk -v clk="$clk" 'NR==1 {t0=$1} NR==2 {c0=$1} NR==3 {t1=$1} NR==4 {c1=$1}
         END { if (t1 > t0) printf "%.1f", 100 * (c1 - c0) / clk / (t1 - t0); else print "?" }' "$work/ticks")
     peak=$(( $(cat "$work/peak") / 1024 ))
@@ -124,7 +125,7 @@ figures
 start_ms=$median_start
 renderer=$(grep -o 'renderer [a-z0-9_]*' "$work/log" | head -1 || true)
 echo "540x960, next run: first frame ${start_ms:-?} ms (median of 5), scene switch ${switch_ms:-?} ms, idle menu ${idle} % of a core," \
-    "peak ${peak} MB over 30 s, ${fps:-?} frames a second ${renderer:+($renderer)}"
+    "peak ${peak} MB over 30 s, ${fps:-?} frames a second (interval p99 ${p99:-?} ms) ${renderer:+($renderer)}"
 small=("$start_ms" "$switch_ms" "$idle" "$peak" "$fps")
 
 for run in first next; do
