@@ -187,8 +187,7 @@ struct TapSounds : AudioBackend {
 };
 
 TEST_F(Events, EveryClickOfALiveButtonPlaysTheTapSound) {
-    TapSounds sounds;
-    AudioSource::setBackend(&sounds);
+    auto& sounds = static_cast<TapSounds&>(w.engine->setSlot<AudioBackend>(std::make_unique<TapSounds>()));
     GameObject& services = w.object("Services");
     services.addComponent<AudioSource>();
     services.addComponent<ButtonSound>().clip = AudioClip{"click"};
@@ -206,7 +205,6 @@ TEST_F(Events, EveryClickOfALiveButtonPlaysTheTapSound) {
     button.setInteractable(false);
     tap(kCx, kCy);
     EXPECT_EQ(sounds.oneShots.size(), 1u);
-    AudioSource::setBackend(nullptr);
 }
 
 TEST_F(Events, ButtonShowsPressedWhileHeldAndNotWhenDisabled) {
