@@ -29,7 +29,7 @@ bool rasterFits(int rasterWidth, int neededWidth);
 class SpriteCache {
 public:
     SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes = 192u << 20,
-                size_t keepBytes = 24u << 20);
+                size_t keepBytes = 12u << 20);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
