@@ -47,7 +47,7 @@ std::string expectation(const std::string& option, const std::string& got) {
     return option + ": expected " + want + ", got " + got;
 }
 
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
@@ -153,41 +153,41 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
 std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Raw& raw) {
     if (cli.count("--fps")) {
         auto v = wholeNumber(raw.fps, 1, 1000);
-        if (!v) return expectation("--fps", quoted(raw.fps));
+        if (!v) return expectation("--fps", inQuotes(raw.fps));
         o.fps = static_cast<int>(*v);
     }
     if (cli.count("--seconds")) {
         auto v = seconds(raw.seconds);
-        if (!v) return expectation("--seconds", quoted(raw.seconds));
+        if (!v) return expectation("--seconds", inQuotes(raw.seconds));
         o.seconds = *v;
     }
     if (cli.count("--device-memory-mb")) {
         auto v = wholeNumber(raw.deviceMemoryMB, 1, 1 << 20);
-        if (!v) return expectation("--device-memory-mb", quoted(raw.deviceMemoryMB));
+        if (!v) return expectation("--device-memory-mb", inQuotes(raw.deviceMemoryMB));
         o.deviceMemoryMB = static_cast<int>(*v);
     }
     if (cli.count("--seed")) {
         auto v = wholeNumber(raw.seed, 0, 4294967295LL);
-        if (!v) return expectation("--seed", quoted(raw.seed));
+        if (!v) return expectation("--seed", inQuotes(raw.seed));
         o.seed = static_cast<uint32_t>(*v);
     }
     if (cli.count("--scene")) {
         auto v = wholeNumber(raw.scene, 0, 9999);
-        if (!v) return expectation("--scene", quoted(raw.scene));
+        if (!v) return expectation("--scene", inQuotes(raw.scene));
         o.scene = static_cast<int>(*v);
     }
     if (!raw.shot.empty()) {
         auto frame = wholeNumber(raw.shot[0], 1, engine::kMaxScenarioFrame);
-        if (!frame) return expectation("--screenshot-at", "the frame " + quoted(raw.shot[0]));
+        if (!frame) return expectation("--screenshot-at", "the frame " + inQuotes(raw.shot[0]));
         o.screenshotFrame = *frame;
         o.screenshotFile = raw.shot[1];
     }
     if (cli.count("--window") && !parseWindowSize(raw.window, o.width, o.height))
-        return expectation("--window", quoted(raw.window));
+        return expectation("--window", inQuotes(raw.window));
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
     if (o.remoteConfigUrl && o.remoteConfigUrl->rfind("http://", 0) != 0 &&
         o.remoteConfigUrl->rfind("https://", 0) != 0)
-        return expectation("--remote-config-url", quoted(*o.remoteConfigUrl));
+        return expectation("--remote-config-url", inQuotes(*o.remoteConfigUrl));
     return std::nullopt;
 }
 
