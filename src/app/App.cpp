@@ -97,8 +97,10 @@ struct HeadlessRun {
 // The objects of a run in a window, likewise. The window, its renderer and the input devices
 // live inside runWindow, within the media systems' lifetime.
 struct WindowedRun {
+    std::unique_ptr<engine::Trace> trace;  // only with --trace: the log, the settings and the scene loads
     World world;
     std::optional<engine::MediaSystems> media;
+    std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
 
 // Everything up to the engine; a message and a status when something cannot start.
@@ -182,8 +184,22 @@ int runHeadless(const Options& o) {
 int runWindowed(const Options& o) {
     WindowedRun r;
     World& w = r.world;
-    if (auto status = buildWorld(o, w, nullptr)) return *status;
+    // A window run traces what it can without a scenario, so a play session can be read back.
+    if (!o.trace.empty()) {
+        try {
+            r.trace = std::make_unique<engine::Trace>(o.trace);
+        } catch (const std::exception& e) {
+            return fail(e.what(), 2);
+        }
+    }
+    if (auto status = buildWorld(o, w, r.trace.get())) return *status;
     engine::Engine& engine = *w.engine;
+    if (r.trace) {
+        engine::Trace& trace = *r.trace;
+        trace.setEngine(&engine);
+        engine.log().addSink([&trace](engine::LogLevel l, const std::string& t) { trace.log(l, t); });
+        r.sceneEvents.emplace(engine, trace);
+    }
     engine::sdl::WindowOptions window;
     if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
     r.media.emplace(engine);
