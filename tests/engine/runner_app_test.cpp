@@ -33,11 +33,11 @@ protected:
 
     // With `traceToStdout` the trace is read from standard output, which must hold nothing else.
     AppRun run(const std::string& args, const fs::path& assets = kData / "runner-assets",
-               bool traceToStdout = false) {
+               bool traceToStdout = false, bool headless = true) {
         fs::path trace = dir / "trace.jsonl";
-        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software " +
-                          std::string(SMOULDER_APP_BINARY) + " --headless --assets " + assets.string() +
-                          " --data-dir " + (dir / "data").string() + " --trace " +
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " +
+                          std::string(SMOULDER_APP_BINARY) + (headless ? " --headless" : "") + " --assets " +
+                          assets.string() + " --data-dir " + (dir / "data").string() + " --trace " +
                           (traceToStdout ? std::string("-") : trace.string()) + " " + args + " 2>" +
                           (dir / "stderr").string();
         AppRun r;
@@ -244,6 +244,19 @@ TEST_F(RunnerApp, UsageErrorsExitTwoAndHelpListsTheOptions) {
          {"--headless", "--scenario", "--trace", "--fps", "--seconds", "--data-dir", "--device-memory-mb",
           "--offline", "--seed", "--scene", "--assets", "--screenshot-at", "--window"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// A run in a window has no scenario, but its trace still records the scene loads and the log,
+// so a play session can be read back afterwards.
+TEST_F(RunnerApp, AWindowRunWritesItsTraceToo) {
+    AppRun r = run("--seconds 0.3", kData / "runner-assets", false, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto scenes = ofKind(r.trace, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["index"], 0);
+    const auto logs = ofKind(r.trace, "log");
+    ASSERT_FALSE(logs.empty()) << "the window's start-up messages belong in the trace";
+    EXPECT_NE(r.err.find(logs[0]["text"].get<std::string>()), std::string::npos) << r.err;
 }
 
 TEST_F(RunnerApp, ScreenshotWritesAPng) {
