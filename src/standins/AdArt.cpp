@@ -122,9 +122,21 @@ Rect bannerRect(Vec2 screen, bool mrec, platform::AdAnchor anchor) {
     return place(screen, s.x, s.y, 1, 0);
 }
 
-OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, std::function<void()> onTap) {
+OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std::function<void()> onTap) {
     OverlayPanel p;
     p.order = mrec ? 2 : 1;
+    if (!mrec) {
+        // A strip along an edge reserves it, side to side, with a quiet band behind the ad so
+        // the scene's backdrop does not peek out beside it.
+        const float gap = std::max(2.0f, r.h * 0.06f);
+        if (r.y <= 0.5f) {
+            p.reserveBottom = r.y + r.h + gap;
+            p.rect({0, 0, screen.x, p.reserveBottom}, kCardDeep);
+        } else if (r.y + r.h >= screen.y - 0.5f) {
+            p.reserveTop = screen.y - r.y + gap;
+            p.rect({0, screen.y - p.reserveTop, screen.x, p.reserveTop}, kCardDeep);
+        }
+    }
     const float edge = std::max(1.0f, r.h * (mrec ? 0.008f : 0.025f));
     framed(p, r, kCard, {kAmber.r, kAmber.g, kAmber.b, 0.6f}, edge);
     if (mrec) {

@@ -28,8 +28,10 @@ int houseAdCount();
 engine::Rect bannerRect(engine::Vec2 screen, bool mrec, platform::AdPosition position);
 engine::Rect bannerRect(engine::Vec2 screen, bool mrec, platform::AdAnchor anchor);
 
-// A banner strip or medium rectangle at `where`; a tap on it calls `onTap` (a window's pointer).
-engine::OverlayPanel bannerPanel(const HouseAd& ad, engine::Rect where, bool mrec,
+// A banner strip or medium rectangle at `where` on a `screen`-sized window; a tap on it calls
+// `onTap` (a window's pointer). A strip at the bottom or top edge keeps that edge's full width
+// for itself (the app's layout moves clear of it) and fills it behind the ad.
+engine::OverlayPanel bannerPanel(const HouseAd& ad, engine::Rect where, bool mrec, engine::Vec2 screen,
                                  std::function<void()> onTap);
 
 struct FullScreenLook {

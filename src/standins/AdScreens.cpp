@@ -31,7 +31,7 @@ engine::Vec2 AdScreens::screen() const {
 
 void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec,
                            std::function<void()> onTap) {
-    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, std::move(onTap));
+    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, screen(), std::move(onTap));
     auto it = banners_.find(key);
     if (it != banners_.end() && overlay().update(it->second, panel)) return;
     banners_[key] = overlay().show(std::move(panel));

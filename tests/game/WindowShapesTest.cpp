@@ -1,19 +1,24 @@
 // Every window shape keeps the menu's and the smoking scene's controls on the screen: the
-// portrait layout fits inside a landscape, square or tall window.
+// portrait layout fits inside a landscape, square or tall window. A banner ad along the bottom
+// edge takes its strip out of the layout: no control lies under it.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/ui/Ui.h"
+#include "standins/AdArt.h"
 
 namespace gametest {
 
 namespace {
 
-// Each control (button or press-and-hold trigger) of the scene, active or not, whose rectangle
-// leaves the screen, by path.
-std::vector<std::string> controlsOffScreen(engine::Engine& engine, engine::Vec2 screen) {
-    std::vector<std::string> out;
+// Calls `visit(object, corners)` for each control (button or press-and-hold trigger) of the
+// scene, active or not, with its four screen corners.
+template <class Visit>
+void forEachControl(engine::Engine& engine, Visit visit) {
     const auto roots = engine.roots();
     std::vector<engine::GameObject*> stack(roots.begin(), roots.end());
     while (!stack.empty()) {
@@ -25,12 +30,42 @@ std::vector<std::string> controlsOffScreen(engine::Engine& engine, engine::Vec2 
             continue;
         engine::Vec2 c[4];
         rect->screenCorners(c);
-        for (const engine::Vec2& p : c)
-            if (p.x < -0.5f || p.y < -0.5f || p.x > screen.x + 0.5f || p.y > screen.y + 0.5f) {
-                out.push_back(o->path());
-                break;
-            }
+        visit(*o, c);
     }
+}
+
+// The controls whose rectangle leaves the screen, by path.
+std::vector<std::string> controlsOffScreen(engine::Engine& engine, engine::Vec2 screen) {
+    std::vector<std::string> out;
+    forEachControl(engine, [&](engine::GameObject& o, const engine::Vec2* c) {
+        for (int i = 0; i < 4; ++i)
+            if (c[i].x < -0.5f || c[i].y < -0.5f || c[i].x > screen.x + 0.5f || c[i].y > screen.y + 0.5f) {
+                out.push_back(o.path());
+                return;
+            }
+    });
+    return out;
+}
+
+// The controls reaching into `strip` (screen pixels), by path with their rectangle.
+std::vector<std::string> controlsUnder(engine::Engine& engine, engine::Rect strip) {
+    std::vector<std::string> out;
+    forEachControl(engine, [&](engine::GameObject& o, const engine::Vec2* c) {
+        float lowY = c[0].y, lowX = c[0].x, highX = c[0].x, highY = c[0].y;
+        for (int i = 1; i < 4; ++i) {
+            lowX = std::min(lowX, c[i].x);
+            lowY = std::min(lowY, c[i].y);
+            highX = std::max(highX, c[i].x);
+            highY = std::max(highY, c[i].y);
+        }
+        // A control with no area (a zero-sized holder) covers nothing.
+        if (highX - lowX < 0.5f || highY - lowY < 0.5f) return;
+        if (lowX < strip.x + strip.w && highX > strip.x && lowY < strip.y + strip.h && highY > strip.y) {
+            std::ostringstream line;
+            line << o.path() << " y " << lowY << ".." << highY;
+            out.push_back(line.str());
+        }
+    });
     return out;
 }
 
@@ -51,6 +86,30 @@ TEST(WindowShapes, NoControlIsEverOffScreen) {
         world.frames(60);
         EXPECT_EQ(controlsOffScreen(*world.engine, screen), std::vector<std::string>{})
             << "smoking scene at " << shape;
+    }
+}
+
+TEST(WindowShapes, NoControlLiesUnderABottomBanner) {
+    const engine::Vec2 shapes[] = {{540, 960}, {1080, 1920}, {1000, 700}};
+    for (engine::Vec2 screen : shapes) {
+        const std::string shape = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        for (int scene : {0, 2, 3, 4}) {
+            GameWorld world;
+            world.device.screen = screen;
+            world.load(scene);
+            const engine::Rect where = standins::bannerRect(screen, false, platform::AdPosition::Bottom);
+            engine::OverlayPanel banner =
+                standins::bannerPanel(standins::houseAd(0), where, false, screen, {});
+            // The strip it keeps holds the whole banner.
+            ASSERT_GE(banner.reserveBottom, where.y + where.h) << shape;
+            const engine::Rect strip{0, 0, screen.x, banner.reserveBottom};
+            engine::Overlay::of(*world.engine).show(std::move(banner));
+            world.frames(300);  // past the menu's splash, the panels in place
+            EXPECT_EQ(controlsUnder(*world.engine, strip), std::vector<std::string>{})
+                << "scene " << scene << " at " << shape;
+            EXPECT_EQ(controlsOffScreen(*world.engine, screen), std::vector<std::string>{})
+                << "scene " << scene << " at " << shape;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/media/overlay/Overlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 
@@ -42,6 +43,15 @@ void label(std::vector<DrawCommand>& out, const Rect& r, const std::string& text
 }
 
 }  // namespace
+
+Overlay::Insets Overlay::safeInsets() const {
+    Insets in;
+    for (const Up& up : panels_) {
+        if (std::isfinite(up.panel.reserveBottom)) in.bottom = std::max(in.bottom, up.panel.reserveBottom);
+        if (std::isfinite(up.panel.reserveTop)) in.top = std::max(in.top, up.panel.reserveTop);
+    }
+    return in;
+}
 
 OverlayPanel& OverlayPanel::rect(Rect r, Color c) {
     OverlayItem i;

@@ -49,7 +49,11 @@ public:
                          std::function<void()> onClick);
 
     bool modal = false;  // takes every press while up (a full-screen ad); else only presses on items
-    int order = 0;       // panels with a higher order draw above and take input first
+    // A strip along the screen's bottom or top edge the panel keeps for itself while up (a banner),
+    // in pixels: the interface lays itself out in what is left, so the panel never hides a control.
+    float reserveBottom = 0;
+    float reserveTop = 0;
+    int order = 0;  // panels with a higher order draw above and take input first
     std::vector<OverlayItem> items;
 };
 
@@ -67,6 +71,13 @@ public:
     bool visible(PanelId id) const;
     bool empty() const { return panels_.empty(); }
     Vec2 screenSize() const;  // the device's, in pixels: where full-screen panels reach
+
+    // The strips the panels up keep at the screen's edges (the largest of each edge's), pixels.
+    struct Insets {
+        float bottom = 0;
+        float top = 0;
+    };
+    Insets safeInsets() const;
 
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);

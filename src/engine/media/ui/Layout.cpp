@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/media/MediaInternal.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/ui/Ui.h"
 
 namespace engine {
@@ -22,6 +23,29 @@ void collectCanvasesUnder(GameObject& object, std::vector<Canvas*>& out) {
             out.push_back(canvas);
     for (GameObject* child : object.children()) collectCanvasesUnder(*child, out);
 }
+// Where a canvas lays itself out, in screen pixels. A scaled canvas keeps clear of the strips an
+// overlay panel holds at the screen's edges (a banner ad): the whole layout, edge-anchored
+// elements included, fits in what is left, so the banner never sits over a control. Canvases
+// without a scaler are in plain screen pixels and keep the whole screen.
+Rect layoutArea(const Canvas& canvas, const CanvasScaler* scaler) {
+    Engine& engine = canvas.engine();
+    const Vec2 screen = media::screenSize(engine);
+    Rect area{0, 0, screen.x, screen.y};
+    const Overlay* overlay = engine.slot<Overlay>();
+    if (!scaler || !overlay || !usable(screen.y)) return area;
+    const Overlay::Insets in = overlay->safeInsets();
+    // Never hand the layout less than half the screen, whatever a panel asks for.
+    const float bottom = std::clamp(in.bottom, 0.0f, screen.y * 0.25f);
+    const float top = std::clamp(in.top, 0.0f, screen.y * 0.25f);
+    area.y = bottom;
+    area.h = screen.y - bottom - top;
+    return area;
+}
+
+const CanvasScaler* activeScaler(const Canvas& canvas) {
+    const CanvasScaler* scaler = media::find<CanvasScaler>(canvas.gameObject());
+    return scaler && scaler->enabled() ? scaler : nullptr;
+}
 }  // namespace
 
 float CanvasScaler::scaleFor(Vec2 screen) const {
@@ -36,16 +60,17 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
 }
 
 float Canvas::scale() const {
-    const CanvasScaler* scaler = media::find<CanvasScaler>(gameObject());
-    if (!scaler || !scaler->enabled()) return 1.0f;
-    const float s = scaler->scaleFor(media::screenSize(engine()));
+    const CanvasScaler* scaler = activeScaler(*this);
+    if (!scaler) return 1.0f;
+    const Rect area = layoutArea(*this, scaler);
+    const float s = scaler->scaleFor({area.w, area.h});
     return usable(s) ? s : 1.0f;
 }
 
 Rect Canvas::rect() const {
-    const Vec2 screen = media::screenSize(engine());
+    const Rect area = layoutArea(*this, activeScaler(*this));
     const float s = scale();
-    return {0, 0, screen.x / s, screen.y / s};
+    return {0, 0, area.w / s, area.h / s};
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -86,7 +111,8 @@ namespace media {
 ElementFrame canvasFrame(const Canvas& canvas) {
     const float s = canvas.scale();
     const Rect r = canvas.rect();
-    return {Affine2D{s, 0, 0, s, 0, 0}, r};
+    const Rect area = layoutArea(canvas, activeScaler(canvas));
+    return {Affine2D{s, 0, 0, s, area.x, area.y}, r};
 }
 
 Placement place(const GameObject& object, const Rect& parent) {

@@ -21,7 +21,9 @@ public:
     Rect rect() const;     // the canvas's own rectangle in canvas units (origin 0, 0)
 };
 
-// scale = 2^lerp(log2(W/RW), log2(H/RH), match), recomputed every frame. With fitInside the
+// scale = 2^lerp(log2(W/RW), log2(H/RH), match), recomputed every frame, where W x H is the
+// screen less the strips an overlay panel keeps at its bottom and top edges (a banner ad): a
+// scaled canvas lays itself out in that safe area, clear of the banner. With fitInside the
 // scale is the smaller of W/RW and H/RH instead: the whole reference rectangle always fits in
 // the screen, centred content is pillarboxed in a wide window and letterboxed in a tall one,
 // while stretched elements (backgrounds) and edge-anchored ones follow the window's own edges.
