@@ -59,8 +59,11 @@ Rect place(Vec2 screen, float w, float h, int column, int row) {
 
 Vec2 bannerSize(Vec2 screen, bool mrec) {
     // The formats' shapes: 320 x 50 and 300 x 250, scaled to the screen's width.
-    const float w = screen.x * (mrec ? 0.83f : 0.75f);
-    return {w, w * (mrec ? 250.0f / 300.0f : 50.0f / 320.0f)};
+    const float ratio = mrec ? 250.0f / 300.0f : 50.0f / 320.0f;
+    float w = screen.x * (mrec ? 0.83f : 0.75f);
+    // A strip in a wide window would grow as tall as a toolbar: it stays a tenth of the height.
+    if (!mrec) w = std::min(w, screen.y * 0.1f / ratio);
+    return {w, w * ratio};
 }
 
 }  // namespace
