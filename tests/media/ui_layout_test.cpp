@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/ui/Ui.h"
 #include "support/MediaTestKit.h"
 
@@ -74,6 +75,49 @@ void expectCorners(const RectTransform& rt, Vec2 bl, Vec2 tr) {
     EXPECT_NEAR(c[0].y, bl.y, 1e-3f);
     EXPECT_NEAR(c[2].x, tr.x, 1e-3f);
     EXPECT_NEAR(c[2].y, tr.y, 1e-3f);
+}
+
+// An overlay panel that keeps a strip at the screen's bottom or top (a banner) takes it out of
+// every scaled canvas: the layout fits, edge anchors included, in what is left, and gets the
+// whole screen back when the panel goes. A canvas without a scaler keeps the whole screen.
+TEST(CanvasScaler, ScaledCanvasesLayOutClearOfAReservedStrip) {
+    MediaWorld w;  // 540 x 960
+    Canvas& canvas = w.canvas();
+    auto& scaler = canvas.gameObject().addComponent<CanvasScaler>();
+    scaler.referenceResolution = {1080, 1920};
+    scaler.fitInside = true;
+    RectTransform& low = w.element("Low", canvas.gameObject(), {0, 0}, {100, 100}, {0.5f, 0});
+    low.pivot = {0.5f, 0};
+    RectTransform& high = w.element("High", canvas.gameObject(), {0, 0}, {100, 100}, {0.5f, 1});
+    high.pivot = {0.5f, 1};
+    Canvas& plainCanvas = w.canvas("Plain");
+
+    Overlay& overlay = Overlay::of(*w.engine);
+    OverlayPanel bottom;
+    bottom.reserveBottom = 60;
+    const Overlay::PanelId bottomId = overlay.show(bottom);
+    OverlayPanel top;
+    top.reserveTop = 36;
+    const Overlay::PanelId topId = overlay.show(top);
+    bottom.reserveBottom = 40;  // the larger strip of an edge wins
+    const Overlay::PanelId smallerId = overlay.show(bottom);
+
+    const float s = (960.0f - 60 - 36) / 1920;
+    EXPECT_FLOAT_EQ(canvas.scale(), s);
+    expectCorners(low, {270 - 50 * s, 60}, {270 + 50 * s, 60 + 100 * s});
+    expectCorners(high, {270 - 50 * s, 924 - 100 * s}, {270 + 50 * s, 924});
+    EXPECT_EQ(plainCanvas.rect(), (Rect{0, 0, 540, 960}));
+
+    // A strip no sane banner asks for still leaves the layout half the screen.
+    OverlayPanel greedy;
+    greedy.reserveBottom = 5000;
+    const Overlay::PanelId greedyId = overlay.show(greedy);
+    EXPECT_FLOAT_EQ(canvas.scale(), (960.0f - 240 - 36) / 1920);
+    overlay.hide(greedyId);
+
+    for (Overlay::PanelId id : {bottomId, topId, smallerId}) overlay.hide(id);
+    EXPECT_FLOAT_EQ(canvas.scale(), 0.5f);
+    expectCorners(low, {245, 0}, {295, 50});
 }
 
 TEST(RectLayout, AnchorsPivotAndSizePlaceTheRectangle) {
