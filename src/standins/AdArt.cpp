@@ -125,7 +125,8 @@ Rect bannerRect(Vec2 screen, bool mrec, platform::AdAnchor anchor) {
     return place(screen, s.x, s.y, 1, 0);
 }
 
-OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std::function<void()> onTap) {
+OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std::function<void()> onTap,
+                         std::function<void()> onClose) {
     OverlayPanel p;
     p.order = mrec ? 2 : 1;
     if (!mrec) {
@@ -168,6 +169,11 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
     }
     // The whole ad is one tap target, on top of its artwork.
     p.button(r, "", kClear, kClear, 1, std::move(onTap));
+    if (mrec && onClose) {  // last, so it wins over the ad's own tap target
+        const float side = r.h * 0.11f;
+        const Rect corner{r.x + r.w - side - edge * 4, r.y + r.h - side - edge * 4, side, side};
+        p.button(corner, "X", {0, 0, 0, 0.6f}, kCream, side * 0.6f, std::move(onClose));
+    }
     return p;
 }
 

@@ -30,9 +30,10 @@ engine::Rect bannerRect(engine::Vec2 screen, bool mrec, platform::AdAnchor ancho
 
 // A banner strip or medium rectangle at `where` on a `screen`-sized window; a tap on it calls
 // `onTap` (a window's pointer). A strip at the bottom or top edge keeps that edge's full width
-// for itself (the app's layout moves clear of it) and fills it behind the ad.
+// for itself (the app's layout moves clear of it) and fills it behind the ad. A medium rectangle
+// floats over the scene's controls, so it carries a close button that calls `onClose`.
 engine::OverlayPanel bannerPanel(const HouseAd& ad, engine::Rect where, bool mrec, engine::Vec2 screen,
-                                 std::function<void()> onTap);
+                                 std::function<void()> onTap, std::function<void()> onClose = {});
 
 struct FullScreenLook {
     enum class Kind { Interstitial, Rewarded, AppOpen } kind = Kind::Interstitial;

@@ -31,13 +31,26 @@ engine::Vec2 AdScreens::screen() const {
 
 void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec,
                            std::function<void()> onTap) {
-    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, screen(), std::move(onTap));
+    if (closedByUser_.count(key)) return;
+    std::function<void()> onClose;
+    if (mrec)
+        onClose = [this, key, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.expired()) return;
+            auto it = banners_.find(key);
+            if (it != banners_.end()) {
+                overlay().hide(it->second);
+                banners_.erase(it);
+            }
+            closedByUser_.insert(key);
+        };
+    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, screen(), std::move(onTap), std::move(onClose));
     auto it = banners_.find(key);
     if (it != banners_.end() && overlay().update(it->second, panel)) return;
     banners_[key] = overlay().show(std::move(panel));
 }
 
 void AdScreens::hideBanner(int key) {
+    closedByUser_.erase(key);
     auto it = banners_.find(key);
     if (it == banners_.end()) return;
     overlay().hide(it->second);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ public:
     AdScreens(const AdScreens&) = delete;
     AdScreens& operator=(const AdScreens&) = delete;
 
-    // --- banner views (key: the stand-in's own number for the view)
+    // --- banner views (key: the stand-in's own number for the view). A medium rectangle the
+    // user closed stays off the screen, through refreshes, until the app hides the view.
     void showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap);
     void hideBanner(int key);
+    bool bannerUp(int key) const { return banners_.count(key) > 0; }
 
     // --- full-screen ads
     void showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
@@ -64,6 +67,7 @@ private:
     };
     Standin& owner_;
     std::map<int, engine::Overlay::PanelId> banners_;
+    std::set<int> closedByUser_;
     std::map<int, Up> screens_;
     engine::Overlay::PanelId landing_ = 0;
     bool landingLeftFocus_ = false;  // the focus went to the landing page
