@@ -2,6 +2,10 @@
 // text alignment, sprite pixels read from code, unreadable sprites, and repeatable output.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -389,6 +393,56 @@ TEST(SdlSpriteCache, PrefetchedRastersAreTheOnesDrawn) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// A large raster is drawn in bands on several threads: put together, they must be the raster
+// made whole (no seam, no row shifted or left blank). The rasteriser steps along each edge from
+// where it starts drawing, so just below a band's top an anti-aliased edge may fall a fraction
+// of a pixel apart from the whole raster's; nowhere else may a pixel differ by more than rounding.
+TEST(SdlSvgBands, BandsMakeTheWholeRaster) {
+    const std::string svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="1000" viewBox="0 0 800 1000">)svg"
+        R"svg(<defs><radialGradient id="g" cx="50%" cy="40%" r="60%"><stop offset="0%" stop-color="#ffb347"/>)svg"
+        R"svg(<stop offset="100%" stop-color="#140e0c" stop-opacity="0.2"/></radialGradient></defs>)svg"
+        R"svg(<rect x="0" y="0" width="800" height="1000" fill="url(#g)"/>)svg"
+        R"svg(<path d="M0,0 C300,400 500,600 800,1000" fill="none" stroke="#2a160a" stroke-width="1.3"/>)svg"
+        R"svg(<ellipse cx="400" cy="500" rx="300" ry="333" fill="none" stroke="#f4efe6" stroke-width="2"/></svg>)svg";
+    const int width = 600;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, width, 0);
+    SDL_RWclose(rw);
+    ASSERT_NE(whole, nullptr);
+    auto bands = engine::sdl::SvgBands::of(svg, width);
+    ASSERT_TRUE(bands);
+    EXPECT_GT(engine::sdl::SvgBands::count(whole->w, whole->h), 1);
+    SDL_Surface* banded = bands->makeTarget();
+    ASSERT_NE(banded, nullptr);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    const int n = 7;  // rows not divisible by it: uneven bands
+    for (int band = 0; band < n; ++band) ASSERT_TRUE(bands->draw(band, n, banded)) << band;
+    // Compared as drawn, colour times alpha: where alpha is faint the stored colour of a pixel
+    // carries the rounding of its coverage many times over, and none of it shows.
+    int worst = 0, apart = 0;
+    for (int y = 0; y < whole->h; ++y)
+        for (int x = 0; x < whole->w; ++x) {
+            const auto px = [&](SDL_Surface* s) {
+                return static_cast<const Uint8*>(s->pixels) +
+                       static_cast<size_t>(y) * static_cast<size_t>(s->pitch) + static_cast<size_t>(x) * 4u;
+            };
+            const Uint8 *a = px(whole), *b = px(banded);
+            int d = std::abs(a[3] - b[3]);
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] * a[3] - b[c] * b[3]) / 255);
+            worst = std::max(worst, d);
+            if (d > 1) ++apart;
+        }
+    EXPECT_LE(worst, 40);  // a sixth of a pixel's coverage: a blank or shifted row differs far more
+    EXPECT_LT(apart, whole->w * whole->h / 1000);
+    SDL_FreeSurface(banded);
+    SDL_FreeSurface(whole);
+    // A root that is not the plain kind is drawn whole.
+    EXPECT_FALSE(engine::sdl::SvgBands::of(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="100">)svg", 60));
 }
 
 }  // namespace

@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 namespace engine::sdl {
@@ -34,7 +40,89 @@ SDL_Surface* toRgba(SDL_Surface* surface, int width, int height) {
     return scaled;
 }
 
+// A large raster is cut into bands of about this many pixels, rasterised side by side: a
+// full-screen background alone would otherwise keep one core busy for the whole wait.
+constexpr int64_t kBandPixels = 256 * 1024;
+constexpr int kMaxBands = 16;
+constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pixels see their neighbours
+
+std::string readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
 }  // namespace
+
+int SvgBands::count(int width, int height) {
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    const int64_t bands = (pixels + kBandPixels - 1) / kBandPixels;
+    return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(bands, height / 64), 1, kMaxBands));
+}
+
+std::optional<SvgBands> SvgBands::of(std::string text, int width) {
+    // Only the plain root this project's sprites have: width and height in pixels and a viewBox
+    // of the same size at the origin. A band is the same picture with the viewBox moved down.
+    static const std::regex root(
+        R"re(<svg([^>]*?)\swidth="([0-9.]+)"\s+height="([0-9.]+)"\s+viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
+    std::smatch m;
+    if (width <= 0 || !std::regex_search(text, m, root)) return std::nullopt;
+    SvgBands b;
+    try {
+        b.naturalW_ = std::stof(m[2].str());
+        b.naturalH_ = std::stof(m[3].str());
+        if (std::stof(m[4].str()) != b.naturalW_ || std::stof(m[5].str()) != b.naturalH_) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!(b.naturalW_ > 0 && b.naturalH_ > 0)) return std::nullopt;
+    // The rasteriser's own arithmetic, so the bands add up to the raster it would make whole.
+    const float scale = static_cast<float>(width) / b.naturalW_;
+    b.width_ = width;
+    b.columns_ = static_cast<int>(std::ceil(b.naturalW_ * scale));
+    b.rows_ = static_cast<int>(std::ceil(b.naturalH_ * scale));
+    b.scale_ = scale;
+    b.before_ = text.substr(0, static_cast<size_t>(m.position(0)));
+    b.after_ = text.substr(static_cast<size_t>(m.position(0) + m.length(0)));
+    b.attributes_ = m[1].str();
+    return b;
+}
+
+SDL_Surface* SvgBands::makeTarget() const {
+    return SDL_CreateRGBSurfaceWithFormat(0, columns_, rows_, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+// Rasterises band `band` of `bands` into its rows of `target` (made by makeTarget). Threads may
+// draw different bands into one target at once: each writes its own rows only.
+bool SvgBands::draw(int band, int bands, SDL_Surface* target) const {
+    const int first = rows_ * band / bands, end = rows_ * (band + 1) / bands;
+    const int m0 = std::max(0, first - kBandMargin), m1 = std::min(rows_, end + kBandMargin);
+    char size[160];
+    std::snprintf(size, sizeof size, R"re( width="%.9g" height="%.9g" viewBox="0 %.9g %.9g %.9g")re",
+                  static_cast<double>(naturalW_), static_cast<double>((m1 - m0) / scale_),
+                  static_cast<double>(m0 / scale_), static_cast<double>(naturalW_),
+                  static_cast<double>((m1 - m0) / scale_));
+    const std::string text = before_ + "<svg" + attributes_ + size + after_;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return false;
+    SDL_Surface* part = IMG_LoadSizedSVG_RW(rw, width_, 0);
+    SDL_RWclose(rw);
+    if (!part) return false;
+    const bool fits =
+        part->w == target->w && part->h >= end - m0 && part->format->format == target->format->format;
+    if (fits)
+        for (int y = first; y < end; ++y)
+            std::memcpy(static_cast<char*>(target->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(target->pitch),
+                        static_cast<const char*>(part->pixels) +
+                            static_cast<size_t>(y - m0) * static_cast<size_t>(part->pitch),
+                        static_cast<size_t>(target->w) * 4u);
+    else
+        SDL_SetError("a band of the raster came out %dx%d", part->w, part->h);
+    SDL_FreeSurface(part);
+    return fits;
+}
 
 bool rasterFits(int rasterWidth, int neededWidth) {
     return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
@@ -134,8 +222,16 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         int width;
         SDL_Surface* surface = nullptr;
         std::string error;  // SDL's errors are per thread
+        // A large raster is drawn in bands by several workers; the first to start looks for it on
+        // disk (the others wait for that) and makes the surface they all draw into.
+        std::optional<SvgBands> svg;
+        int bands = 1;
+        std::once_flag started;
+        bool kept = false;  // found on disk
+        std::atomic<int> drawn{0};
+        std::atomic<bool> failed{false};
     };
-    std::vector<Job> jobs;
+    std::vector<std::unique_ptr<Job>> jobs;
     if (newScene) {
         for (const Want& w : wants)
             if (Source* src = source(*w.sprite))
@@ -148,32 +244,77 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         if (!src || !src->svg) continue;
         const int width = widthFor(*src, w.rasterSize);
         if (fitting(*src, width)) continue;
-        const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
-            return j.src == src && (j.width == width || rasterFits(j.width, width));
+        const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
+            return j->src == src && (j->width == width || rasterFits(j->width, width));
         });
-        if (!queued) jobs.push_back({w.sprite, src, width, nullptr, {}});
+        if (queued) continue;
+        auto job = std::make_unique<Job>();
+        job->sprite = w.sprite;
+        job->src = src;
+        job->width = width;
+        if (src->natural.x > 0 && src->natural.y > 0 &&
+            SvgBands::count(width, static_cast<int>(std::ceil(width * src->natural.y / src->natural.x))) > 1)
+            if ((job->svg = SvgBands::of(readFile(src->file), width)))
+                job->bands = SvgBands::count(width, job->svg->rows());
+        jobs.push_back(std::move(job));
     }
-    if (jobs.size() < 2) return;  // one is drawn as soon on this thread
-    // The widest first: the frame waits for the slowest, so it should start at once. A few
-    // workers are enough; each holds a whole raster until it is uploaded.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width > b.width; });
+    // The widest first: the frame waits for the slowest, so it should start at once.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const auto& a, const auto& b) { return a->width > b->width; });
+    struct Item {
+        Job* job;
+        int band;
+    };
+    std::vector<Item> items;
+    for (const auto& j : jobs)
+        for (int band = 0; band < j->bands; ++band) items.push_back({j.get(), band});
+    if (items.size() < 2) return;  // one is drawn as soon on this thread
+    std::mutex errors;
+    auto drawBand = [&](Job& j, int band) {
+        std::call_once(j.started, [&] {
+            if (store_) j.surface = store_->find(j.src->file, j.width);
+            j.kept = j.surface != nullptr;
+            if (!j.surface) j.surface = j.svg->makeTarget();
+        });
+        if (j.kept) return;
+        if (!j.surface || !j.svg->draw(band, j.bands, j.surface)) {
+            std::lock_guard lock(errors);
+            if (!j.failed.exchange(true)) j.error = SDL_GetError();
+        }
+        // The last band done keeps the whole raster for the next runs.
+        if (j.drawn.fetch_add(1) + 1 == j.bands && !j.failed && store_)
+            store_->keep(j.src->file, j.width, j.surface);
+    };
+    // Each worker holds the rasters it made until they are uploaded; a few are enough.
     const size_t workers =
-        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+        std::min<size_t>(items.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     std::atomic<size_t> next{0};
     auto work = [&] {
-        // Each worker only reads its sources' file names and writes its own jobs' surfaces.
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].surface = load(*jobs[i].src, jobs[i].width, 0);
-            if (!jobs[i].surface) jobs[i].error = SDL_GetError();
+        // Each worker only reads its sources' file names and writes its own jobs' surfaces (a
+        // banded job's surface: its own band's rows).
+        for (size_t i = next++; i < items.size(); i = next++) {
+            Job& j = *items[i].job;
+            if (j.bands > 1) {
+                drawBand(j, items[i].band);
+                continue;
+            }
+            j.surface = load(*j.src, j.width, 0);
+            if (!j.surface) j.error = SDL_GetError();
         }
     };
     std::vector<std::thread> pool;
     for (size_t i = 1; i < workers; ++i) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (Job& j : jobs) {  // the textures are made on this thread
-        if (!j.surface) SDL_SetError("%s", j.error.c_str());
-        upload(*j.sprite, *j.src, j.width, j.surface);
+    for (const auto& j : jobs) {  // the textures are made on this thread
+        if (j->failed) {
+            // A band that would not draw: the whole SVG at once instead, as an unbanded sprite is.
+            if (j->surface) SDL_FreeSurface(j->surface);
+            upload(*j->sprite, *j->src, j->width);
+            continue;
+        }
+        if (!j->surface) SDL_SetError("%s", j->error.c_str());
+        upload(*j->sprite, *j->src, j->width, j->surface);
     }
 }
 

@@ -23,6 +23,28 @@ namespace engine::sdl {
 
 class RasterStore;
 
+// An SVG rasterised in horizontal bands, each on its own thread if need be, that together make
+// the raster the whole SVG would (where an edge crosses just below a band's top it may land a
+// fraction of a pixel apart, as the rasteriser steps along edges from where it starts). Each
+// band is the same SVG with its viewBox moved down to the band's rows.
+class SvgBands {
+public:
+    // How many bands a raster of this size is cut into: 1 for all but large ones. It depends on
+    // the size only, so a picture comes out the same on any machine.
+    static int count(int width, int height);
+    // The bands of `text` at `width` pixels across; nullopt for an SVG whose root is not the
+    // plain kind (width, height and a viewBox of the same size at the origin).
+    static std::optional<SvgBands> of(std::string text, int width);
+    int rows() const { return rows_; }
+    SDL_Surface* makeTarget() const;  // the whole raster's surface, RGBA32
+    bool draw(int band, int bands, SDL_Surface* target) const;
+
+private:
+    std::string before_, attributes_, after_;
+    float naturalW_ = 0, naturalH_ = 0, scale_ = 1;
+    int width_ = 0, columns_ = 0, rows_ = 0;
+};
+
 // Whether a raster `rasterWidth` pixels wide may stand in for one `neededWidth` wide.
 bool rasterFits(int rasterWidth, int neededWidth);
 
