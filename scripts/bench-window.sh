@@ -85,6 +85,13 @@ idle_then_switch() {
         sleep 0.1
     done
     sleep 6  # the splash, then the menu's entrance settles
+    # A fresh data folder's first session asks for consent over the menu: answered once, the
+    # later sessions (same folder) go straight to the menu.
+    if [ ! -e "$work/answered" ]; then
+        tap "$wid" 155 686  # Reject all
+        touch "$work/answered"
+        sleep 1
+    fi
     { date +%s.%N; ticks "$pid"; } >>"$work/ticks"
     sleep 10
     { date +%s.%N; ticks "$pid"; } >>"$work/ticks"

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -61,31 +61,57 @@ int SvgBands::count(int width, int height) {
     return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(bands, height / 64), 1, kMaxBands));
 }
 
+namespace {
+
+// A plain number of pixels ("800", "1000.5"): no unit, no percentage.
+bool pixels(const std::string& text, float* value) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    *value = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
 std::optional<SvgBands> SvgBands::of(std::string text, int width) {
     // Only the plain root this project's sprites have: width and height in pixels and a viewBox
     // of the same size at the origin. A band is the same picture with the viewBox moved down.
-    static const std::regex root(
-        R"re(<svg([^>]*?)\swidth="([0-9.]+)"\s+height="([0-9.]+)"\s+viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
-    std::smatch m;
-    if (width <= 0 || !std::regex_search(text, m, root)) return std::nullopt;
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string::npos ? open : text.find('>', open);
+    if (width <= 0 || close == std::string::npos) return std::nullopt;
+    std::string tag = text.substr(open + 4, close - open - 4);
+    if (!tag.empty() && tag.back() == '/') return std::nullopt;  // an empty picture
+    // Takes attribute `name` out of the tag, giving its value.
+    auto take = [&tag](const std::string& name, std::string* value) {
+        const std::string key = name + "=\"";
+        for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            const size_t end = tag.find('"', at + key.size());
+            if (end == std::string::npos) return false;
+            *value = tag.substr(at + key.size(), end - at - key.size());
+            tag.erase(at - 1, end + 1 - (at - 1));
+            return true;
+        }
+        return false;
+    };
+    std::string w, h, box;
     SvgBands b;
-    try {
-        b.naturalW_ = std::stof(m[2].str());
-        b.naturalH_ = std::stof(m[3].str());
-        if (std::stof(m[4].str()) != b.naturalW_ || std::stof(m[5].str()) != b.naturalH_) return std::nullopt;
-    } catch (const std::exception&) {
+    float x0 = 0, y0 = 0, boxW = 0, boxH = 0;
+    char rest = 0;
+    if (!take("width", &w) || !take("height", &h) || !take("viewBox", &box) || !pixels(w, &b.naturalW_) ||
+        !pixels(h, &b.naturalH_) ||
+        std::sscanf(box.c_str(), "%f %f %f %f %c", &x0, &y0, &boxW, &boxH, &rest) != 4 || x0 != 0 ||
+        y0 != 0 || boxW != b.naturalW_ || boxH != b.naturalH_ || !(b.naturalW_ > 0 && b.naturalH_ > 0))
         return std::nullopt;
-    }
-    if (!(b.naturalW_ > 0 && b.naturalH_ > 0)) return std::nullopt;
     // The rasteriser's own arithmetic, so the bands add up to the raster it would make whole.
     const float scale = static_cast<float>(width) / b.naturalW_;
     b.width_ = width;
     b.columns_ = static_cast<int>(std::ceil(b.naturalW_ * scale));
     b.rows_ = static_cast<int>(std::ceil(b.naturalH_ * scale));
     b.scale_ = scale;
-    b.before_ = text.substr(0, static_cast<size_t>(m.position(0)));
-    b.after_ = text.substr(static_cast<size_t>(m.position(0) + m.length(0)));
-    b.attributes_ = m[1].str();
+    b.before_ = text.substr(0, open);
+    b.after_ = text.substr(close);
+    b.attributes_ = std::move(tag);
     return b;
 }
 
