@@ -313,7 +313,7 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     };
     // Each worker holds the rasters it made until they are uploaded; a few are enough.
     const size_t workers =
-        std::min<size_t>(items.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+        std::min<size_t>(items.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
     std::atomic<size_t> next{0};
     auto work = [&] {
         // Each worker only reads its sources' file names and writes its own jobs' surfaces (a
