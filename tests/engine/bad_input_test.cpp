@@ -12,6 +12,7 @@
 #include "engine/scene/JsonRead.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
+#include "support/CoreFixtures.h"
 
 namespace {
 
@@ -90,16 +91,7 @@ protected:
     Registry registry;
     void SetUp() override { fs::create_directories(root / "scenes"); }
     void TearDown() override { fs::remove_all(root); }
-    std::vector<std::string> check() {
-        Assets assets(root);
-        SceneFiles scenes(assets);
-        try {
-            scenes.checkAll(registry);
-        } catch (const SceneLoadError& e) {
-            return e.problems();
-        }
-        return {};
-    }
+    std::vector<std::string> check() { return coretest::sceneFileProblems(root, registry); }
 };
 
 TEST_F(BadSceneFiles, ADeepFileIsRefusedAtTheBracketThatGoesTooFar) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/store/SettingsStore.h"
+#include "support/CoreFixtures.h"
 
 namespace {
 
@@ -67,16 +68,7 @@ protected:
     std::string file(const std::string& name) { return (root / "scenes" / name).string(); }
 
     // The problems checkAll reports (empty when the files are fine).
-    std::vector<std::string> check() {
-        Assets assets(root);
-        SceneFiles scenes(assets);
-        try {
-            scenes.checkAll(registry);
-        } catch (const SceneLoadError& e) {
-            return e.problems();
-        }
-        return {};
-    }
+    std::vector<std::string> check() { return coretest::sceneFileProblems(root, registry); }
 };
 
 TEST_F(SceneFilesTest, GoodFileBuildsWithForwardReferencesTemplatesAndBindings) {

@@ -1,5 +1,8 @@
 #include "support/CoreFixtures.h"
 
+#include "engine/core/Assets.h"
+#include "engine/scene/SceneFiles.h"
+
 namespace coretest {
 
 int CoreMemoryStore::getInt(const std::string& key, int defaultValue) const {
@@ -90,6 +93,17 @@ std::vector<std::string> CoreWorld::take() {
     auto out = std::move(journal);
     journal.clear();
     return out;
+}
+
+std::vector<std::string> sceneFileProblems(const std::filesystem::path& root, engine::Registry& registry) {
+    engine::Assets assets(root);
+    engine::SceneFiles scenes(assets);
+    try {
+        scenes.checkAll(registry);
+    } catch (const engine::SceneLoadError& e) {
+        return e.problems();
+    }
+    return {};
 }
 
 }  // namespace coretest

@@ -2,6 +2,7 @@
 // records its callbacks into a shared log, and a scene provider that builds scenes from code.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,5 +88,9 @@ struct CoreWorld {
     // The journal since the last call, then cleared.
     std::vector<std::string> take();
 };
+
+// The problems the scene-file check reports for the assets under `root` (empty when the files
+// are fine).
+std::vector<std::string> sceneFileProblems(const std::filesystem::path& root, engine::Registry& registry);
 
 }  // namespace coretest
