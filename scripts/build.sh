@@ -8,5 +8,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build "$dir" -j "$jobs" 2>&1 | grep -v -E '^\[ *[0-9]+%\]|^-- |Consolidate compiler' || true
-test "${PIPESTATUS[0]}" -eq 0
+# The progress lines are dropped; the build's own status decides (with pipefail the pipeline
+# fails when the build does, whatever the filter did).
+status=0
+cmake --build "$dir" -j "$jobs" 2>&1 | { grep -v -E '^\[ *[0-9]+%\]|^-- |Consolidate compiler' || true; } || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "build.sh: the build in $dir failed (status $status); free disk space: $(df -h --output=avail "$dir" | tail -1 | tr -d ' ')" >&2
+  exit "$status"
+fi
