@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
     // Every thread that allocates would get a malloc arena of its own, kept until exit; the few
     // threads here (sprite rasterising, sound, the display connection) share two instead.
     mallopt(M_ARENA_MAX, 2);
+    // Pixels come and go in blocks of megabytes (rasters, textures, a renderer's scratch
+    // surfaces). By default the allocator raises its threshold for mapping a block on its own to
+    // the largest block freed so far, so after the first raster is freed every later one lands
+    // in the heap, and the heap keeps its high-water mark for the rest of the run. A fixed
+    // threshold gives each large block its own mapping, handed back when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     if (auto status = app::parseOptions(argc, argv, options)) return *status;
     try {

@@ -299,6 +299,55 @@ TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
     SDL_FreeSurface(target);
 }
 
+// A sprite that grows over a few frames (a panel popping in) keeps only the raster it is drawn
+// with now; sizes drawn in the same frame are all kept.
+TEST(SdlSpriteCache, AGrowingSpriteLetsGoOfItsSmallerRasters) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+        engine::Log log;
+        engine::sdl::SpriteCache cache(renderer, assets, log);
+        auto bytes = [](SDL_Texture* t) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
+        };
+        SDL_Texture* last = nullptr;
+        for (float side : {20.0f, 30.0f, 40.0f}) {
+            cache.nextFrame();
+            ASSERT_NE(last = cache.texture("two_tone", {side, side}), nullptr);
+        }
+        EXPECT_EQ(cache.bytes(), bytes(last));
+        cache.nextFrame();
+        SDL_Texture* small = cache.texture("two_tone", {10, 10});
+        SDL_Texture* large = cache.texture("two_tone", {60, 60});
+        ASSERT_NE(large, nullptr);
+        EXPECT_EQ(cache.texture("two_tone", {10, 10}), small);
+        EXPECT_EQ(cache.bytes(), bytes(small) + bytes(large));  // the 40 went, both drawn now stay
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A raster a pixel wider than its quad (its width was rounded up) is copied texel for texel:
+// scaled down it would lose a column of one-pixel stripes.
+TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
+    Offscreen o({64, 16});
+    DrawCommand made = quad({4, 4, 41, 8}, Color::white(), "stripes");
+    o.draw({made}, kBlack, "stripes-made");  // the 41-pixel raster
+    DrawCommand q = quad({4.3f, 4, 40.4f, 8}, Color::white(), "stripes");
+    const sdltest::Png png = o.draw({q}, kBlack, "stripes");
+    int first = 0;
+    while (first < 64 && png.at({static_cast<float>(first), 8}).r < 128) ++first;
+    ASSERT_LT(first, 8);
+    for (int x = first; x < first + 41; ++x) {
+        const bool white = (x - first) % 2 == 0;
+        EXPECT_EQ(png.at({static_cast<float>(x), 8}).r > 128, white) << "column " << x;
+    }
+}
+
 // Leaving a scene leaves its sprites undrawn: past the working budget they are let go after a
 // while, and what is still drawn stays.
 TEST(SdlSpriteCache, TexturesNoLongerDrawnAreReleasedPastTheWorkingBudget) {

@@ -179,7 +179,16 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     }
     SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(texture, q.color.a);
-    SDL_RenderCopyExF(renderer_, texture, &q.src, &q.dst, 0.0, nullptr, q.flip);
+    SDL_FRect dst = q.dst;
+    // A raster is made for the size it is drawn at, give or take the rounding up of its sides: a
+    // copy at most a pixel and a half off that size is drawn texel for texel. Scaling it instead would
+    // cost the software renderer a scaled pass, and for a copy that runs off the window (a
+    // background wider than the view) a scratch surface as big as the whole copy every frame.
+    const auto srcW = static_cast<float>(q.src.w), srcH = static_cast<float>(q.src.h);
+    if (std::fabs(dst.w - srcW) <= 1.5f && std::fabs(dst.h - srcH) <= 1.5f)
+        dst = {std::round(dst.x + (dst.w - srcW) * 0.5f), std::round(dst.y + (dst.h - srcH) * 0.5f), srcW,
+               srcH};
+    SDL_RenderCopyExF(renderer_, texture, &q.src, &dst, 0.0, nullptr, q.flip);
 }
 
 void SdlRenderer::drawText(const DrawText& text) {

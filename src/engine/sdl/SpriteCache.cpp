@@ -228,6 +228,17 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
         return nullptr;
     }
     evictOver(maxBytes_ > bytes ? maxBytes_ - bytes : 0);
+    // A sprite that grows (a panel popping in) would leave a raster at every size it passed;
+    // the smaller ones this frame did not draw are of no more use.
+    for (auto r = src.rasters.begin(); r != src.rasters.end();) {
+        if (src.svg && r->width < width && r->lastUse < frame_) {
+            SDL_DestroyTexture(r->texture);
+            bytes_ -= r->bytes;
+            r = src.rasters.erase(r);
+        } else {
+            ++r;
+        }
+    }
     src.rasters.push_back({width, texture, bytes, frame_});
     bytes_ += bytes;
     return texture;
