@@ -61,9 +61,11 @@ void UmpManager::LoadForm() {
 }
 
 void UmpManager::OnLoadConsentForm(platform::Consent::Form form, const Error& error) {
+    // A request to show the form is for this load only, whatever it answers: left standing after
+    // a failed load, it would put the form up again after some later answer for no reason.
+    const bool asked = std::exchange(showOnLoad_, false);
     if (error) return;
     _consentForm = form;
-    const bool asked = std::exchange(showOnLoad_, false);
     if (!asked && consent(engine()).status() != platform::Consent::Status::Required) return;
     try {
         consent(engine()).showForm(

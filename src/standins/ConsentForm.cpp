@@ -68,9 +68,10 @@ const std::array<const char*, ConsentForm::kPurposes>& ConsentForm::purposeNames
     return names;
 }
 
-void ConsentForm::reset() {
+void ConsentForm::reset(const std::string& current) {
     purposesPage_ = false;
     on_.fill(false);
+    for (size_t i = 0; i < on_.size() && i < current.size(); ++i) on_[i] = current[i] == '1';
 }
 
 std::string ConsentForm::switches() const {

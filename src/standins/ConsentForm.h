@@ -23,7 +23,9 @@ public:
     // Called when the form needs drawing again (a switch flipped, a page turned).
     std::function<void()> onChange;
 
-    void reset();  // first page, every switch off
+    // First page; the switches show `current` (the stored answer: on where it has a '1'), so
+    // that a user who comes back to change a choice starts from it. No answer: every switch off.
+    void reset(const std::string& current = {});
     // The buttons act on this form, which must outlive the panel.
     engine::OverlayPanel panel(engine::Vec2 screen);
 

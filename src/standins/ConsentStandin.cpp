@@ -91,7 +91,7 @@ void ConsentStandin::showForm(Form, Done dismissed) {
     if (c.raised()) return;
     // A hung show puts the form up but its dismissal never comes.
     onDismissed_ = c.hangs() ? Done{} : std::move(dismissed);
-    form_.reset();
+    form_.reset(engine().settings().getString(kPurposesKey).value_or(""));
     if (waitingAnswer_) {
         std::optional<std::string> purposes = *waitingAnswer_;
         waitingAnswer_.reset();

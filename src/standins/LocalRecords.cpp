@@ -60,6 +60,21 @@ void LocalRecords::setOnChange(std::function<void()> fn) {
     onChange_ = std::move(fn);
 }
 
+void LocalRecords::setOnFailure(std::function<void(const std::string&)> fn) {
+    std::lock_guard lock(mutex_);
+    onFailure_ = std::move(fn);
+}
+
+void LocalRecords::failed(const std::exception& e) {
+    std::function<void(const std::string&)> fn;
+    {
+        std::lock_guard lock(mutex_);
+        fn = onFailure_;
+    }
+    if (!fn) throw;
+    fn(e.what());
+}
+
 void LocalRecords::changed() {
     std::function<void()> fn;
     {
@@ -71,7 +86,12 @@ void LocalRecords::changed() {
 
 void LocalRecords::add(const std::string& kind, const nlohmann::ordered_json& body,
                        std::chrono::system_clock::time_point when) {
-    addLocked(kind, body, when);
+    try {
+        addLocked(kind, body, when);
+    } catch (const std::exception& e) {
+        failed(e);
+        return;
+    }
     changed();
 }
 
@@ -153,18 +173,24 @@ void LocalRecords::acknowledge(const std::vector<std::string>& ids) {
 }
 
 void LocalRecords::setAnalyticsConsent(bool granted) {
-    {
+    try {
         std::lock_guard lock(mutex_);
+        // Held in memory first: a withdrawal that cannot be written still stops the uploads.
+        consentNow_ = granted;
         SQLite::Statement st(*db_,
                              "INSERT OR REPLACE INTO meta (key, value) VALUES ('analytics_storage', ?)");
         st.bind(1, granted ? "granted" : "denied");
         st.exec();
+    } catch (const std::exception& e) {
+        failed(e);
+        return;
     }
     changed();
 }
 
 bool LocalRecords::analyticsConsent() {
     std::lock_guard lock(mutex_);
+    if (consentNow_) return *consentNow_;
     SQLite::Statement q(*db_, "SELECT value FROM meta WHERE key = 'analytics_storage'");
     return q.executeStep() && q.getColumn(0).getString() == "granted";
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // Told (on the adding thread, outside the lock) after every add and consent change: an
     // uploader waiting for something to send.
     void setOnChange(std::function<void()> fn);
+    // Told, in place of an exception, when an add or a consent change cannot be stored (a full
+    // disk, a damaged file): the service call that keeps the record must not fail because of it.
+    // Unset, add and setAnalyticsConsent throw.
+    void setOnFailure(std::function<void(const std::string& why)> fn);
 
     static nlohmann::ordered_json toJson(const Record& r);
 
@@ -73,9 +78,12 @@ private:
     std::unique_ptr<SQLite::Database> db_;
     size_t keep_;
     uint64_t idState_;
-    std::function<void()> onChange_;  // guarded by mutex_
+    std::function<void()> onChange_;                     // guarded by mutex_
+    std::function<void(const std::string&)> onFailure_;  // guarded by mutex_
+    std::optional<bool> consentNow_;                     // set this run; guarded by mutex_
 
     void changed();
+    void failed(const std::exception& e);
     void addLocked(const std::string& kind, const nlohmann::ordered_json& body,
                    std::chrono::system_clock::time_point when);
 

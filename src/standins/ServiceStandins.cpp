@@ -1,5 +1,8 @@
 #include "standins/ServiceStandins.h"
 
+#include <atomic>
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/Platform.h"
@@ -30,6 +33,14 @@ std::shared_ptr<LocalRecords> openRecords(engine::Engine& engine, const ServiceO
 
 void installServiceStandins(engine::Engine& engine, const ServiceOptions& o, Catalog* catalog) {
     std::shared_ptr<LocalRecords> records = openRecords(engine, o);
+    // Events and revenue go on being reported when the record cannot keep them; the user hears
+    // of it once, not at every event.
+    records->setOnFailure(
+        [&engine, told = std::make_shared<std::atomic<bool>>(false)](const std::string& why) {
+            if (told->exchange(true)) return;
+            engine.log().warning("analytics: the local record cannot store a record (" + why +
+                                 "); records are dropped while it cannot (said once)");
+        });
     platform::attach<platform::Preferences>(engine, std::make_unique<PreferencesStandin>(engine));
     platform::attach<platform::Consent>(engine, std::make_unique<ConsentStandin>(engine, o.window));
     platform::attach<platform::Analytics>(

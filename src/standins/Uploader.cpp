@@ -16,6 +16,16 @@ Uploader::~Uploader() {
 }
 
 Uploader::Outcome Uploader::uploadOnce() {
+    try {
+        return tryUpload();
+    } catch (const std::exception&) {
+        // The record could not be read or marked (a full disk, a damaged file): like a failed
+        // send, tried again after the back-off; an exception must not end the thread's process.
+        return Outcome::Failed;
+    }
+}
+
+Uploader::Outcome Uploader::tryUpload() {
     if (!records_->analyticsConsent()) return Outcome::NotAllowed;
     std::vector<LocalRecords::Record> batch = records_->unsent(kBatch);
     if (batch.empty()) return Outcome::Nothing;

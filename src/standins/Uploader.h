@@ -33,7 +33,8 @@ public:
     Uploader(const Uploader&) = delete;
     Uploader& operator=(const Uploader&) = delete;
 
-    // One batch, blocking (tests, and the thread's loop).
+    // One batch, blocking (tests, and the thread's loop). A record that cannot be read or
+    // marked counts as a failed send.
     Outcome uploadOnce();
     void start();
     void stop();
@@ -52,6 +53,7 @@ private:
     std::thread thread_;
 
     void loop();
+    Outcome tryUpload();  // uploadOnce, letting a failure of the record through
 };
 
 }  // namespace standins

@@ -226,6 +226,13 @@ TEST_F(ConsentFlow, PrivacyChoicesShowTheFormWhateverTheStatusAndForwardTheNewAn
     consent().calls.clear();
     consent().loaded(10, std::nullopt);
     EXPECT_EQ(consent().calls, std::vector<std::string>{"status"});
+    // A privacy form that fails to load ends that request; the next load follows the status.
+    ump().ShowPrivacyOptions();
+    consent().loaded(0, platform::Consent::Error{"network", "network"});
+    ump().LoadForm();
+    consent().calls.clear();
+    consent().loaded(11, std::nullopt);
+    EXPECT_EQ(consent().calls, std::vector<std::string>{"status"});
 }
 
 TEST_F(ConsentFlow, RestartDeletesEveryKeyAndLoadsTheSceneAgain) {

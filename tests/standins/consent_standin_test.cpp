@@ -3,6 +3,10 @@
 // makes the form required again.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/media/overlay/Overlay.h"
 #include "engine/scene/Registry.h"
@@ -66,6 +70,8 @@ TEST_F(WindowConsent, TheButtonsStoreTheirPurposeStrings) {
     ConsentStandin consent(*engine, true);
     EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) { f.acceptAll(); }));
     EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11111111111");
+    EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) { f.rejectAll(); }));
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "00000000000");
     EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) {
         f.manage();
         for (int p : {0, 1, 2, 3, 6, 8, 9, 4}) f.flip(p);
@@ -75,15 +81,32 @@ TEST_F(WindowConsent, TheButtonsStoreTheirPurposeStrings) {
         f.save();
     }));
     EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11110010110");
-    // Every show starts on the first page with the switches off.
+    // Every show starts on the first page with the switches as last answered, so that coming
+    // back to change one purpose neither withdraws nor grants the others by itself.
     EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) {
         EXPECT_FALSE(f.onPurposesPage());
         f.manage();
+        EXPECT_EQ(f.switches(), "11110010110");
         f.back();
         f.manage();
+        f.flip(9);
         f.save();
     }));
-    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "00000000000");
+    EXPECT_EQ(store.getString("IABTCF_PurposeConsents"), "11110010100");
+    // Whatever else was stored there, a switch is on only for a '1'; a wipe turns them all off.
+    for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"1x1", "10100000000"}, {"111111111111111", "11111111111"}, {"", "00000000000"}}) {
+        store.setString("IABTCF_PurposeConsents", stored);
+        EXPECT_TRUE(answer(consent, [&](standins::ConsentForm& f) {
+            EXPECT_EQ(f.switches(), shown) << stored;
+            f.save();
+        }));
+    }
+    store.deleteAll();
+    EXPECT_TRUE(answer(consent, [](standins::ConsentForm& f) {
+        EXPECT_EQ(f.switches(), "00000000000");
+        f.rejectAll();
+    }));
 }
 
 TEST_F(WindowConsent, TheFormIsAPanelOverEverythingWithItsButtons) {

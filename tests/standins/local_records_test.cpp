@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "standins/LocalRecords.h"
 #include "standins/Uploader.h"
 #include "support/LocalHttpServer.h"
@@ -149,6 +151,33 @@ TEST(Uploader, SendsNothingWithoutConsentThenBatchesUntilAcknowledged) {
     Uploader nowhere(records, "http://127.0.0.1:1/upload");
     EXPECT_EQ(nowhere.uploadOnce(), Uploader::Outcome::Failed);
     EXPECT_EQ(records->unsent(10).size(), 1u);
+}
+
+TEST(LocalRecords, AStoreThatFailsReportsInsteadOfRaisingAndAWithdrawalStillStopsUploads) {
+    Scratch dir;
+    Receiver receiver;
+    auto records = LocalRecords::openFile(dir.path);
+    records->add("event", {{"n", 0}}, Clock::now());
+    records->setAnalyticsConsent(true);
+    {
+        // Another hand damages the file under the open record.
+        SQLite::Database other((dir.path / LocalRecords::kFileName).string(), SQLite::OPEN_READWRITE);
+        other.exec("DROP TABLE records");
+        other.exec("DROP TABLE meta");
+    }
+    EXPECT_ANY_THROW(records->add("event", {{"n", 1}}, Clock::now())) << "no one to tell: it raises";
+    std::vector<std::string> told;
+    records->setOnFailure([&](const std::string& why) { told.push_back(why); });
+    records->add("event", {{"n", 2}}, Clock::now());
+    records->setAnalyticsConsent(false);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("records"), std::string::npos) << told[0];
+    EXPECT_FALSE(records->analyticsConsent()) << "the withdrawal holds although it was not stored";
+    // An uploader that cannot read the record fails its round instead of raising on its thread.
+    records->setAnalyticsConsent(true);
+    Uploader uploader(records, receiver.url());
+    EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Failed);
+    EXPECT_EQ(receiver.server.hits("/upload"), 0);
 }
 
 // The child of the kill test: adds records one by one, reporting each index on standard output
