@@ -31,10 +31,10 @@ const char* kWhy[] = {
     "to personalise ads. You can change your choice at any time under Privacy choices.",
 };
 
-// Splits `text` into lines that fit `width` pixels at `fontSize` (an average glyph is about half
+// Splits `text` into lines that fit `width` pixels at `fontSize` (an average glyph is a little over half
 // the font size wide in the app's sans font).
 std::vector<std::string> wrap(const std::string& text, float width, float fontSize) {
-    const size_t perLine = std::max<size_t>(8, static_cast<size_t>(width / (fontSize * 0.52f)));
+    const size_t perLine = std::max<size_t>(8, static_cast<size_t>(width / (fontSize * 0.55f)));
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string line;
@@ -108,7 +108,7 @@ float ConsentForm::contentHeight(float unit) const {
     const float pad = 26 * unit;
     float lines = 0;
     for (const char* paragraph : kWhy)
-        lines += static_cast<float>(wrap(paragraph, 540 * unit - 44 * unit - 2 * pad, 20 * unit).size());
+        lines += static_cast<float>(wrap(paragraph, 496 * unit - 2 * pad, 20 * unit).size());
     const float text = 110 * unit + lines * 29 * unit + 16 * unit * static_cast<float>(std::size(kWhy));
     return text + 24 * unit + 2 * 62 * unit + 14 * unit + pad;
 }
@@ -117,10 +117,13 @@ engine::OverlayPanel ConsentForm::panel(engine::Vec2 screen) {
     engine::OverlayPanel p;
     p.modal = true;  // the app waits behind the form
     p.order = 100;   // above the ads
-    const float unit = screen.x / 540.0f;
+    // Laid out on a 540 x 960 portrait page scaled to fit the screen both ways, so that a wide or
+    // short window (a desktop window turned landscape) still shows the whole card.
+    const float unit = std::min(screen.x / 540.0f, screen.y / 960.0f);
     p.rect({0, 0, screen.x, screen.y}, kShade);
     const float height = std::min(screen.y - 60 * unit, contentHeight(unit));
-    const Rect card{22 * unit, (screen.y - height) * 0.5f, screen.x - 44 * unit, height};
+    const float width = 496 * unit;
+    const Rect card{(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
     p.rect(card, kCard);
     p.rect({card.x, card.y + card.h - 8 * unit, card.w, 8 * unit}, kAccent);
     if (purposesPage_)

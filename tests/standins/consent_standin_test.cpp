@@ -139,4 +139,27 @@ TEST_F(WindowConsent, TheFormIsAPanelOverEverythingWithItsButtons) {
     EXPECT_FALSE(consent.formUp());
 }
 
+TEST_F(WindowConsent, BothPagesFitInsideTheirCardOnTallAndWideScreens) {
+    standins::ConsentForm form;
+    for (engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{1080, 2400}, engine::Vec2{768, 1024},
+                                engine::Vec2{960, 540}, engine::Vec2{1920, 1080}}) {
+        for (bool purposes : {false, true}) {
+            form.reset();
+            if (purposes) form.manage();
+            const engine::OverlayPanel panel = form.panel(screen);
+            ASSERT_GT(panel.items.size(), 2u);
+            const engine::Rect card = panel.items[1].rect;  // after the shade
+            EXPECT_TRUE(card.x >= 0 && card.y >= 0 && card.x + card.w <= screen.x &&
+                        card.y + card.h <= screen.y)
+                << screen.x << "x" << screen.y;
+            for (size_t i = 2; i < panel.items.size(); ++i) {
+                const engine::Rect r = panel.items[i].rect;
+                EXPECT_TRUE(card.contains({r.x, r.y}) && card.contains({r.x + r.w, r.y + r.h}))
+                    << "\"" << panel.items[i].text << "\" leaves the card on " << screen.x << "x" << screen.y
+                    << (purposes ? " (purposes page)" : "");
+            }
+        }
+    }
+}
+
 }  // namespace
