@@ -50,9 +50,16 @@ void UmpManager::OnConsentInfoUpdated(const Error& error) {
 }
 
 void UmpManager::LoadForm() {
+    loadForm(false);
+}
+
+void UmpManager::loadForm(bool show) {
     try {
-        consent(engine()).loadForm(
-            mainThreadCallback(this, [](UmpManager& self, platform::Consent::Form form, const Error& error) {
+        // Each load carries whether it was asked for by the user, so that loads answered out of
+        // order, or one that fails, never lend that to another.
+        consent(engine()).loadForm(mainThreadCallback(
+            this, [show](UmpManager& self, platform::Consent::Form form, const Error& error) {
+                self.showOnLoad_ = show;
                 self.OnLoadConsentForm(form, error);
             }));
     } catch (const std::exception& e) {
@@ -61,8 +68,6 @@ void UmpManager::LoadForm() {
 }
 
 void UmpManager::OnLoadConsentForm(platform::Consent::Form form, const Error& error) {
-    // A request to show the form is for this load only, whatever it answers: left standing after
-    // a failed load, it would put the form up again after some later answer for no reason.
     const bool asked = std::exchange(showOnLoad_, false);
     if (error) return;
     _consentForm = form;
@@ -130,8 +135,7 @@ void UmpManager::Restart() {
 }
 
 void UmpManager::ShowPrivacyOptions() {
-    showOnLoad_ = true;
-    LoadForm();
+    loadForm(true);
 }
 
 }  // namespace game

@@ -50,9 +50,10 @@ private:
     platform::Consent::Form _consentForm = 0;
     std::array<char, 11> purposeConsentsDefault{};
     char ispersonlizd = '\0';
-    bool showOnLoad_ = false;  // the next loaded form comes up whatever the status
+    bool showOnLoad_ = false;  // the form being handed over comes up whatever the status
 
     platform::Consent::Request request() const;
+    void loadForm(bool show);  // show: the user asked for the form (Privacy choices)
     void readPurposes(const std::optional<std::string>& stored);
 };
 

@@ -233,6 +233,14 @@ TEST_F(ConsentFlow, PrivacyChoicesShowTheFormWhateverTheStatusAndForwardTheNewAn
     consent().calls.clear();
     consent().loaded(11, std::nullopt);
     EXPECT_EQ(consent().calls, std::vector<std::string>{"status"});
+    // Two taps, the first load failing after the second was asked for: the second still shows.
+    ump().ShowPrivacyOptions();
+    auto first = consent().loaded;
+    ump().ShowPrivacyOptions();
+    consent().calls.clear();
+    first(0, platform::Consent::Error{"network", "network"});
+    consent().loaded(12, std::nullopt);
+    EXPECT_EQ(consent().calls, std::vector<std::string>{"show_form 12"});
 }
 
 TEST_F(ConsentFlow, RestartDeletesEveryKeyAndLoadsTheSceneAgain) {
