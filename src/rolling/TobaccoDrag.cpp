@@ -36,6 +36,7 @@ void TobaccoDrag::forint() {
     const engine::Vec3 at = camera->screenToWorld({screen.x, screen.y, 0.0f});
     engine::GameObject& piece = engine().instantiate(*targetClone);
     piece.setPosition({at.x, at.y, 0.0f});
+    piece.setLocalEulerAngles({0.0f, 0.0f, 0.0f});  // unturned whatever the template says; its look turns
     piece.setParent(gameObject().parent(), true);
     piece.setAsFirstSibling();  // behind the source and the earlier pieces
     piece.setLocalScale(gameObject().localScale());

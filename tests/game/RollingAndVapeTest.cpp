@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "GameWorld.h"
 #include "engine/media/render/Renderers.h"
@@ -39,6 +41,21 @@ int errorsContaining(const GameWorld& world, const std::string& text) {
     }));
 }
 
+// The scene's piece, built turned: a drop must still land unturned.
+class TurnedPiece : public engine::ObjectTemplate {
+public:
+    explicit TurnedPiece(std::shared_ptr<const engine::ObjectTemplate> piece) : piece_(std::move(piece)) {}
+    const std::string& name() const override { return piece_->name(); }
+    engine::GameObject& build(engine::Engine& e, engine::GameObject* parent) const override {
+        engine::GameObject& made = piece_->build(e, parent);
+        made.setLocalEulerAngles({0, 0, 40});
+        return made;
+    }
+
+private:
+    std::shared_ptr<const engine::ObjectTemplate> piece_;
+};
+
 }  // namespace
 
 TEST(TobaccoDrag, PiecesLandUnderTheFingerBehindTheSourceAtItsScale) {
@@ -48,6 +65,8 @@ TEST(TobaccoDrag, PiecesLandUnderTheFingerBehindTheSourceAtItsScale) {
     engine::GameObject& pouch = *world.engine->find("Canvas/Bench/Pile/Tobacoo");
     engine::GameObject& pile = *pouch.parent();
     pouch.setLocalScale({1.25f, 1.25f, 1});
+    auto& drag = *pouch.getComponent<game::TobaccoDrag>();
+    drag.targetClone = std::make_shared<TurnedPiece>(drag.targetClone);
     world.frames(1);
 
     const engine::Vec2 press = centreOnScreen(pouch);
