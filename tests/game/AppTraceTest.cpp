@@ -1,7 +1,8 @@
 // What only the app's trace shows: the sound commands of a draw, a danger stop and an exhale, and
-// the first-start marker written once per installation.
+// the first-start marker written once per installation, the vape's large-banner requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -146,6 +147,40 @@ TEST(AppTrace, VapeInhaleSoundDangerClipExhaleClipAndRechargeMarker) {
         if (e["key"] == "FirstTimeUser") marks.emplace_back(e["frame"], e["value"]);
     const std::vector<std::pair<int, int>> once = {{70, 1}};
     EXPECT_EQ(marks, once);
+}
+
+// The large banner is asked for on every battery step that finds the level at or below 0: once
+// as it empties, again for each press on an overshoot below 0, never for a press at exactly 0;
+// a recharge hides it.
+TEST(AppTrace, VapeEmptyBatteryAsksForTheLargeBannerEachTimeAndRechargeHidesIt) {
+    ScratchDir dir("vape-banner");
+    const AppTrace run = runApp(dir.path,
+                                "at 2f call MainMenuManager.vapeScene\n"
+                                "at 4f expect scene 4\n"
+                                "at 100f set VapeGameManager.battervaluedec 0.0625\n"
+                                "set VapeGameManager.bateryvalueSpeed 0.015625\n"
+                                "press Canvas/VapeButton\n"  // four steps to exactly 0
+                                "at 110f release Canvas/VapeButton\n"
+                                "at 120f press Canvas/VapeButton\n"  // at exactly 0: nothing
+                                "at 125f release Canvas/VapeButton\n"
+                                "at 130f set VapeGameManager.battervaluedec 0.0078125\n"
+                                "press Canvas/VapeButton\n"  // below 0
+                                "at 135f release Canvas/VapeButton\n"
+                                "at 140f press Canvas/VapeButton\n"  // further below
+                                "at 145f release Canvas/VapeButton\n"
+                                "at 150f call VapeGameManager.recharge\n"
+                                "at 152f quit\n",
+                                dir.path / "data");
+    ASSERT_EQ(run.status, 0);
+    std::vector<int> shown, hidden;
+    for (const auto& e : run.ofKind("sdk")) {
+        if (e["frame"].get<int>() < 100 || e.value("format", "") != "mrec") continue;
+        if (e["op"] == "show") shown.push_back(e["frame"]);
+        if (e["op"] == "hide") hidden.push_back(e["frame"]);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{103, 130, 140}));
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [](int f) { return f == 150; }));
 }
 
 }  // namespace gametest
