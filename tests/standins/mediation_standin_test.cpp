@@ -1,0 +1,107 @@
+// The mediation network's stand-in on its own: what it holds per ad unit across a show, and how
+// its banner and MREC reload when the refresh period changes mid-run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/SettingsStore.h"
+#include "standins/Hub.h"
+#include "standins/MediationStandin.h"
+
+namespace {
+
+using Format = platform::MediationAds::Format;
+
+struct MediationAlone : ::testing::Test {
+    engine::Registry registry;
+    engine::MemorySettingsStore store;
+    engine::FixedDevice device;
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(registry, store, device);
+    std::unique_ptr<standins::MediationStandin> max;
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        engine->log().setStderr(false);
+        standins::Hub::of(*engine).useFrameClock(60);
+        max = std::make_unique<standins::MediationStandin>(*engine);
+        bool ready = false;
+        max->initialize([&] { ready = true; });
+        frames(31);
+        ASSERT_TRUE(ready);
+        platform::MediationAds::Events events;
+        events.loaded = [this](const std::string&) { heard.push_back("loaded"); };
+        events.hidden = [this](const std::string&) { heard.push_back("hidden"); };
+        events.reward = [this](const std::string&) { heard.push_back("reward"); };
+        max->subscribe(Format::Rewarded, events);
+        max->subscribe(Format::Banner, events);
+    }
+    void TearDown() override {
+        max.reset();
+        engine.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            standins::Hub::of(*engine).beforeFrame(engine->time().frameCount + 1);
+            engine->frame(1.0f / 60, false);
+        }
+    }
+    int count(const std::string& what) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), what));
+    }
+};
+
+// The app asks for its next rewarded video as soon as the reward is earned, while the video is
+// still up: the ad that answers `loaded` then is the one ready once the video is closed.
+TEST_F(MediationAlone, AnAdLoadedWhileTheLastOnePlaysIsReadyAfterTheClose) {
+    max->load(Format::Rewarded, "unit");
+    frames(30);
+    ASSERT_TRUE(max->isReady(Format::Rewarded, "unit"));
+    max->show(Format::Rewarded, "unit");
+    frames(30);
+    max->userReward();
+    frames(1);
+    ASSERT_EQ(count("reward"), 1);
+    max->load(Format::Rewarded, "unit");
+    frames(30);
+    EXPECT_EQ(count("loaded"), 2);
+    EXPECT_FALSE(max->isReady(Format::Rewarded, "unit"));  // the one on screen is spent
+    max->userClose(Format::Rewarded);
+    frames(1);
+    ASSERT_EQ(count("hidden"), 1);
+    EXPECT_TRUE(max->isReady(Format::Rewarded, "unit"));
+    max->show(Format::Rewarded, "unit");  // and it shows: the user can earn a second reward
+    frames(30);
+    max->userReward();
+    frames(1);
+    EXPECT_EQ(count("reward"), 2);
+}
+
+// Reloads come one refresh period after the previous answer: a shorter period set later counts
+// from that answer too, zero stops a reload already on its way, and a period set again after
+// zero reloads at once when a period has gone by since the last answer.
+TEST_F(MediationAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
+    max->setRefresh(standins::Duration::seconds(5));
+    max->create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);  // after frame 31
+    frames(30);                                                               // answered in frame 61
+    ASSERT_EQ(count("loaded"), 1);
+    frames(100);  // frame 161: the reload is armed for 61 + 300
+    max->setRefresh(standins::Duration::seconds(2));
+    frames(49);  // now it comes at 61 + 120 = 181, answered 30 frames later
+    EXPECT_EQ(count("loaded"), 1);
+    frames(1);  // frame 211
+    EXPECT_EQ(count("loaded"), 2);
+    frames(10);
+    max->setRefresh(standins::Duration::seconds(0));  // the reload armed for frame 331 never comes
+    frames(400);
+    EXPECT_EQ(count("loaded"), 2);
+    max->setRefresh(standins::Duration::seconds(1));  // more than a second since: at once
+    frames(31);
+    EXPECT_EQ(count("loaded"), 3);
+}
+
+}  // namespace
