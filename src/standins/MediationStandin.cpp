@@ -175,6 +175,7 @@ void MediationStandin::show(Format format, const std::string& unit) {
                       notify(format, [&](Events& ev) {
                           if (ev.displayed) ev.displayed(unit);
                       });
+                      payImpression(format, unit);
                   },
                   [&e] { e.setFocus(false); }));
 }
@@ -255,6 +256,7 @@ void MediationStandin::loadView(Format format, const std::string& unit) {
                notify(format, [&](Events& e) {
                    if (e.loaded) e.loaded(unit);
                });
+               payImpression(format, unit);
                viewAnswered(format, unit);
            }));
 }
@@ -361,8 +363,21 @@ void MediationStandin::pay(Format format, double revenue, const std::optional<st
         if (key.first == format && v.everLoaded) inUse = key.second;
     if (inUse.empty())
         throw engine::Error(std::string("no mediation ") + formatName(format) + " has loaded to pay");
-    ImpressionData data{unit.value_or(inUse), adFormat.value_or(impressionFormat(format)),
-                        network.value_or("standin"), revenue};
+    payFor(format, {unit.value_or(inUse), adFormat.value_or(impressionFormat(format)),
+                    network.value_or("standin"), revenue});
+}
+
+void MediationStandin::payImpression(Format format, const std::string& unit) {
+    if (!paysImpressions_) return;
+    const double revenue = format == Format::Banner     ? 0.0004
+                           : format == Format::Mrec     ? 0.0012
+                           : format == Format::Rewarded ? 0.015
+                                                        : 0.008;
+    payFor(format, {unit, impressionFormat(format), "standin", revenue});
+}
+
+void MediationStandin::payFor(Format format, const ImpressionData& data) {
+    const double revenue = data.revenue;
     Fields f = unitFields(format, data.adUnitIdentifier);
     f["network"] = data.networkName;
     f["ad_format"] = data.adFormat;

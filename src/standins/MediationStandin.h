@@ -41,6 +41,9 @@ public:
     // From now on the banner and MREC reload every `period` after their previous answer (zero:
     // never); a reload already due by the new period comes at once.
     void setRefresh(Duration period);
+    // In a window nobody steers the revenue events: each impression (a full-screen ad coming up,
+    // a banner or MREC load) then pays a small house value of its own, as a real network does.
+    void setPaysImpressions(bool pays) { paysImpressions_ = pays; }
 
     static ServiceSpec spec();
     size_t footprint() const;
@@ -76,6 +79,7 @@ private:
     int nextCreative_ = 0;
     int nextKey_ = 1000;  // screen numbers, apart from the full-screen ads'
     Duration refresh_ = Duration::seconds(30);
+    bool paysImpressions_ = false;
     AdScreens screens_;
 
     template <class Fn>
@@ -87,6 +91,8 @@ private:
     void closeSoon(Format format, const std::string& unit);
     void rewardSoon(const std::string& unit);
     void clickSoon(Format format, const std::string& unit);
+    void payFor(Format format, const ImpressionData& data);
+    void payImpression(Format format, const std::string& unit);
     int screenKey(Format format, const std::string& unit);
     std::map<std::string, int> screenKeys_;
 };

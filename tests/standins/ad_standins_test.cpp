@@ -1,5 +1,6 @@
-// The mediation network's stand-in on its own: what it holds per ad unit across a show, and how
-// its banner and MREC reload when the refresh period changes mid-run.
+// The ad networks' stand-ins on their own: what the mediation network holds per ad unit across a
+// show, how its banner and MREC reload when the refresh period changes mid-run, and the paid
+// events both networks make by themselves where no scenario steers them (a window).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,13 @@
 #include "engine/store/SettingsStore.h"
 #include "standins/Hub.h"
 #include "standins/MediationStandin.h"
+#include "standins/PrimaryStandin.h"
 
 namespace {
 
 using Format = platform::MediationAds::Format;
 
-struct MediationAlone : ::testing::Test {
+struct AdStandinAlone : ::testing::Test {
     engine::Registry registry;
     engine::MemorySettingsStore store;
     engine::FixedDevice device;
@@ -57,7 +59,7 @@ struct MediationAlone : ::testing::Test {
 
 // The app asks for its next rewarded video as soon as the reward is earned, while the video is
 // still up: the ad that answers `loaded` then is the one ready once the video is closed.
-TEST_F(MediationAlone, AnAdLoadedWhileTheLastOnePlaysIsReadyAfterTheClose) {
+TEST_F(AdStandinAlone, AnAdLoadedWhileTheLastOnePlaysIsReadyAfterTheClose) {
     max->load(Format::Rewarded, "unit");
     frames(30);
     ASSERT_TRUE(max->isReady(Format::Rewarded, "unit"));
@@ -84,7 +86,7 @@ TEST_F(MediationAlone, AnAdLoadedWhileTheLastOnePlaysIsReadyAfterTheClose) {
 // Reloads come one refresh period after the previous answer: a shorter period set later counts
 // from that answer too, zero stops a reload already on its way, and a period set again after
 // zero reloads at once when a period has gone by since the last answer.
-TEST_F(MediationAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
+TEST_F(AdStandinAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
     max->setRefresh(standins::Duration::seconds(5));
     max->create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);  // after frame 31
     frames(30);                                                               // answered in frame 61
@@ -102,6 +104,62 @@ TEST_F(MediationAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
     max->setRefresh(standins::Duration::seconds(1));  // more than a second since: at once
     frames(31);
     EXPECT_EQ(count("loaded"), 3);
+}
+
+// Each impression pays once when the stand-in pays by itself, and nothing is paid otherwise:
+// a mediation interstitial coming up and its banner loading; a primary banner view loading and
+// its interstitial coming up.
+TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
+    for (bool pays : {false, true}) {
+        SCOPED_TRACE(pays);
+        std::vector<std::string> paid;
+        standins::MediationStandin mediation(*engine);
+        mediation.setPaysImpressions(pays);
+        platform::MediationAds::Events events;
+        events.revenuePaid = [&](const std::string& unit, const platform::MediationAds::ImpressionData& d) {
+            paid.push_back(unit + " " + d.adFormat + " " + d.networkName);
+        };
+        mediation.subscribe(Format::Interstitial, events);
+        mediation.subscribe(Format::Banner, events);
+        mediation.load(Format::Interstitial, "inter");
+        mediation.create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);
+        frames(30);
+        mediation.show(Format::Interstitial, "inter");
+        frames(31);
+        mediation.userClose(Format::Interstitial);
+        frames(1);
+
+        standins::PrimaryStandin primary(*engine);
+        primary.setPaysImpressions(pays);
+        const platform::AdHandle view = primary.createBanner(
+            "view", platform::PrimaryAds::BannerSize::Standard, platform::AdPosition::Bottom);
+        platform::PrimaryAds::BannerEvents viewEvents;
+        viewEvents.paid = [&](const platform::PrimaryAds::AdValue& v) {
+            paid.push_back("view " + std::to_string(v.micros) + " " + v.currency);
+        };
+        primary.subscribe(view, viewEvents);
+        primary.loadBanner(view);
+        platform::AdHandle ad = 0;
+        primary.load(platform::PrimaryAds::FullScreen::Interstitial, "ad",
+                     platform::ScreenOrientation::Portrait,
+                     [&](platform::AdHandle a, const std::optional<platform::AdError>&) { ad = a; });
+        frames(30);
+        ASSERT_NE(ad, 0);
+        platform::PrimaryAds::FullScreenEvents full;
+        full.paid = [&](const platform::PrimaryAds::AdValue& v) {
+            paid.push_back("ad " + std::to_string(v.micros) + " " + v.currency);
+        };
+        primary.subscribe(ad, full);
+        primary.show(ad, {});
+        frames(31);
+        primary.userClose("interstitial");
+        frames(1);
+        if (pays)
+            EXPECT_EQ(paid, (std::vector<std::string>{"banner BANNER standin", "inter INTER standin",
+                                                      "view 400 USD", "ad 8000 USD"}));
+        else
+            EXPECT_TRUE(paid.empty());
+    }
 }
 
 }  // namespace
