@@ -134,7 +134,8 @@ void MediationStandin::show(Format format, const std::string& unit) {
     if (format == Format::Banner || format == Format::Mrec) {
         event("show", unitFields(format, unit));
         views_[{format, unit}].visible = true;
-        return redraw(format, unit);
+        redraw(format, unit);
+        return payImpression(format, unit);
     }
     Call c = call("show", unitFields(format, unit), formatName(format));
     FullAd& ad = ads_[{format, unit}];
@@ -251,6 +252,7 @@ void MediationStandin::loadView(Format format, const std::string& unit) {
     answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative] {
                View& view = views_[{format, unit}];
                view.loaded = view.everLoaded = true;
+               view.paid = false;
                view.creative = creative;
                redraw(format, unit);
                notify(format, [&](Events& e) {
@@ -367,8 +369,14 @@ void MediationStandin::pay(Format format, double revenue, const std::optional<st
                     network.value_or("standin"), revenue});
 }
 
+// A full-screen ad pays when it comes up; a banner's or MREC's ad once it is loaded and visible.
 void MediationStandin::payImpression(Format format, const std::string& unit) {
     if (!paysImpressions_) return;
+    if (format == Format::Banner || format == Format::Mrec) {
+        View& v = views_[{format, unit}];
+        if (v.paid || !v.loaded || !v.visible) return;
+        v.paid = true;
+    }
     const double revenue = format == Format::Banner     ? 0.0004
                            : format == Format::Mrec     ? 0.0012
                            : format == Format::Rewarded ? 0.015

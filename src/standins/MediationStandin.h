@@ -63,6 +63,7 @@ private:
     struct View {
         platform::AdAnchor anchor = platform::AdAnchor::BottomCenter;
         bool visible = false, loaded = false;
+        bool paid = false;  // its latest ad has paid for being seen (when the stand-in pays by itself)
         int creative = 0;
         int key = 0;            // its number on the screen
         int timer = 0;          // the armed reload's number: a reload whose number is old does nothing

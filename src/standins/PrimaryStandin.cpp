@@ -116,10 +116,7 @@ void PrimaryStandin::loadBanner(AdHandle id) {
                if (found == views_.end()) return;
                found->second.loaded = true;
                redraw(id);
-               if (paysImpressions_) {
-                   const char* format = formatName(found->second.size);
-                   payFor(id, {impressionMicros(format), "USD", Precision::Estimated});
-               }
+               payViewImpression(id);
            }));
 }
 
@@ -140,6 +137,15 @@ void PrimaryStandin::showBanner(AdHandle id) {
     event("show", viewFields(it->second));
     it->second.visible = true;
     redraw(id);
+    payViewImpression(id);
+}
+
+// A view's ad pays once, when it is first seen: loaded and visible.
+void PrimaryStandin::payViewImpression(AdHandle id) {
+    View& v = views_.at(id);
+    if (!paysImpressions_ || v.paid || !v.loaded || !v.visible || v.destroyed) return;
+    v.paid = true;
+    payFor(id, {impressionMicros(formatName(v.size)), "USD", Precision::Estimated});
 }
 
 void PrimaryStandin::hideBanner(AdHandle id) {

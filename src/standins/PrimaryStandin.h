@@ -57,6 +57,7 @@ private:
         BannerSize size = BannerSize::Standard;
         platform::AdPosition position = platform::AdPosition::Bottom;
         bool visible = true, loaded = false, destroyed = false;
+        bool paid = false;  // its ad has paid for being seen (when the stand-in pays by itself)
         int creative = 0;
         BannerEvents events;
     };
@@ -89,6 +90,7 @@ private:
     platform::AdHandle onScreen(FullScreen format) const;
     platform::AdHandle newestLoaded(const std::string& format) const;
     void payFor(platform::AdHandle id, const AdValue& value);
+    void payViewImpression(platform::AdHandle id);
 };
 
 }  // namespace standins

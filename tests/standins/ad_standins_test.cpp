@@ -107,8 +107,8 @@ TEST_F(AdStandinAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
 }
 
 // Each impression pays once when the stand-in pays by itself, and nothing is paid otherwise:
-// a mediation interstitial coming up and its banner loading; a primary banner view loading and
-// its interstitial coming up.
+// a mediation interstitial coming up and its banner loaded while shown; a primary banner view
+// loaded while visible and its interstitial coming up. A loaded ad nobody sees pays nothing.
 TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
     for (bool pays : {false, true}) {
         SCOPED_TRACE(pays);
@@ -123,6 +123,9 @@ TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
         mediation.subscribe(Format::Banner, events);
         mediation.load(Format::Interstitial, "inter");
         mediation.create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);
+        mediation.show(Format::Banner, "banner");
+        mediation.subscribe(Format::Mrec, events);
+        mediation.create(Format::Mrec, "mrec", platform::AdAnchor::TopCenter);  // loaded, never seen
         frames(30);
         mediation.show(Format::Interstitial, "inter");
         frames(31);
@@ -139,6 +142,11 @@ TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
         };
         primary.subscribe(view, viewEvents);
         primary.loadBanner(view);
+        const platform::AdHandle hidden = primary.createBanner(
+            "hidden", platform::PrimaryAds::BannerSize::MediumRectangle, platform::AdPosition::Center);
+        primary.subscribe(hidden, viewEvents);
+        primary.loadBanner(hidden);
+        primary.hideBanner(hidden);  // loaded, never seen
         platform::AdHandle ad = 0;
         primary.load(platform::PrimaryAds::FullScreen::Interstitial, "ad",
                      platform::ScreenOrientation::Portrait,
