@@ -100,7 +100,7 @@ void AdmobIntilization::BannerBottom() {
 }
 
 void AdmobIntilization::DestroyBanner() {
-    if (!bannerView || bannerDestroyed) return;
+    if (!bannerView) return;
     ads().destroyBanner(bannerView);
     bannerDestroyed = true;
 }

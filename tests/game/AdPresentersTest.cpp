@@ -219,6 +219,8 @@ TEST(PrimaryAds, BannerThatFailsToLoadIsDestroyedAndStaysAwayUntilTheNextRequest
     admob().bannerHide();
     admob().BannerTop();
     EXPECT_TRUE(w.primary->calls.take().empty());
+    admob().DestroyBanner();  // still the view held: destroyed again
+    EXPECT_THAT(w.primary->calls.take(), ElementsAre("destroy view 1"));
     admob().RequestBanner();  // the destroyed view is still the one held: it is destroyed again
     const std::string view = std::to_string(game::AdmobIntilization::bannerView);
     EXPECT_THAT(w.primary->calls.take(),
