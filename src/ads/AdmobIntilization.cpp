@@ -52,7 +52,8 @@ void AdmobIntilization::initialized() {
 
 void AdmobIntilization::RequestBanner() {
     if (gated()) return;
-    if (bannerView && !bannerDestroyed) ads().destroyBanner(bannerView);
+    // A view destroyed by its failed load is still the one held, and goes the same way.
+    if (bannerView) ads().destroyBanner(bannerView);
     bannerView = ads().createBanner(isTestIdOn ? test_bannerID : bannerID, PrimaryAds::BannerSize::Standard,
                                     adPosition);
     bannerDestroyed = false;
@@ -99,7 +100,7 @@ void AdmobIntilization::BannerBottom() {
 }
 
 void AdmobIntilization::DestroyBanner() {
-    if (!bannerView || bannerDestroyed) return;
+    if (!bannerView) return;
     ads().destroyBanner(bannerView);
     bannerDestroyed = true;
 }

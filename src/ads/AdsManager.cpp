@@ -193,7 +193,8 @@ void AdsManager::LoadRewardedAd() {
 }
 
 void AdsManager::ShowRewardedAd(Rewarded reward) {
-    if (gated()) return;  // the reward action asked for before stays
+    // Any value but 0 keeps the network off here; the reward action asked for before stays.
+    if (engine().settings().getInt("MaxAdStop", 0) != 0) return;
     try {
         rewarded = std::move(reward);
         if (ads().isReady(Format::Rewarded, RewardedAdUnitId) && isMaxInitialized) {

@@ -58,7 +58,8 @@ void BigBanner::RequestBanner() {
 void BigBanner::bannerBigBannerShow() {
     if (primaryGated(engine())) return;
     AdsManager* mediation = AdsManager::instance.get();
-    if (!mediationGated(engine()) && mediation && mediation->isMrecShowing) {
+    // Only a gate that is plainly open (0) lets the MREC stand in for the view.
+    if (engine().settings().getInt("MaxAdStop", 0) == 0 && mediation && mediation->isMrecShowing) {
         mediation->ShowMRECBanner();
         return;
     }

@@ -11,6 +11,9 @@ AdStandins installAdStandins(engine::Engine& engine, Catalog* catalog) {
     out.primary = &platform::attach<platform::PrimaryAds>(engine, std::make_unique<PrimaryStandin>(engine));
     out.mediation =
         &platform::attach<platform::MediationAds>(engine, std::make_unique<MediationStandin>(engine));
+    // Without scenario lines (a window) the networks pay for their impressions by themselves.
+    out.primary->setPaysImpressions(!catalog);
+    out.mediation->setPaysImpressions(!catalog);
     if (catalog) {
         catalog->add(PrimaryStandin::spec());
         catalog->add(MediationStandin::spec());

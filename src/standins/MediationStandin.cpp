@@ -109,6 +109,11 @@ void MediationStandin::load(Format format, const std::string& unit) {
                    a.loaded = true;
                    a.creative = creative;
                    a.rewarded = false;
+               } else {
+                   // The app asks for the next ad while one plays (a reward does): it is kept,
+                   // not dropped, so the `loaded` it was told of is ready after the close.
+                   a.waiting = true;
+                   a.waitingCreative = creative;
                }
                notify(format, [&](Events& e) {
                    if (e.loaded) e.loaded(unit);
@@ -129,7 +134,8 @@ void MediationStandin::show(Format format, const std::string& unit) {
     if (format == Format::Banner || format == Format::Mrec) {
         event("show", unitFields(format, unit));
         views_[{format, unit}].visible = true;
-        return redraw(format, unit);
+        redraw(format, unit);
+        return payImpression(format, unit);
     }
     Call c = call("show", unitFields(format, unit), formatName(format));
     FullAd& ad = ads_[{format, unit}];
@@ -170,6 +176,7 @@ void MediationStandin::show(Format format, const std::string& unit) {
                       notify(format, [&](Events& ev) {
                           if (ev.displayed) ev.displayed(unit);
                       });
+                      payImpression(format, unit);
                   },
                   [&e] { e.setFocus(false); }));
 }
@@ -184,6 +191,11 @@ void MediationStandin::closeSoon(Format format, const std::string& unit) {
         [this, format, unit] {
             FullAd& a = ads_[{format, unit}];
             a.onScreen = a.closing = false;
+            if (a.waiting) {
+                a.loaded = true;
+                a.creative = a.waitingCreative;
+                a.rewarded = a.waiting = false;
+            }
             screens_.hideFullScreen(screenKey(format, unit));
             notify(format, [&](Events& ev) {
                 if (ev.hidden) ev.hidden(unit);
@@ -220,38 +232,68 @@ void MediationStandin::create(Format format, const std::string& unit, platform::
 // A view's load: at creation, then by itself every refresh period after its previous answer.
 void MediationStandin::loadView(Format format, const std::string& unit) {
     View& v = views_[{format, unit}];
-    const int load = ++v.loads;
+    v.answered = false;
+    ++v.timer;  // a reload armed before this load has nothing left to do
     Call c = decide("load", formatName(format), true);
     const int creative = nextCreative_++;
-    auto again = [this, format, unit, load] {
-        if (refresh_.zero()) return;
-        after(refresh_, [this, format, unit, load] {
-            if (views_[{format, unit}].loads == load) loadView(format, unit);
-        });
-    };
     if (c.failed()) {
         const std::string code = c.code(), message = c.message();
         answer(c, adCallback("load_failed", withError(unitFields(format, unit), code, message),
-                             [this, format, unit, code, message, again] {
+                             [this, format, unit, code, message] {
                                  views_[{format, unit}].loaded = false;
                                  redraw(format, unit);
                                  notify(format, [&](Events& e) {
                                      if (e.loadFailed) e.loadFailed(unit, {code, message});
                                  });
-                                 again();
+                                 viewAnswered(format, unit);
                              }));
         return;
     }
-    answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, again] {
+    answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative] {
                View& view = views_[{format, unit}];
                view.loaded = view.everLoaded = true;
+               view.paid = false;
                view.creative = creative;
                redraw(format, unit);
                notify(format, [&](Events& e) {
                    if (e.loaded) e.loaded(unit);
                });
-               again();
+               payImpression(format, unit);
+               viewAnswered(format, unit);
            }));
+}
+
+void MediationStandin::viewAnswered(Format format, const std::string& unit) {
+    View& v = views_[{format, unit}];
+    v.answered = true;
+    v.answeredFrame = engine().time().frameCount;
+    v.answeredAt = engine().time().unscaledTime;
+    armRefresh(format, unit);
+}
+
+void MediationStandin::armRefresh(Format format, const std::string& unit) {
+    View& v = views_[{format, unit}];
+    const int timer = ++v.timer;
+    if (refresh_.zero() || !v.answered) return;
+    // One period after the answer; armed later than the answer (a new period), what is left of it.
+    Duration wait = refresh_;
+    if (hub().frameClock()) {
+        const int64_t now = engine().time().frameCount;
+        if (now != v.answeredFrame)
+            wait = Duration::frameCount(static_cast<double>(
+                std::max<int64_t>(1, v.answeredFrame + refresh_.toFrames(hub().fps()) - now)));
+    } else {
+        const double left = v.answeredAt + refresh_.toSeconds(hub().fps()) - engine().time().unscaledTime;
+        wait = Duration::seconds(std::max(0.0, left));
+    }
+    after(wait, [this, format, unit, timer] {
+        if (views_[{format, unit}].timer == timer) loadView(format, unit);
+    });
+}
+
+void MediationStandin::setRefresh(Duration period) {
+    refresh_ = period;
+    for (auto& [key, view] : views_) armRefresh(key.first, key.second);
 }
 
 void MediationStandin::redraw(Format format, const std::string& unit) {
@@ -323,8 +365,27 @@ void MediationStandin::pay(Format format, double revenue, const std::optional<st
         if (key.first == format && v.everLoaded) inUse = key.second;
     if (inUse.empty())
         throw engine::Error(std::string("no mediation ") + formatName(format) + " has loaded to pay");
-    ImpressionData data{unit.value_or(inUse), adFormat.value_or(impressionFormat(format)),
-                        network.value_or("standin"), revenue};
+    payFor(format, {unit.value_or(inUse), adFormat.value_or(impressionFormat(format)),
+                    network.value_or("standin"), revenue});
+}
+
+// A full-screen ad pays when it comes up; a banner's or MREC's ad once it is loaded and visible.
+void MediationStandin::payImpression(Format format, const std::string& unit) {
+    if (!paysImpressions_) return;
+    if (format == Format::Banner || format == Format::Mrec) {
+        View& v = views_[{format, unit}];
+        if (v.paid || !v.loaded || !v.visible) return;
+        v.paid = true;
+    }
+    const double revenue = format == Format::Banner     ? 0.0004
+                           : format == Format::Mrec     ? 0.0012
+                           : format == Format::Rewarded ? 0.015
+                                                        : 0.008;
+    payFor(format, {unit, impressionFormat(format), "standin", revenue});
+}
+
+void MediationStandin::payFor(Format format, const ImpressionData& data) {
+    const double revenue = data.revenue;
     Fields f = unitFields(format, data.adUnitIdentifier);
     f["network"] = data.networkName;
     f["ad_format"] = data.adFormat;

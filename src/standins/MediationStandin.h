@@ -38,7 +38,12 @@ public:
     void userClick(Format format);
     void pay(Format format, double revenue, const std::optional<std::string>& network,
              const std::optional<std::string>& adFormat, const std::optional<std::string>& unit);
-    void setRefresh(Duration period) { refresh_ = period; }
+    // From now on the banner and MREC reload every `period` after their previous answer (zero:
+    // never); a reload already due by the new period comes at once.
+    void setRefresh(Duration period);
+    // In a window nobody steers the revenue events: each impression (a full-screen ad coming up,
+    // a banner or MREC load) then pays a small house value of its own, as a real network does.
+    void setPaysImpressions(bool pays) { paysImpressions_ = pays; }
 
     static ServiceSpec spec();
     size_t footprint() const;
@@ -48,15 +53,23 @@ private:
     struct FullAd {
         bool loading = false, loaded = false, onScreen = false, closing = false, rewarded = false;
         int creative = 0;
+        // An ad of this unit that loaded while the previous one was on screen: ready once that
+        // one is closed.
+        bool waiting = false;
+        int waitingCreative = 0;
         int generation = 0;  // loads of this unit, so a late answer of an older load is known
     };
     // The banner or the MREC of one unit.
     struct View {
         platform::AdAnchor anchor = platform::AdAnchor::BottomCenter;
         bool visible = false, loaded = false;
+        bool paid = false;  // its latest ad has paid for being seen (when the stand-in pays by itself)
         int creative = 0;
-        int key = 0;    // its number on the screen
-        int loads = 0;  // loads made, so a refresh of a re-created view is known
+        int key = 0;            // its number on the screen
+        int timer = 0;          // the armed reload's number: a reload whose number is old does nothing
+        bool answered = false;  // its latest load has answered, at this frame and time
+        int64_t answeredFrame = 0;
+        double answeredAt = 0;
         bool everLoaded = false;
     };
 
@@ -67,15 +80,20 @@ private:
     int nextCreative_ = 0;
     int nextKey_ = 1000;  // screen numbers, apart from the full-screen ads'
     Duration refresh_ = Duration::seconds(30);
+    bool paysImpressions_ = false;
     AdScreens screens_;
 
     template <class Fn>
     void notify(Format format, Fn fn);
     void loadView(Format format, const std::string& unit);
+    void viewAnswered(Format format, const std::string& unit);
+    void armRefresh(Format format, const std::string& unit);
     void redraw(Format format, const std::string& unit);
     void closeSoon(Format format, const std::string& unit);
     void rewardSoon(const std::string& unit);
     void clickSoon(Format format, const std::string& unit);
+    void payFor(Format format, const ImpressionData& data);
+    void payImpression(Format format, const std::string& unit);
     int screenKey(Format format, const std::string& unit);
     std::map<std::string, int> screenKeys_;
 };

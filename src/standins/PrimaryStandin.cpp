@@ -18,6 +18,11 @@ const char* formatName(platform::PrimaryAds::BannerSize s) {
     return s == platform::PrimaryAds::BannerSize::Standard ? "banner" : "mrec";
 }
 
+// What one impression of a format pays when the stand-in pays by itself, in micros of USD.
+int64_t impressionMicros(const std::string& format) {
+    return format == "banner" ? 400 : format == "mrec" ? 1200 : format == "rewarded" ? 15000 : 8000;
+}
+
 const char* precisionName(platform::PrimaryAds::Precision p) {
     using P = platform::PrimaryAds::Precision;
     switch (p) {
@@ -111,6 +116,7 @@ void PrimaryStandin::loadBanner(AdHandle id) {
                if (found == views_.end()) return;
                found->second.loaded = true;
                redraw(id);
+               payViewImpression(id);
            }));
 }
 
@@ -131,6 +137,15 @@ void PrimaryStandin::showBanner(AdHandle id) {
     event("show", viewFields(it->second));
     it->second.visible = true;
     redraw(id);
+    payViewImpression(id);
+}
+
+// A view's ad pays once, when it is first seen: loaded and visible.
+void PrimaryStandin::payViewImpression(AdHandle id) {
+    View& v = views_.at(id);
+    if (!paysImpressions_ || v.paid || !v.loaded || !v.visible || v.destroyed) return;
+    v.paid = true;
+    payFor(id, {impressionMicros(formatName(v.size)), "USD", Precision::Estimated});
 }
 
 void PrimaryStandin::hideBanner(AdHandle id) {
@@ -260,6 +275,7 @@ void PrimaryStandin::opened(AdHandle id) {
     screens_.showFullScreen(
         id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due);
     if (a.events.opened) a.events.opened();
+    if (paysImpressions_) payFor(id, {impressionMicros(formatName(a.format)), "USD", Precision::Estimated});
 }
 
 void PrimaryStandin::closeSoon(AdHandle id) {
@@ -367,12 +383,15 @@ void PrimaryStandin::pay(const std::string& format, int64_t micros, const std::s
                          Precision precision) {
     AdHandle id = newestLoaded(format);
     if (!id) throw engine::Error("no primary " + format + " ad has loaded to pay");
+    payFor(id, {micros, currency, precision});
+}
+
+void PrimaryStandin::payFor(AdHandle id, const AdValue& value) {
     const bool view = views_.count(id) > 0;
     Fields f = view ? viewFields(views_.at(id)) : adFields(ads_.at(id));
-    f["micros"] = micros;
-    f["currency"] = currency;
-    f["precision"] = precisionName(precision);
-    AdValue value{micros, currency, precision};
+    f["micros"] = value.micros;
+    f["currency"] = value.currency;
+    f["precision"] = precisionName(value.precision);
     raiseSoon(adCallback("paid", f, [this, id, view, value] {
         const auto& paid = view ? views_.at(id).events.paid : ads_.at(id).events.paid;
         if (paid) paid(value);

@@ -44,6 +44,9 @@ public:
     void userClick(const std::string& format);
     void pay(const std::string& format, int64_t micros, const std::string& currency, Precision precision);
     void expire(const std::string& format);
+    // In a window nobody steers the paid events: each impression (a full-screen ad coming up, a
+    // banner view's loaded ad) then pays a small house value of its own, as a real network does.
+    void setPaysImpressions(bool pays) { paysImpressions_ = pays; }
 
     static ServiceSpec spec();
     size_t footprint() const;  // bytes held for the ads and views
@@ -54,6 +57,7 @@ private:
         BannerSize size = BannerSize::Standard;
         platform::AdPosition position = platform::AdPosition::Bottom;
         bool visible = true, loaded = false, destroyed = false;
+        bool paid = false;  // its ad has paid for being seen (when the stand-in pays by itself)
         int creative = 0;
         BannerEvents events;
     };
@@ -73,6 +77,7 @@ private:
     platform::AdHandle next_ = 1;
     int nextCreative_ = 0;
     AdScreens screens_;
+    bool paysImpressions_ = false;
 
     Fields viewFields(const View& v) const;
     Fields adFields(const Ad& a) const;
@@ -84,6 +89,8 @@ private:
     void clickSoon(platform::AdHandle id);
     platform::AdHandle onScreen(FullScreen format) const;
     platform::AdHandle newestLoaded(const std::string& format) const;
+    void payFor(platform::AdHandle id, const AdValue& value);
+    void payViewImpression(platform::AdHandle id);
 };
 
 }  // namespace standins

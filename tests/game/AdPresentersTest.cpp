@@ -219,10 +219,12 @@ TEST(PrimaryAds, BannerThatFailsToLoadIsDestroyedAndStaysAwayUntilTheNextRequest
     admob().bannerHide();
     admob().BannerTop();
     EXPECT_TRUE(w.primary->calls.take().empty());
-    admob().RequestBanner();
+    admob().DestroyBanner();  // still the view held: destroyed again
+    EXPECT_THAT(w.primary->calls.take(), ElementsAre("destroy view 1"));
+    admob().RequestBanner();  // the destroyed view is still the one held: it is destroyed again
     const std::string view = std::to_string(game::AdmobIntilization::bannerView);
     EXPECT_THAT(w.primary->calls.take(),
-                ElementsAre("create banner unit-banner bottom", "load view " + view));
+                ElementsAre("destroy view 1", "create banner unit-banner bottom", "load view " + view));
     admob().BannerTop();
     EXPECT_THAT(w.primary->calls.take(), ElementsAre("position view " + view + " top"));
 }
@@ -373,6 +375,28 @@ struct RewardWorld : AdWorld {
         frames(1);
     }
 };
+
+// The mediation gate is read two ways: the rewarded show stops on anything but 0, the large
+// banner takes the MREC only on 0, everything else stops only on 1. A stray value (2) shows it.
+TEST(AdGatesOnNetworks, EachCallReadsTheMediationGateItsOwnWay) {
+    for (int gate : {0, 2}) {
+        AdWorld w;
+        w.store.setInt("MaxAdStop", gate);
+        w.startNetworks();
+        EXPECT_TRUE(max().isMaxInitialized) << gate;
+        w.mediation->ready[Format::Rewarded] = true;
+        max().ShowRewardedAd([] {});
+        EXPECT_EQ(static_cast<bool>(max().rewarded), gate == 0) << gate;
+        EXPECT_EQ(w.mediation->calls.count("show rewarded max-reward"), gate == 0 ? 1 : 0) << gate;
+        w.mediation->loaded(Format::Mrec, "max-mrec");
+        w.frames(1);
+        w.primary->calls.take();
+        w.mediation->calls.take();
+        game::BigBanner::instance->bannerBigBannerShow();
+        EXPECT_EQ(w.mediation->calls.take().size(), gate == 0 ? 1u : 0u) << gate;
+        EXPECT_EQ(w.primary->calls.take().size(), gate == 0 ? 0u : 1u) << gate;
+    }
+}
 
 TEST(RewardedVideo, TheRewardRunsOnceAndTheNextVideoIsAskedForOnRewardAndClose) {
     RewardWorld w;

@@ -1,0 +1,173 @@
+// The ad networks' stand-ins on their own: what the mediation network holds per ad unit across a
+// show, how its banner and MREC reload when the refresh period changes mid-run, and the paid
+// events both networks make by themselves where no scenario steers them (a window).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/SettingsStore.h"
+#include "standins/Hub.h"
+#include "standins/MediationStandin.h"
+#include "standins/PrimaryStandin.h"
+
+namespace {
+
+using Format = platform::MediationAds::Format;
+
+struct AdStandinAlone : ::testing::Test {
+    engine::Registry registry;
+    engine::MemorySettingsStore store;
+    engine::FixedDevice device;
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(registry, store, device);
+    std::unique_ptr<standins::MediationStandin> max;
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        engine->log().setStderr(false);
+        standins::Hub::of(*engine).useFrameClock(60);
+        max = std::make_unique<standins::MediationStandin>(*engine);
+        bool ready = false;
+        max->initialize([&] { ready = true; });
+        frames(31);
+        ASSERT_TRUE(ready);
+        platform::MediationAds::Events events;
+        events.loaded = [this](const std::string&) { heard.push_back("loaded"); };
+        events.hidden = [this](const std::string&) { heard.push_back("hidden"); };
+        events.reward = [this](const std::string&) { heard.push_back("reward"); };
+        max->subscribe(Format::Rewarded, events);
+        max->subscribe(Format::Banner, events);
+    }
+    void TearDown() override {
+        max.reset();
+        engine.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            standins::Hub::of(*engine).beforeFrame(engine->time().frameCount + 1);
+            engine->frame(1.0f / 60, false);
+        }
+    }
+    int count(const std::string& what) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), what));
+    }
+};
+
+// The app asks for its next rewarded video as soon as the reward is earned, while the video is
+// still up: the ad that answers `loaded` then is the one ready once the video is closed.
+TEST_F(AdStandinAlone, AnAdLoadedWhileTheLastOnePlaysIsReadyAfterTheClose) {
+    max->load(Format::Rewarded, "unit");
+    frames(30);
+    ASSERT_TRUE(max->isReady(Format::Rewarded, "unit"));
+    max->show(Format::Rewarded, "unit");
+    frames(30);
+    max->userReward();
+    frames(1);
+    ASSERT_EQ(count("reward"), 1);
+    max->load(Format::Rewarded, "unit");
+    frames(30);
+    EXPECT_EQ(count("loaded"), 2);
+    EXPECT_FALSE(max->isReady(Format::Rewarded, "unit"));  // the one on screen is spent
+    max->userClose(Format::Rewarded);
+    frames(1);
+    ASSERT_EQ(count("hidden"), 1);
+    EXPECT_TRUE(max->isReady(Format::Rewarded, "unit"));
+    max->show(Format::Rewarded, "unit");  // and it shows: the user can earn a second reward
+    frames(30);
+    max->userReward();
+    frames(1);
+    EXPECT_EQ(count("reward"), 2);
+}
+
+// Reloads come one refresh period after the previous answer: a shorter period set later counts
+// from that answer too, zero stops a reload already on its way, and a period set again after
+// zero reloads at once when a period has gone by since the last answer.
+TEST_F(AdStandinAlone, ARefreshPeriodSetMidRunCountsFromThePreviousAnswer) {
+    max->setRefresh(standins::Duration::seconds(5));
+    max->create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);  // after frame 31
+    frames(30);                                                               // answered in frame 61
+    ASSERT_EQ(count("loaded"), 1);
+    frames(100);  // frame 161: the reload is armed for 61 + 300
+    max->setRefresh(standins::Duration::seconds(2));
+    frames(49);  // now it comes at 61 + 120 = 181, answered 30 frames later
+    EXPECT_EQ(count("loaded"), 1);
+    frames(1);  // frame 211
+    EXPECT_EQ(count("loaded"), 2);
+    frames(10);
+    max->setRefresh(standins::Duration::seconds(0));  // the reload armed for frame 331 never comes
+    frames(400);
+    EXPECT_EQ(count("loaded"), 2);
+    max->setRefresh(standins::Duration::seconds(1));  // more than a second since: at once
+    frames(31);
+    EXPECT_EQ(count("loaded"), 3);
+}
+
+// Each impression pays once when the stand-in pays by itself, and nothing is paid otherwise:
+// a mediation interstitial coming up and its banner loaded while shown; a primary banner view
+// loaded while visible and its interstitial coming up. A loaded ad nobody sees pays nothing.
+TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
+    for (bool pays : {false, true}) {
+        SCOPED_TRACE(pays);
+        std::vector<std::string> paid;
+        standins::MediationStandin mediation(*engine);
+        mediation.setPaysImpressions(pays);
+        platform::MediationAds::Events events;
+        events.revenuePaid = [&](const std::string& unit, const platform::MediationAds::ImpressionData& d) {
+            paid.push_back(unit + " " + d.adFormat + " " + d.networkName);
+        };
+        mediation.subscribe(Format::Interstitial, events);
+        mediation.subscribe(Format::Banner, events);
+        mediation.load(Format::Interstitial, "inter");
+        mediation.create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);
+        mediation.show(Format::Banner, "banner");
+        mediation.subscribe(Format::Mrec, events);
+        mediation.create(Format::Mrec, "mrec", platform::AdAnchor::TopCenter);  // loaded, never seen
+        frames(30);
+        mediation.show(Format::Interstitial, "inter");
+        frames(31);
+        mediation.userClose(Format::Interstitial);
+        frames(1);
+
+        standins::PrimaryStandin primary(*engine);
+        primary.setPaysImpressions(pays);
+        const platform::AdHandle view = primary.createBanner(
+            "view", platform::PrimaryAds::BannerSize::Standard, platform::AdPosition::Bottom);
+        platform::PrimaryAds::BannerEvents viewEvents;
+        viewEvents.paid = [&](const platform::PrimaryAds::AdValue& v) {
+            paid.push_back("view " + std::to_string(v.micros) + " " + v.currency);
+        };
+        primary.subscribe(view, viewEvents);
+        primary.loadBanner(view);
+        const platform::AdHandle hidden = primary.createBanner(
+            "hidden", platform::PrimaryAds::BannerSize::MediumRectangle, platform::AdPosition::Center);
+        primary.subscribe(hidden, viewEvents);
+        primary.loadBanner(hidden);
+        primary.hideBanner(hidden);  // loaded, never seen
+        platform::AdHandle ad = 0;
+        primary.load(platform::PrimaryAds::FullScreen::Interstitial, "ad",
+                     platform::ScreenOrientation::Portrait,
+                     [&](platform::AdHandle a, const std::optional<platform::AdError>&) { ad = a; });
+        frames(30);
+        ASSERT_NE(ad, 0);
+        platform::PrimaryAds::FullScreenEvents full;
+        full.paid = [&](const platform::PrimaryAds::AdValue& v) {
+            paid.push_back("ad " + std::to_string(v.micros) + " " + v.currency);
+        };
+        primary.subscribe(ad, full);
+        primary.show(ad, {});
+        frames(31);
+        primary.userClose("interstitial");
+        frames(1);
+        if (pays)
+            EXPECT_EQ(paid, (std::vector<std::string>{"banner BANNER standin", "inter INTER standin",
+                                                      "view 400 USD", "ad 8000 USD"}));
+        else
+            EXPECT_TRUE(paid.empty());
+    }
+}
+
+}  // namespace
