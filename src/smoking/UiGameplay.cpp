@@ -43,8 +43,8 @@ void UiGameplay::awake() {
 // the banner and the flags are still seen to, so home brings the menu back as usual.
 void UiGameplay::showVariant() {
     const int variant = Selection::isDoit ? kHandRolled : Selection::smoketypeSelect;
-    auto* entry =
-        entryOf(*this, smokeType, variant, "smokeType", Selection::isDoit ? "isDoit" : "smoketypeSelect");
+    auto* entry = entryOf(*this, smokeType, variant, "smokeType",
+                          Selection::isDoit ? "the hand-rolled cigarette's entry" : "smoketypeSelect");
     if (!entry) return;
     if (!*entry)
         return reportSceneData(*this, "\"smokeType\" entry " + std::to_string(variant) + " is not set");
