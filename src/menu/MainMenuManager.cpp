@@ -3,6 +3,7 @@
 #include "ads/AdMoments.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "game/SceneData.h"
 
 namespace game {
 
@@ -11,23 +12,34 @@ void MainMenuManager::awake() {
     // workshop (isDoit) it stays on the main panel.
     if (!Selection::isDoit) {
         if (Selection::isCigrete) {
-            openOnly(*cigrateBrand);
+            openOnly(cigrateBrand);
         } else if (Selection::isCigar) {
-            openOnly(*cigarBrand);
+            openOnly(cigarBrand);
         } else if (Selection::isPipe) {
-            openOnly(*pipeBrand);
+            openOnly(pipeBrand);
         } else if (Selection::isVape) {
-            openOnly(*vapeBrand);
+            openOnly(vapeBrand);
         }
     }
     Selection::isDoit = false;
 }
 
-void MainMenuManager::openOnly(engine::GameObject& panel) {
-    panel.setActive(true);
-    for (engine::GameObject* other : {cigrateBrand.get(), cigarBrand.get(), pipeBrand.get(), vapeBrand.get()})
-        if (other != &panel) (*engine::Ref<engine::GameObject>(other)).setActive(false);
-    maingb->setActive(false);
+// A panel the scene left unset is reported and skipped, so the others are still switched and
+// isDoit is still cleared.
+void MainMenuManager::openOnly(const engine::Ref<engine::GameObject>& panel) {
+    struct Named {
+        const engine::Ref<engine::GameObject>& ref;
+        const char* field;
+    };
+    const Named panels[] = {{cigrateBrand, "cigrateBrand"},
+                            {cigarBrand, "cigarBrand"},
+                            {pipeBrand, "pipeBrand"},
+                            {vapeBrand, "vapeBrand"},
+                            {maingb, "maingb"}};
+    for (const Named& p : panels)
+        if (&p.ref == &panel && expectSet(*this, p.ref, p.field)) p.ref->setActive(true);
+    for (const Named& p : panels)
+        if (&p.ref != &panel && expectSet(*this, p.ref, p.field)) p.ref->setActive(false);
 }
 
 void MainMenuManager::start() {

@@ -39,7 +39,7 @@ public:
     void start() override;  // first-start marker
 
 private:
-    void openOnly(engine::GameObject& panel);
+    void openOnly(const engine::Ref<engine::GameObject>& panel);
 };
 
 }  // namespace game

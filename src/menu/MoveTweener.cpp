@@ -39,7 +39,10 @@ void MoveTweener::update() {
 engine::Routine MoveTweener::PlayTweenForOnce() {
     move(moveArgs(EndPoint.x, EndPoint.y).set("looptype", engine::LoopType::None));
     co_await engine::WaitSeconds{time};
-    const engine::Vec3 now = gameObject().position();
+    // The second move holds the object where the first left it. Its coordinates must be in the
+    // space the move reads them in: a local move given world coordinates would throw the object
+    // off by its parent's offset and slide it back.
+    const engine::Vec3 now = islocal ? gameObject().localPosition() : gameObject().position();
     move(moveArgs(now.x, now.y));
 }
 

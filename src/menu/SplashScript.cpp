@@ -2,6 +2,7 @@
 
 #include "ads/AdMoments.h"
 #include "engine/core/GameObject.h"
+#include "game/SceneData.h"
 #include "menu/MainMenuManager.h"
 
 namespace game {
@@ -28,9 +29,10 @@ void SplashScript::onDisable() {
         hideLargeBanner();
         // The panel is inactive by now, so the second hide runs on the menu component. When the
         // whole menu is being unloaded its routine could not run anyway.
-        MainMenuManager& menu = *mainMenuManager;
-        if (menu.isLive()) menu.hideBaner();
+        if (expectSet(*this, mainMenuManager, "mainMenuManager") && mainMenuManager->isLive())
+            mainMenuManager->hideBaner();
     }
+    // Whatever happened above: from now on every load of the menu shows the large banner.
     ischeckStart = true;
 }
 

@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/media/render/Renderers.h"
+#include "game/SceneData.h"
 #include "menu/Selection.h"
 
 namespace game {
 
 void CigaretChangeSprite::onEnable() {
     log().info(std::to_string(Selection::cigarSel));
-    _gbSprender->setSprite(engine::at(_stickSprite, Selection::cigarSel, "_stickSprite"));
+    if (auto* body = entryOf(*this, _stickSprite, Selection::cigarSel, "_stickSprite", "cigarSel"))
+        _gbSprender->setSprite(*body);
 }
 
 }  // namespace game

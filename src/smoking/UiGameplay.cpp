@@ -2,8 +2,8 @@
 
 #include "ads/AdMoments.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Errors.h"
 #include "engine/store/SettingsStore.h"
+#include "game/SceneData.h"
 #include "menu/Selection.h"
 #include "smoking/GamePlayManager.h"
 
@@ -15,10 +15,7 @@ constexpr int kMenuScene = 0;
 }  // namespace
 
 void UiGameplay::awake() {
-    const int variant = Selection::isDoit ? kHandRolled : Selection::smoketypeSelect;
-    // Activating the variant creates its controller (the new GamePlayManager.instance) and its
-    // appearance components before this returns.
-    engine::at(smokeType, variant, "smokeType")->setActive(true);
+    showVariant();
     hideLargeBanner();
     switch (Selection::smoketypeSelect) {
         case 0:
@@ -39,6 +36,19 @@ void UiGameplay::awake() {
         default:
             break;
     }
+}
+
+// Activating the variant creates its controller (the new GamePlayManager.instance) and its
+// appearance components before this returns. A variant the scene does not have is reported;
+// the banner and the flags are still seen to, so home brings the menu back as usual.
+void UiGameplay::showVariant() {
+    const int variant = Selection::isDoit ? kHandRolled : Selection::smoketypeSelect;
+    auto* entry = entryOf(*this, smokeType, variant, "smokeType",
+                          Selection::isDoit ? "the hand-rolled cigarette's entry" : "smoketypeSelect");
+    if (!entry) return;
+    if (!*entry)
+        return reportSceneData(*this, "\"smokeType\" entry " + std::to_string(variant) + " is not set");
+    (*entry)->setActive(true);
 }
 
 void UiGameplay::DownBtn() {

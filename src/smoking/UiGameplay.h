@@ -20,6 +20,9 @@ public:
     void home();
 
     void awake() override;
+
+private:
+    void showVariant();
 };
 
 }  // namespace game

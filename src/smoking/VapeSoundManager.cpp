@@ -1,7 +1,7 @@
 #include "smoking/VapeSoundManager.h"
 
-#include "engine/core/Errors.h"
 #include "engine/media/audio/AudioSource.h"
+#include "game/SceneData.h"
 
 namespace game {
 
@@ -15,8 +15,11 @@ void VapeSoundManager::onDestroy() {
     if (inst == this) inst = nullptr;
 }
 
+// A clip the scene does not have is reported and skipped, so the release or danger stop that
+// asked for it still runs its other steps.
 void VapeSoundManager::playonce(int num) {
-    audiosrc->playOneShot(engine::at(clips, num, "clips"));
+    if (const engine::AudioClip* clip = entryOf(*this, clips, num, "clips", "num"))
+        audiosrc->playOneShot(*clip);
 }
 
 namespace {
