@@ -70,10 +70,9 @@ void CollectionViewsManager::showMessage(int kind) {
 void CollectionViewsManager::SetObject(int i) {
     setGadgetBattery(1.0f);
     PreferenceManager::SetCurrentItemInd(engine().settings(), i);
-    const GadgetRefs& r = ReferenceContainer::shared;
-    r.menuContainer->setActive(false);
-    r.gameplayContainer->setActive(true);
-    engine::GameObject& parent = r.items->gameObject();
+    ReferenceContainer::_menuContainer->setActive(false);
+    ReferenceContainer::_gameplayContainer->setActive(true);
+    engine::GameObject& parent = ReferenceContainer::_items->gameObject();
     if (i < 0 || i >= parent.childCount()) {
         log().error("CollectionViewsManager: SetObject(" + std::to_string(i) +
                     "): the items parent has no child " + std::to_string(i) + " (it has " +
@@ -81,17 +80,17 @@ void CollectionViewsManager::SetObject(int i) {
     } else {
         engine::GameObject& chosen = parent.child(i);
         if (chosen.getComponent<Lighter>()) {
-            r.colorScrollerObj->setActive(false);
+            ReferenceContainer::_colorScrollerObj->setActive(false);
             showMessage(0);
             ReferenceContainer::lastMenu = 0;
         } else if (chosen.getComponent<Taser>()) {
             showMessage(1);
             ReferenceContainer::lastMenu = 1;
-            r.colorScrollerObj->setActive(true);
+            ReferenceContainer::_colorScrollerObj->setActive(true);
         } else {
             showMessage(2);
             ReferenceContainer::lastMenu = 2;
-            r.colorScrollerObj->setActive(true);
+            ReferenceContainer::_colorScrollerObj->setActive(true);
         }
     }
     GoBack();

@@ -26,7 +26,7 @@ int ColorPicker::texelAt(float handle, float size, int texels) {
 }
 
 engine::Color ColorPicker::Pick(const engine::Image& imgToPick) {
-    engine::Scrollbar* scroller = ReferenceContainer::shared.colorScroller.get();
+    engine::Scrollbar* scroller = ReferenceContainer::_colorScroller.get();
     if (!scroller || scroller->gameObject().childCount() == 0 ||
         scroller->gameObject().child(0).childCount() == 0) {
         warnOnce("the colour scroller has no handle (first child of its first child)");

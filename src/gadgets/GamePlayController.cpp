@@ -30,7 +30,7 @@ void GamePlayController::tint(engine::Image* icon, int status) const {
 void GamePlayController::applySound() {
     const int on = PreferenceManager::GetSoundStatus(engine().settings());
     tint(soundsImg.get(), on);
-    ReferenceContainer::shared.objAudioManager->ToggleSource(on == 0);
+    ReferenceContainer::_objAudioManager->ToggleSource(on == 0);
 }
 
 void GamePlayController::InitialiseSettingsBasedOnPrefs() {
@@ -100,22 +100,21 @@ void GamePlayController::BackBtnPressed() {
     CheckRes();
     if (ItemManager* item = itemParentManager->activeItem("GamePlayController.BackBtnPressed"))
         item->OnBackPressed();
-    const GadgetRefs& r = ReferenceContainer::shared;
-    r.gameplayContainer->setActive(false);
-    r.menuContainer->setActive(true);
-    r.SelectionContainer->setActive(false);
+    ReferenceContainer::_gameplayContainer->setActive(false);
+    ReferenceContainer::_menuContainer->setActive(true);
+    ReferenceContainer::_SelectionContainer->setActive(false);
     switch (ReferenceContainer::lastMenu) {
         case 1:
-            r.tasersParent->setActive(true);
+            ReferenceContainer::_tasersParent->setActive(true);
             break;
         case 0:
-            r.lightersParent->setActive(true);
+            ReferenceContainer::_lightersParent->setActive(true);
             break;
         default:
-            r.trimmersParent->setActive(true);
+            ReferenceContainer::_trimmersParent->setActive(true);
             break;
     }
-    r.flashLight->TurnOff();
+    ReferenceContainer::_flashLight->TurnOff();
 }
 
 }  // namespace game

@@ -29,19 +29,19 @@ void Lighter::onEnable() {
 }
 
 void Lighter::OnBackPressed() {
-    ReferenceContainer::shared.objAudioManager->PauseObjAudio();
+    ReferenceContainer::_objAudioManager->PauseObjAudio();
     if (capRotator) capRotator->setLocalEulerAngles({0, 0, 0});
     flame->setActive(false);
 }
 
 void Lighter::LightUpFlame() {
     if (!(gadgetBattery() > 0.0f)) return;
-    ReferenceContainer::shared.objAudioManager->PlayObjAudio(clip);
+    ReferenceContainer::_objAudioManager->PlayObjAudio(clip);
     flame->setActive(true);
     lighterController->isTapped = true;
     lighterController->islighterOff = false;  // see LighterController::LightItUp
     if (PreferenceManager::GetFlashStatus(engine().settings()) == 1)
-        ReferenceContainer::shared.flashLight->TurnOn();
+        ReferenceContainer::_flashLight->TurnOn();
 }
 
 void Lighter::OnShake1() {

@@ -22,19 +22,19 @@ void LighterController::onEnable() {
 // out even when no frame has drained the battery since (a shake that closes the cap in the
 // frame it lit would otherwise leave the flame burning under a shut cap).
 void LighterController::LightItUp() {
-    ReferenceContainer::shared.objAudioManager->PlayObjAudioOnce(clip);
+    ReferenceContainer::_objAudioManager->PlayObjAudioOnce(clip);
     flame->setActive(true);
     isTapped = true;
     islighterOff = false;
     if (PreferenceManager::GetFlashStatus(engine().settings()) == 1)
-        ReferenceContainer::shared.flashLight->TurnOn();
+        ReferenceContainer::_flashLight->TurnOn();
 }
 
 void LighterController::LightOff() {
-    ReferenceContainer::shared.objAudioManager->PlayObjAudioOnce(clip);
+    ReferenceContainer::_objAudioManager->PlayObjAudioOnce(clip);
     flame->setActive(false);
     isTapped = false;
-    ReferenceContainer::shared.flashLight->TurnOff();
+    ReferenceContainer::_flashLight->TurnOff();
 }
 
 void LighterController::update() {
@@ -65,7 +65,7 @@ void LighterController::flameStep(float b) {
 }
 
 void LighterController::torchStep() {
-    FlashlightPlugin& torch = *ReferenceContainer::shared.flashLight;
+    FlashlightPlugin& torch = *ReferenceContainer::_flashLight;
     if (PreferenceManager::GetFlashStatus(engine().settings()) == 1 && isTapped) {
         if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay) torch.Toggle();
         flashDelay -= engine().time().deltaTime;

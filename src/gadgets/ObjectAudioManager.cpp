@@ -36,7 +36,7 @@ void ObjectAudioManager::ToggleSource(bool isMute) {
 }
 
 ObjectAudioManager* sharedAudio() {
-    return ReferenceContainer::shared.objAudioManager.get();
+    return ReferenceContainer::_objAudioManager.get();
 }
 
 }  // namespace game

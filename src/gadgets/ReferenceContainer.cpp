@@ -6,15 +6,28 @@
 namespace game {
 
 void ReferenceContainer::awake() {
-    shared = static_cast<const GadgetRefs&>(*this);
+    _batteryFiller = batteryFiller;
+    _objAudioManager = objAudioManager;
+    _gameplayContainer = gameplayContainer;
+    _menuContainer = menuContainer;
+    _colorScroller = colorScroller;
+    _flickerer = flickerer;
+    _items = items;
+    _flashLight = flashLight;
+    _lightersParent = lightersParent;
+    _tasersParent = tasersParent;
+    _trimmersParent = trimmersParent;
+    _SelectionContainer = SelectionContainer;
+    _canvasScaler = canvasScaler;
+    _colorScrollerObj = colorScrollerObj;
 }
 
 float gadgetBattery() {
-    return ReferenceContainer::shared.batteryFiller->fillAmount();
+    return ReferenceContainer::_batteryFiller->fillAmount();
 }
 
 void setGadgetBattery(float value) {
-    ReferenceContainer::shared.batteryFiller->setFillAmount(value);
+    ReferenceContainer::_batteryFiller->setFillAmount(value);
 }
 
 bool screenIsWide(engine::Engine& engine) {
@@ -23,7 +36,7 @@ bool screenIsWide(engine::Engine& engine) {
 }
 
 void setMatchWeight(float weight) {
-    if (auto* scaler = ReferenceContainer::shared.canvasScaler.get()) scaler->matchWidthOrHeight = weight;
+    if (auto* scaler = ReferenceContainer::_canvasScaler.get()) scaler->matchWidthOrHeight = weight;
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // ReferenceContainer: the gadget scene's registry. The scene fills its fields; when it is
-// created it copies them into the class-wide mirror `shared`, through which every component of
-// the scene reaches the battery gauge, the shared sound source, the containers, the torch bridge
-// and the interface scaler. Also home of the gadget battery: one charge shared by all gadgets,
-// the fill amount of `batteryFiller`.
+// created it copies each into its class-wide mirror (the same name with a leading underscore), through which
+// every component of the scene reaches the battery gauge, the shared sound source, the containers, the torch
+// bridge and the interface scaler. Also home of the gadget battery: one charge shared by all gadgets, the
+// fill amount of `batteryFiller`.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,7 +21,8 @@ class FlashlightPlugin;
 class ItemParentManager;
 class ObjectAudioManager;
 
-struct GadgetRefs {
+class ReferenceContainer : public engine::Component {
+public:
     engine::Ref<engine::Image> batteryFiller;            // gauge; its fill amount is the battery
     engine::Ref<ObjectAudioManager> objAudioManager;     // owner of the shared sound source
     engine::Ref<engine::GameObject> gameplayContainer;   // where the chosen gadget is used
@@ -36,12 +37,23 @@ struct GadgetRefs {
     engine::Ref<engine::GameObject> SelectionContainer;  // category selection panel
     engine::Ref<engine::CanvasScaler> canvasScaler;      // the interface scaler
     engine::Ref<engine::GameObject> colorScrollerObj;    // shown for tasers and trimmers
-};
 
-class ReferenceContainer : public engine::Component, public GadgetRefs {
-public:
-    static inline GadgetRefs shared;  // the mirror, filled when the registry is created
-    static inline int lastMenu = 0;   // kind of the last chosen gadget: 0 lighter, 1 taser, 2 trimmer
+    // The mirrors, filled when the registry is created; every other component reads these.
+    static inline engine::Ref<engine::Image> _batteryFiller;
+    static inline engine::Ref<ObjectAudioManager> _objAudioManager;
+    static inline engine::Ref<engine::GameObject> _gameplayContainer;
+    static inline engine::Ref<engine::GameObject> _menuContainer;
+    static inline engine::Ref<engine::Scrollbar> _colorScroller;
+    static inline engine::Ref<engine::GameObject> _flickerer;
+    static inline engine::Ref<ItemParentManager> _items;
+    static inline engine::Ref<FlashlightPlugin> _flashLight;
+    static inline engine::Ref<engine::GameObject> _lightersParent;
+    static inline engine::Ref<engine::GameObject> _tasersParent;
+    static inline engine::Ref<engine::GameObject> _trimmersParent;
+    static inline engine::Ref<engine::GameObject> _SelectionContainer;
+    static inline engine::Ref<engine::CanvasScaler> _canvasScaler;
+    static inline engine::Ref<engine::GameObject> _colorScrollerObj;
+    static inline int lastMenu = 0;  // kind of the last chosen gadget: 0 lighter, 1 taser, 2 trimmer
 
     void awake() override;
 };

@@ -29,28 +29,26 @@ namespace game {
 
 namespace {
 
-template <class M>
-void refField(engine::TypeBuilder<ReferenceContainer>& b, const char* name, M GadgetRefs::*member) {
-    b.template field<M>(name, member);
-}
-
 void registerRegistry(engine::Registry& registry) {
-    auto b = registry.add<ReferenceContainer>("ReferenceContainer");
-    b.staticField("lastMenu", &ReferenceContainer::lastMenu);
-    refField(b, "batteryFiller", &GadgetRefs::batteryFiller);
-    refField(b, "objAudioManager", &GadgetRefs::objAudioManager);
-    refField(b, "gameplayContainer", &GadgetRefs::gameplayContainer);
-    refField(b, "menuContainer", &GadgetRefs::menuContainer);
-    refField(b, "colorScroller", &GadgetRefs::colorScroller);
-    refField(b, "flickerer", &GadgetRefs::flickerer);
-    refField(b, "items", &GadgetRefs::items);
-    refField(b, "flashLight", &GadgetRefs::flashLight);
-    refField(b, "lightersParent", &GadgetRefs::lightersParent);
-    refField(b, "tasersParent", &GadgetRefs::tasersParent);
-    refField(b, "trimmersParent", &GadgetRefs::trimmersParent);
-    refField(b, "SelectionContainer", &GadgetRefs::SelectionContainer);
-    refField(b, "canvasScaler", &GadgetRefs::canvasScaler);
-    refField(b, "colorScrollerObj", &GadgetRefs::colorScrollerObj);
+    using R = ReferenceContainer;
+    auto b = registry.add<R>("ReferenceContainer");
+    b.staticField("lastMenu", &R::lastMenu);
+    b.field("batteryFiller", &R::batteryFiller).staticField("_batteryFiller", &R::_batteryFiller);
+    b.field("objAudioManager", &R::objAudioManager).staticField("_objAudioManager", &R::_objAudioManager);
+    b.field("gameplayContainer", &R::gameplayContainer)
+        .staticField("_gameplayContainer", &R::_gameplayContainer);
+    b.field("menuContainer", &R::menuContainer).staticField("_menuContainer", &R::_menuContainer);
+    b.field("colorScroller", &R::colorScroller).staticField("_colorScroller", &R::_colorScroller);
+    b.field("flickerer", &R::flickerer).staticField("_flickerer", &R::_flickerer);
+    b.field("items", &R::items).staticField("_items", &R::_items);
+    b.field("flashLight", &R::flashLight).staticField("_flashLight", &R::_flashLight);
+    b.field("lightersParent", &R::lightersParent).staticField("_lightersParent", &R::_lightersParent);
+    b.field("tasersParent", &R::tasersParent).staticField("_tasersParent", &R::_tasersParent);
+    b.field("trimmersParent", &R::trimmersParent).staticField("_trimmersParent", &R::_trimmersParent);
+    b.field("SelectionContainer", &R::SelectionContainer)
+        .staticField("_SelectionContainer", &R::_SelectionContainer);
+    b.field("canvasScaler", &R::canvasScaler).staticField("_canvasScaler", &R::_canvasScaler);
+    b.field("colorScrollerObj", &R::colorScrollerObj).staticField("_colorScrollerObj", &R::_colorScrollerObj);
 
     registry.add<ObjectAudioManager>("ObjectAudioManager")
         .field("objAudioSrc", &ObjectAudioManager::objAudioSrc)

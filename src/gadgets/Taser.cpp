@@ -27,22 +27,22 @@ void Taser::placeSparks() {
 }
 
 void Taser::OnTapped() {
-    ReferenceContainer::shared.objAudioManager->PlayObjAudio(clip);
+    ReferenceContainer::_objAudioManager->PlayObjAudio(clip);
     placeSparks();
     particleEffect->setActive(true);
     flickerer->setActive(true);
 }
 
 void Taser::OnReleased() {
-    ReferenceContainer::shared.objAudioManager->PauseObjAudio();
+    ReferenceContainer::_objAudioManager->PauseObjAudio();
     particleEffect->setActive(false);
     flickerer->setActive(false);
-    ReferenceContainer::shared.flashLight->TurnOff();
+    ReferenceContainer::_flashLight->TurnOff();
     buzz_.release(engine());
 }
 
 void Taser::OnBackPressed() {
-    ReferenceContainer::shared.objAudioManager->PauseObjAudio();
+    ReferenceContainer::_objAudioManager->PauseObjAudio();
     particleEffect->setActive(false);
     flickerer->setActive(false);
     buzz_.release(engine());
@@ -59,15 +59,14 @@ void Taser::update() {
         buzz_.release(engine());
     if ((flash == 0 && haptics == 0) || !isItemTapped) return;
     if (flash == 1) {
-        if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay)
-            ReferenceContainer::shared.flashLight->Toggle();
+        if (flashDelay <= 0.0f || flashDelay == kFirstFlashDelay) ReferenceContainer::_flashLight->Toggle();
         flashDelay -= engine().time().deltaTime;
     }
     if (flash == 0) {
-        ReferenceContainer::shared.flickerer->setActive(false);
-        ReferenceContainer::shared.flashLight->TurnOff();
+        ReferenceContainer::_flickerer->setActive(false);
+        ReferenceContainer::_flashLight->TurnOff();
     } else if (flash == 1) {
-        ReferenceContainer::shared.flickerer->setActive(true);
+        ReferenceContainer::_flickerer->setActive(true);
     }
 }
 

@@ -8,12 +8,12 @@
 namespace game {
 
 void Trimmer::OnTapped() {
-    ReferenceContainer::shared.objAudioManager->PlayObjAudio(clip);
+    ReferenceContainer::_objAudioManager->PlayObjAudio(clip);
     flickerer->setActive(true);
 }
 
 void Trimmer::OnReleased() {
-    ReferenceContainer::shared.objAudioManager->PauseObjAudio();
+    ReferenceContainer::_objAudioManager->PauseObjAudio();
     flickerer->setActive(false);
     buzz_.release(engine());
 }
@@ -32,9 +32,9 @@ void Trimmer::update() {
     buzz_.hold(engine(), kVibration);
     const int flash = PreferenceManager::GetFlashStatus(settings);
     if (flash == 0)
-        ReferenceContainer::shared.flickerer->setActive(false);
+        ReferenceContainer::_flickerer->setActive(false);
     else if (flash == 1)
-        ReferenceContainer::shared.flickerer->setActive(true);
+        ReferenceContainer::_flickerer->setActive(true);
 }
 
 void Trimmer::onDisable() {
