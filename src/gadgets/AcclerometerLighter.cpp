@@ -13,7 +13,27 @@ namespace game {
 
 namespace {
 const std::string kRotateBack = "IsRotateBack";
+constexpr float kOpenAngle = 250.0f;
+// Longer than any cap animation: advancing by it plays a run to its end at once.
+constexpr double kWholeRun = 60.0;
+
+// The finger (RotateObj) may have opened or shut the cap since its animation last ran; the
+// animation then still remembers the other pose, and flipping "IsRotateBack" would make the cap
+// jump to where that run starts (a shut cap flashing open and lighting for a frame, an open one
+// slamming shut and swinging open again). Brings the animation in line with the cap at rest,
+// without moving it, so that the flip turns the cap from where the user left it.
+void alignWithCap(engine::Animator& anim, const engine::GameObject& cap) {
+    const float angle = cap.localEulerAngles().z;
+    const bool open = anim.getBool(kRotateBack);
+    if (angle == 0.0f && open) {
+        anim.rebind();  // back to its closed start, as when the lighter is shown
+    } else if (angle == kOpenAngle && !open) {
+        anim.setBool(kRotateBack, true);
+        anim.advance(kWholeRun);  // the opening run, played out: it ends on this very pose
+        anim.setEnabled(true);    // its end event stopped the controller
+    }
 }
+}  // namespace
 
 void AcclerometerLighter::start() {
     setMatchWeight(1.0f);
@@ -45,6 +65,7 @@ void AcclerometerLighter::ActionToRunWhenShakingDevice2() {
     if (!cap) return;  // never shown yet: its cap has not been looked up
     cap->setEnabled(true);
     if (isShakePlaying) return;
+    if (L->capRotator) alignWithCap(*cap, *L->capRotator);
     LighterController* controller = L->lighterController.get();
     if (cap->getBool(kRotateBack)) {
         cap->setBool(kRotateBack, false);

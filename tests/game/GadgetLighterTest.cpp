@@ -232,6 +232,60 @@ TEST(AcclerometerLighter, TwoQuickShakesFlipTheCapOnceAndACutShortAnimationDoesN
     EXPECT_FALSE(game::AcclerometerLighter::isShakePlaying);
 }
 
+// After the finger has opened or shut the cap, a shake turns it from where it rests, to the other
+// pose: no jump to where the animation's run starts, no flame lit or put out on the way.
+TEST(AcclerometerLighter, AShakeTurnsACapTheFingerMovedFromWhereItRests) {
+    struct Case {
+        const char* what;
+        bool shakeOpenFirst;  // the cap was opened by a shake before the finger moved it
+        float fingerAngle;    // where the finger leaves it (written, as RotateObj writes)
+        float endAngle;       // where the shake brings it
+    };
+    const Case cases[] = {
+        {"opened by the finger", false, -110, 0},
+        {"shut by the finger after a shake opened it", true, 0, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LighterWorld w;
+        if (c.shakeOpenFirst) {
+            w.shake();
+            w.frames(40);
+            ASSERT_TRUE(w.flame().activeSelf());
+        }
+        // What a finger does: the touch stops the cap animation, the drag and snap set the angle.
+        w.get<engine::Animator>(kCapPath).setEnabled(false);
+        w.cap().setLocalEulerAngles({0, 0, c.fingerAngle});
+        w.frames(2);
+        const bool litBefore = w.flame().activeSelf();
+        ASSERT_EQ(litBefore, c.endAngle == 0) << "the controller follows the finger";
+        float last = w.capAngle();
+        int flameChanges = 0;
+        w.shake();
+        for (int f = 0; f < 40; ++f) {
+            const float a = w.capAngle();
+            const float step = std::fabs(a - last);
+            EXPECT_LT(std::min(step, 360 - step), 40.0f)
+                << "frame " << f << ": the cap jumped from " << last << " to " << a;
+            last = a;
+            if (w.flame().activeSelf() != litBefore) {
+                ++flameChanges;
+                break;
+            }
+            w.frames(1);
+        }
+        w.frames(40);
+        EXPECT_EQ(w.capAngle(), c.endAngle);
+        EXPECT_EQ(w.flame().activeSelf(), !litBefore);
+        EXPECT_EQ(flameChanges, 1);
+        EXPECT_FALSE(game::AcclerometerLighter::isShakePlaying);
+        // And the next shake turns it back again.
+        w.shake();
+        w.frames(60);
+        EXPECT_EQ(w.capAngle(), c.fingerAngle < 0 ? 250.0f : 0.0f);
+    }
+}
+
 TEST(AcclerometerLighter, AnItemSelOutsideTheListIsLoggedAndSurvived) {
     LighterWorld w;
     game::AcclerometerLighter::itemSel = 17;
