@@ -75,6 +75,9 @@ void RotateObj::touch(engine::Vec2 m, bool wentDown) {
 }
 
 void RotateObj::release() {
+    // A finger that took the cap over stopped its animation (touch-down), so a shake-driven run
+    // it cut short never reaches the end that frees the shake: free it here.
+    if (touched_) off();
     touched_ = false;
     const float z = readAngle();
     writeAngle(z > 275.0f || z == 0.0f ? 0.0f : kOpen);

@@ -286,6 +286,34 @@ TEST(AcclerometerLighter, AShakeTurnsACapTheFingerMovedFromWhereItRests) {
     }
 }
 
+// A finger that catches the cap in the middle of a shake's swing stops that swing for good; the
+// next shake turns the cap from where the finger left it.
+TEST(AcclerometerLighter, AFingerThatCatchesTheSwingingCapFreesTheShake) {
+    LighterWorld w;
+    using K = engine::PointerInput::Kind;
+    w.shake();
+    w.frames(5);
+    float z = w.capAngle();
+    ASSERT_GT(z, 270.0f) << "swinging open";
+    z -= 360;
+    const engine::Vec2 onCap = w.aroundHinge(165 + z);  // where the cap's middle has swung to
+    w.pointer(K::Down, onCap);
+    w.frames(1);
+    ASSERT_TRUE(w.get<game::RotateObj>(kCapPath).touched());
+    w.pointer(K::Up, onCap);
+    w.frames(1);
+    ASSERT_EQ(w.capAngle(), 0.0f) << "let go short of the open pose, it snaps shut";
+    EXPECT_FALSE(game::AcclerometerLighter::isShakePlaying);
+    w.frames(30);
+    EXPECT_EQ(w.capAngle(), 0.0f) << "the stopped swing does not come back by itself";
+    w.shake();
+    w.frames(1);
+    EXPECT_GT(w.capAngle(), 300.0f) << "the next shake opens it from shut, without a jump";
+    w.frames(40);
+    EXPECT_EQ(w.capAngle(), 250.0f);
+    EXPECT_TRUE(w.flame().activeSelf());
+}
+
 TEST(AcclerometerLighter, AnItemSelOutsideTheListIsLoggedAndSurvived) {
     LighterWorld w;
     game::AcclerometerLighter::itemSel = 17;
