@@ -76,8 +76,12 @@ void RotateObj::touch(engine::Vec2 m, bool wentDown) {
 
 void RotateObj::release() {
     // A finger that took the cap over stopped its animation (touch-down), so a shake-driven run
-    // it cut short never reaches the end that frees the shake: free it here.
-    if (touched_) off();
+    // it cut short never reaches the end that frees the shake: free it here. (A shake during the
+    // touch started the animation again; that run frees the shake at its own end.)
+    if (touched_) {
+        const auto* anim = gameObject().getComponent<engine::Animator>();
+        if (!anim || !anim->enabled()) off();
+    }
     touched_ = false;
     const float z = readAngle();
     writeAngle(z > 275.0f || z == 0.0f ? 0.0f : kOpen);
