@@ -30,6 +30,10 @@ void setGadgetBattery(float value) {
     ReferenceContainer::_batteryFiller->setFillAmount(value);
 }
 
+void hideSharedFlicker() {
+    if (engine::GameObject* shared = ReferenceContainer::_flickerer.get()) shared->setActive(false);
+}
+
 bool screenIsWide(engine::Engine& engine) {
     const engine::Vec2 s = engine.device().screenSize();
     return s.y / s.x <= 1.5f;

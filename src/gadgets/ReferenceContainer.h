@@ -62,6 +62,10 @@ public:
 float gadgetBattery();
 void setGadgetBattery(float value);
 
+// Hides the shared flicker overlay. It goes with the gadget held: left on after a release, it
+// would go on flickering over every gadget (the lighters too) with nothing held.
+void hideSharedFlicker();
+
 // The aspect test of the interface: screen height / width is at most 1.5.
 bool screenIsWide(engine::Engine& engine);
 // Sets the registry's interface scaler's match weight (nothing when the scene has none).

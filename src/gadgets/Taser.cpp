@@ -37,6 +37,7 @@ void Taser::OnReleased() {
     ReferenceContainer::_objAudioManager->PauseObjAudio();
     particleEffect->setActive(false);
     flickerer->setActive(false);
+    hideSharedFlicker();
     ReferenceContainer::_flashLight->TurnOff();
     buzz_.release(engine());
 }
@@ -45,6 +46,7 @@ void Taser::OnBackPressed() {
     ReferenceContainer::_objAudioManager->PauseObjAudio();
     particleEffect->setActive(false);
     flickerer->setActive(false);
+    hideSharedFlicker();
     buzz_.release(engine());
 }
 

@@ -15,6 +15,7 @@ void Trimmer::OnTapped() {
 void Trimmer::OnReleased() {
     ReferenceContainer::_objAudioManager->PauseObjAudio();
     flickerer->setActive(false);
+    hideSharedFlicker();
     buzz_.release(engine());
 }
 

@@ -69,6 +69,7 @@ TEST(Taser, HeldUnderEachFlashAndHapticsSetting) {
         EXPECT_FALSE(w.torch->lit);
         EXPECT_FALSE(w.at("Gameplay/World/Effects/Sparks").activeSelf());
         EXPECT_FALSE(w.at("Gameplay/HUD/Overlays/Taser0").activeSelf());
+        EXPECT_FALSE(w.at(kShared).activeSelf()) << "no overlay flickers on with nothing held";
         if (h.vibrates) {
             EXPECT_EQ(w.haptics->calls.back(), "stop");
         }
@@ -119,10 +120,9 @@ TEST(Trimmer, HeldUnderEachFlashAndHapticsSetting) {
             w.frames(1);
             EXPECT_EQ(w.haptics->calls.back(), "vibrate 0.45 1.00");
         }
-        const bool sharedBefore = w.at(kShared).activeSelf();
         release(w);
         EXPECT_FALSE(w.at("Gameplay/HUD/Overlays/Trimmer0").activeSelf());
-        EXPECT_EQ(w.at(kShared).activeSelf(), sharedBefore) << "release leaves the shared overlay alone";
+        EXPECT_FALSE(w.at(kShared).activeSelf()) << "the shared overlay goes with the item's own";
         EXPECT_EQ(w.get<engine::AudioSource>("Audio").isPaused(), true);
     }
 }
@@ -138,6 +138,7 @@ TEST(Taser, AnEmptyBatteryStopsItOnce) {
     auto& taser = w.get<game::Taser>("Gameplay/World/Items/Taser2");
     EXPECT_FALSE(taser.isItemTapped);
     EXPECT_FALSE(w.at("Gameplay/World/Effects/Sparks").activeSelf());
+    EXPECT_FALSE(w.at(kShared).activeSelf());
     EXPECT_FALSE(w.torch->lit);
     EXPECT_EQ(w.haptics->calls.back(), "stop");
     EXPECT_TRUE(w.get<engine::AudioSource>("Audio").isPaused());
@@ -151,6 +152,24 @@ TEST(Taser, AnEmptyBatteryStopsItOnce) {
     EXPECT_TRUE(taser.isItemTapped);
     w.frames(1);
     EXPECT_FALSE(taser.isItemTapped);
+}
+
+// Back while a taser is held: every overlay goes with it, so the lighter chosen next shows no
+// left-over flicker.
+TEST(Taser, BackWhileHeldLeavesNoOverlayFlickering) {
+    GadgetWorld w;
+    w.choose(GadgetWorld::kNightPatrol);
+    w.frames(1);
+    press(w);
+    w.frames(5);
+    ASSERT_TRUE(w.at(kShared).activeSelf());
+    w.get<game::GamePlayController>("GameplayController").BackBtnPressed();
+    EXPECT_FALSE(w.at(kShared).activeSelf());
+    EXPECT_FALSE(w.at("Gameplay/HUD/Overlays/Taser0").activeSelf());
+    EXPECT_FALSE(w.torch->lit);
+    w.choose(GadgetWorld::kBrass);
+    w.frames(30);
+    EXPECT_FALSE(w.at(kShared).activeSelf());
 }
 
 TEST(Taser, SparksMoveToTheAnchorOfItsIndexAndAMissingAnchorIsLogged) {
