@@ -8,30 +8,30 @@
 namespace game {
 
 void FlashlightPlugin::TurnOn() {
-    switchTo(true, false);
+    switchTo(true);
 }
 
 void FlashlightPlugin::TurnOff() {
-    switchTo(false, false);
+    switchTo(false);
 }
 
 void FlashlightPlugin::Toggle() {
-    switchTo(!on, true);
+    switchTo(!on);
 }
 
 bool FlashlightPlugin::tooSoon() const {
     if (PreferenceManager::GetPhotoSafeStatus(engine().settings()) == 0) return false;
-    // A hair of slack, so ten frames at 60 fps count as the sixth of a second they make.
-    return engine().time().unscaledTime - lastSwitch_ < kSafeSwitchSeconds - 1e-6;
+    // A hair of slack, so twenty frames at 60 fps count as the third of a second they make.
+    return engine().time().unscaledTime - lastLit_ < kSafeFlashSeconds - 1e-6;
 }
 
-// A plain off always goes through. Lighting waits for the focus (the app is in the background
-// without it); while strobes are limited, lighting and strobing wait until a sixth of a second
-// has passed since the last switch.
-bool FlashlightPlugin::switchTo(bool lit, bool strobe) {
+// An off always goes through. Lighting waits for the focus (the app is in the background
+// without it), and while strobes are limited, until a third of a second has passed since the
+// torch last went on. Only the strobing changes: the lighter's first flash and dark pause, and
+// the taser's first long flash, are the same as without the limit.
+bool FlashlightPlugin::switchTo(bool lit) {
     if (lit == on) return true;
-    if (lit && !focused_) return false;
-    if ((lit || strobe) && tooSoon()) return false;
+    if (lit && (!focused_ || tooSoon())) return false;
     return write(lit);
 }
 
@@ -49,7 +49,7 @@ bool FlashlightPlugin::write(bool lit) {
     failing_ = false;
     if (!lit) offPending_ = false;
     on = lit;
-    lastSwitch_ = engine().time().unscaledTime;
+    if (lit) lastLit_ = engine().time().unscaledTime;
     return true;
 }
 

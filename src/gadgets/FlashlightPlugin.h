@@ -13,9 +13,9 @@ namespace game {
 
 class FlashlightPlugin : public engine::Component {
 public:
-    // The shortest time between two switches while strobes are limited: three flashes (on and
-    // off) a second.
-    static constexpr double kSafeSwitchSeconds = 1.0 / 6.0;
+    // While strobes are limited, the torch lights at most once in this time: three flashes a
+    // second. Putting it out is never held back, so the limit only ever leaves it darker.
+    static constexpr double kSafeFlashSeconds = 1.0 / 3.0;
 
     void TurnOn();
     void TurnOff();
@@ -30,7 +30,7 @@ public:
     ~FlashlightPlugin() override;
 
 private:
-    bool switchTo(bool lit, bool strobe);
+    bool switchTo(bool lit);
     bool write(bool lit);
     bool tooSoon() const;
 
@@ -38,7 +38,7 @@ private:
     bool focused_ = true;
     bool offPending_ = false;  // an off failed and is retried
     bool failing_ = false;     // the last write failed (logged once per run of failures)
-    double lastSwitch_ = -1e9;
+    double lastLit_ = -1e9;    // when it last went on
     int writes_ = 0;
 };
 

@@ -76,31 +76,45 @@ TEST(Lighter, AShakeOpensTheCapAndLightsWithTheTorchSequence) {
     EXPECT_FALSE(w.torch->lit);
 }
 
+// With strobes limited for photosensitive users only the strobing changes: the lighting
+// frame's flash and the dark pause after it are the same.
 TEST(Lighter, LitByTheFingerTheTorchFlashesOnceThenDarkForAThirdOfASecondThenEveryFrame) {
-    LighterWorld w;
-    w.torch->calls.clear();
-    using K = engine::PointerInput::Kind;
-    // Down on the closed cap (left of the hinge), round over the top to the right.
-    w.pointer(K::Down, w.aroundHinge(165));
-    w.frames(1);
-    for (float a = 150; a >= 60; a -= 15) {
-        w.pointer(K::Move, w.aroundHinge(a));
+    for (int photoSafe : {0, 1}) {
+        SCOPED_TRACE("strobes limited: " + std::to_string(photoSafe));
+        LighterWorld w;
+        w.setPhotoSafe(photoSafe);
+        w.torch->calls.clear();
+        using K = engine::PointerInput::Kind;
+        // Down on the closed cap (left of the hinge), round over the top to the right.
+        w.pointer(K::Down, w.aroundHinge(165));
         w.frames(1);
+        for (float a = 150; a >= 60; a -= 15) {
+            w.pointer(K::Move, w.aroundHinge(a));
+            w.frames(1);
+        }
+        EXPECT_EQ(w.capAngle(), 260.0f) << "the finger stops the cap at -100";
+        w.pointer(K::Up, w.aroundHinge(60));
+        w.frames(1);
+        ASSERT_EQ(w.capAngle(), 250.0f) << "and the release snaps it open";
+        w.frames(1);  // the controller sees the open cap on the next frame
+        const int64_t lit = w.engine->time().frameCount;
+        EXPECT_TRUE(w.flame().activeSelf());
+        EXPECT_EQ(w.torch->calls, (std::vector<TorchCall>{{lit, true, true}, {lit, false, true}}))
+            << "on, then toggled off in the lighting frame";
+        w.frames(17);  // dark until 0.3 s after the lighting frame
+        EXPECT_EQ(w.torch->calls.size(), 2u);
+        if (photoSafe == 0) {
+            w.frames(4);
+            ASSERT_EQ(w.torch->calls.size(), 6u) << "then it toggles on every frame";
+            for (size_t i = 2; i < 6; ++i) EXPECT_EQ(w.torch->calls[i].on, i % 2 == 0);
+        } else {
+            w.frames(60);
+            const auto on = w.torch->onFrames();
+            ASSERT_EQ(on.size(), 4u) << "then it lights once a third of a second";
+            for (size_t i = 1; i < on.size(); ++i) EXPECT_EQ(on[i] - on[i - 1], 20);
+            EXPECT_EQ(w.torch->calls.size(), 8u) << "each flash put out on the next toggle";
+        }
     }
-    EXPECT_EQ(w.capAngle(), 260.0f) << "the finger stops the cap at -100";
-    w.pointer(K::Up, w.aroundHinge(60));
-    w.frames(1);
-    ASSERT_EQ(w.capAngle(), 250.0f) << "and the release snaps it open";
-    w.frames(1);  // the controller sees the open cap on the next frame
-    const int64_t lit = w.engine->time().frameCount;
-    EXPECT_TRUE(w.flame().activeSelf());
-    EXPECT_EQ(w.torch->calls, (std::vector<TorchCall>{{lit, true, true}, {lit, false, true}}))
-        << "on, then toggled off in the lighting frame";
-    w.frames(17);  // dark until 0.3 s after the lighting frame
-    EXPECT_EQ(w.torch->calls.size(), 2u);
-    w.frames(4);
-    ASSERT_EQ(w.torch->calls.size(), 6u) << "then it toggles on every frame";
-    for (size_t i = 2; i < 6; ++i) EXPECT_EQ(w.torch->calls[i].on, i % 2 == 0);
 }
 
 TEST(Lighter, WithFlashOffTheTorchIsNeverLit) {
