@@ -164,6 +164,36 @@ TEST_F(RunnerApp, WithTheTraceOnStdoutFailuresGoToStderrOnly) {
     }
 }
 
+// A screenshot that cannot be written is a step_error like any line that cannot be carried out:
+// with its line, the line as written and what went wrong.
+TEST_F(RunnerApp, AScreenshotThatCannotBeWrittenIsAStepErrorOfItsLine) {
+    const fs::path badShot = dir / "not-a-folder";
+    std::ofstream(badShot) << "a file where the screenshot's folder should be";
+    const std::string png = (badShot / "shot.png").string();
+    const fs::path scn = dir / "shot.scn";
+    std::ofstream(scn) << "# a picture of frame 2\nat 2f screenshot " << png << "\n";
+    struct Case {
+        std::string args;
+        int line;
+        std::string text, place;
+    };
+    const std::vector<Case> cases = {
+        {"--scenario " + scn.string(), 2, "screenshot " + png, scn.string() + ":2: screenshot " + png},
+        {"--seconds 1 --screenshot-at 2 " + png, 0, "--screenshot-at 2 " + png, "screenshot " + png},
+    };
+    for (const Case& c : cases) {
+        AppRun r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.place + ": cannot write the PNG there"), std::string::npos) << r.err;
+        std::vector<Json> errors = ofKind(r.trace, "step_error");
+        ASSERT_EQ(errors.size(), 1u) << c.args;
+        EXPECT_EQ(errors[0]["frame"], 2);
+        EXPECT_EQ(errors[0]["line"], c.line);
+        EXPECT_EQ(errors[0]["text"], c.text);
+        EXPECT_EQ(errors[0]["message"], "cannot write the PNG there");
+    }
+}
+
 TEST_F(RunnerApp, UnreadableScenarioFileSaysWhy) {
     const std::vector<std::pair<fs::path, std::string>> cases = {
         {dir / "missing.scn", "No such file or directory"},

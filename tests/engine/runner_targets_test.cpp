@@ -141,6 +141,15 @@ TEST_F(RunnerTargets, TheClockDoesNotWrapPastItsLatestTime) {
                                         std::chrono::seconds(2 * 3155760000LL));
 }
 
+// Parts of a second move the clock by exactly that much: none is rounded away or up.
+TEST_F(RunnerTargets, ClockLinesKeepTheirFractions) {
+    const WallClock::TimePoint start = WallClock::TimePoint{} + std::chrono::hours(24 * 365 * 55);
+    engine.clock().pin(start);
+    auto [status, out] = run("clock +0.3\nclock +0.35\nclock 1.5\n");
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(engine.clock().now(), start + std::chrono::milliseconds(2150));
+}
+
 // Values past a float's or an integer's range compare and convert without a wrapping cast.
 TEST_F(RunnerTargets, HugeNumbersCompareAndConvertSafely) {
     auto [status, out] = run(R"(

@@ -74,7 +74,7 @@ class WallClock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     TimePoint now() const;
-    void advance(std::chrono::seconds s) { offset_ += s; }
+    void advance(TimePoint::duration d) { offset_ += d; }
     // Pins the clock to a fixed start (deterministic runs); it then advances only with advance().
     void pin(TimePoint start) {
         pinned_ = true;
@@ -84,7 +84,7 @@ public:
 private:
     bool pinned_ = false;
     TimePoint start_{};
-    std::chrono::seconds offset_{0};
+    TimePoint::duration offset_{0};
 };
 
 // Pointer and accelerometer state. Backends push raw events; the engine samples them at the

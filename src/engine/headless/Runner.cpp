@@ -131,7 +131,10 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         if (isEarlySdkLine(scenario->steps[i])) perform(scenario->steps[i]);
     for (int64_t frame = 1; frame <= end && !quit_; ++frame) {
         beforeFrame(frame);
-        if (options.screenshotFrame == frame) screenshots_.push_back({options.screenshotFile, 0});
+        if (options.screenshotFrame == frame)
+            screenshots_.push_back(
+                {options.screenshotFile, 0,
+                 "--screenshot-at " + std::to_string(frame) + " " + options.screenshotFile.string()});
         bool render = !screenshots_.empty();
         for (size_t i = nextLine_;
              scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
@@ -243,13 +246,14 @@ public:
     void operator()(const step::Clock& c) {
         // Each line is at most 100 years, which the clock's nanoseconds hold; their sum may not be.
         WallClock& clock = r_.engine_.clock();
-        auto step = std::chrono::seconds(c.seconds);
+        auto step = std::chrono::round<WallClock::TimePoint::duration>(
+            std::chrono::duration<double>(c.seconds));
         if (WallClock::TimePoint::max() - clock.now() < step)
             throw Error(
                 "the clock cannot move that far: it would pass the latest time it can hold (year 2262)");
         clock.advance(step);
     }
-    void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line}); }
+    void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line, s_.source}); }
     void operator()(const step::Quit&) { r_.quit_ = true; }
     void operator()(const step::Sdk& sdk) {
         if (!r_.sdk_ || !r_.sdk_->count(sdk.service))
@@ -332,7 +336,7 @@ void ScenarioRunner::afterFrame(int64_t) {
         ++failures_;
         std::string where = shot.line > 0 ? scenario_->file + ":" + std::to_string(shot.line) + ": " : "";
         std::cerr << where << "screenshot " << shot.file.string() << ": " << problem << std::endl;
-        trace_.write("step_error", {{"line", shot.line}, {"message", problem}});
+        trace_.write("step_error", {{"line", shot.line}, {"text", shot.text}, {"message", problem}});
     }
     screenshots_.clear();
 }

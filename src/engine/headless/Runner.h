@@ -101,7 +101,8 @@ private:
     std::optional<int64_t> shakeUntil_;
     struct Shot {
         std::filesystem::path file;
-        int line;  // 0 for --screenshot-at
+        int line;          // 0 for --screenshot-at
+        std::string text;  // the line as written, or the option
     };
     std::vector<Shot> screenshots_;
     bool quit_ = false;

@@ -250,7 +250,7 @@ step::Clock parseClock(const std::vector<Token>& t, size_t at) {
     if (seconds > static_cast<double>(kMaxClockStep))
         throw Error("the clock moves at most " + std::to_string(kMaxClockStep) +
                     " seconds (100 years) a line, got " + text);
-    return step::Clock{std::llround(seconds)};
+    return step::Clock{seconds};
 }
 
 step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* services) {

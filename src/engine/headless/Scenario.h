@@ -116,7 +116,7 @@ struct Network {
 };
 struct Clock {
     static constexpr bool input = false;
-    int64_t seconds = 0;  // forward only
+    double seconds = 0;  // forward only; fractions count (the clock keeps nanoseconds)
 };
 struct Screenshot {
     static constexpr bool input = false;
