@@ -76,9 +76,11 @@ TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "update(A)"), 10) << "update and late still run";
     EXPECT_EQ(std::count(got.begin(), got.end(), "late(A)"), 10);
     s.w.engine->setTimeScale(2.0f);
+    const double realBefore = t.unscaledTime;
     EXPECT_EQ(s.fixedStepsIn(1, 5.0f), 16) << "a long frame at scale 2 still runs at most 16 steps";
     EXPECT_FLOAT_EQ(t.unscaledDeltaTime, 1.0f / 3.0f) << "clamped";
     EXPECT_FLOAT_EQ(t.deltaTime, 1.0f / 3.0f) << "game time is held to the same cap";
+    EXPECT_DOUBLE_EQ(t.unscaledTime - realBefore, 5.0) << "real seconds since start count the whole frame";
     EXPECT_EQ(t.frameCount, 12);
 }
 

@@ -164,6 +164,29 @@ TEST_F(RunnerApp, WithTheTraceOnStdoutFailuresGoToStderrOnly) {
     }
 }
 
+// The trace's time is the frame's number over --fps at every rate, also where a frame is longer
+// than the engine's cap on one frame's delta.
+TEST_F(RunnerApp, TraceTimeIsTheFrameOverTheFrameRate) {
+    const fs::path scn = dir / "times.scn";
+    std::ofstream(scn) << "at 3f print @Canvas.active\nat 4s print @Canvas.active\n";
+    struct Case {
+        int fps;
+        int frames[2];
+        double times[2];
+    };
+    for (const Case& c :
+         std::vector<Case>{{1, {3, 4}, {3.0, 4.0}}, {2, {3, 8}, {1.5, 4.0}}, {60, {3, 240}, {0.05, 4.0}}}) {
+        AppRun r = run("--fps " + std::to_string(c.fps) + " --scenario " + scn.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<Json> prints = ofKind(r.trace, "print");
+        ASSERT_EQ(prints.size(), 2u) << c.fps;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(prints[i]["frame"], c.frames[i]) << c.fps;
+            EXPECT_DOUBLE_EQ(prints[i]["time"].get<double>(), c.times[i]) << c.fps;
+        }
+    }
+}
+
 // A screenshot that cannot be written is a step_error like any line that cannot be carried out:
 // with its line, the line as written and what went wrong.
 TEST_F(RunnerApp, AScreenshotThatCannotBeWrittenIsAStepErrorOfItsLine) {

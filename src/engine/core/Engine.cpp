@@ -82,7 +82,11 @@ Engine::~Engine() {
 
 void Engine::frame(double realDelta, bool render) {
     Impl& impl = *impl_;
-    double real = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0, config_.maxDelta) : 0.0;
+    // The clock of real seconds since start takes the whole frame: a headless run at 1 fps is one
+    // second a frame, and a stalled window frame still moves it on. The frame's deltas, real
+    // and scaled, keep the cap.
+    double elapsed = std::isfinite(realDelta) ? std::max(realDelta, 0.0) : 0.0;
+    double real = std::min(elapsed, config_.maxDelta);
     float scale = pendingTimeScale_;
     time_.frameCount += 1;
     time_.timeScale = scale;
@@ -93,7 +97,7 @@ void Engine::frame(double realDelta, bool render) {
     time_.deltaTime = static_cast<float>(delta);
     time_.unscaledDeltaTime = static_cast<float>(real);
     time_.time = gameClock_.add(delta);
-    time_.unscaledTime = realClock_.add(real);
+    time_.unscaledTime = realClock_.add(elapsed);
 
     if (impl.pendingScene) {  // 1
         int index = *impl.pendingScene;

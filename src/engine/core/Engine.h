@@ -30,7 +30,7 @@ struct Time {
     float deltaTime = 0.0f;          // scaled seconds of this frame (also at most 1/3 s)
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame (clamped to 1/3 s)
     double time = 0.0;               // game seconds since start
-    double unscaledTime = 0.0;       // real seconds since start
+    double unscaledTime = 0.0;       // real seconds since start (every frame whole, not clamped)
     double fixedTime = 0.0;          // game time of the last fixed step
     float fixedDeltaTime = 0.02f;    // game seconds per fixed step
     float timeScale = 1.0f;          // in force this frame
