@@ -126,6 +126,14 @@ TEST_F(RunnerTargets, TimesResolveToFrames) {
     for (auto& step : s.steps) frames.push_back(step.frame);
     EXPECT_EQ(frames, (std::vector<int64_t>{1, 30, 90, 92, 92}));
     EXPECT_THROW(parseScenario("t.scn", "at 2s quit\nat 1s quit\n", {60}), ScenarioError);
+    // A byte-order mark and Windows line ends are not part of the lines.
+    EXPECT_EQ(parseScenario("t.scn",
+                            "\xEF\xBB\xBF"
+                            "at 2f quit\r\nat 3f quit\r\n",
+                            {60})
+                  .steps.at(1)
+                  .frame,
+              3);
 }
 
 // Every clock line is in range on its own; the one that would carry the clock past what it

@@ -346,7 +346,10 @@ Scenario parseScenario(const std::string& file, const std::string& text,
     Scenario out;
     out.file = file;
     std::vector<std::string> problems;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the
+    // first line's action.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string line;
     int64_t previous = 0;
     for (int number = 1; std::getline(in, line); ++number) {
