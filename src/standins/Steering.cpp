@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -111,9 +112,14 @@ bool LineArgs::accept(const std::string& w) {
 std::string LineArgs::word(const std::vector<std::string>& allowed, const std::string& what) {
     if (done()) throw engine::Error("expected " + what + " (" + joined(allowed) + "): `" + form_ + "`");
     const std::string& t = tokens_[next_];
-    if (std::find(allowed.begin(), allowed.end(), t) == allowed.end())
-        throw engine::Error("unknown " + what + " \"" + (isQuoted(t) ? unquote(t) : t) + "\": use " +
+    if (std::find(allowed.begin(), allowed.end(), t) == allowed.end()) {
+        // "expected a banner format" reads well, "unknown a banner format" does not.
+        std::string noun = what;
+        for (const char* article : {"a ", "an ", "the "})
+            if (noun.rfind(article, 0) == 0) noun.erase(0, std::strlen(article));
+        throw engine::Error("unknown " + noun + " \"" + (isQuoted(t) ? unquote(t) : t) + "\": use " +
                             joined(allowed, ", "));
+    }
     ++next_;
     return t;
 }

@@ -51,7 +51,7 @@ standins::ServiceSpec EchoStandin::spec(const std::string& name) {
     s.ops = {ping, load};
     s.lines.push_back(standins::LineSpec::of<EchoStandin>(
         "user", "user poke|fail", [](LineArgs& a) -> std::function<void(EchoStandin&)> {
-            std::string what = a.word({"poke", "fail"}, "user action");
+            std::string what = a.word({"poke", "fail"}, "a user action");
             a.end();
             if (what == "poke") return [](EchoStandin& e) { e.poke(); };
             return [](EchoStandin&) { throw engine::Error("there is nothing on screen to act on"); };

@@ -384,7 +384,7 @@ TEST_F(Steering, BadLinesAreReportedWithTheirPlace) {
         {"sdk echo next ping ok after", "expected T after `after` (Ns or Nf)"},
         {"sdk echo next ping ok after soon", "bad duration \"soon\""},
         {"sdk echo next ping ok later", "unexpected \"later\""},
-        {"sdk echo user", "expected user action (poke|fail)"},
+        {"sdk echo user", "expected a user action (poke|fail)"},
         {"sdk echo user dance", "unknown user action \"dance\": use poke, fail"},
     };
     std::string text = "at 1f quit\n";
