@@ -110,6 +110,7 @@ at 1f expect Holder.instance.items[5].active == true
 call Holder@Root.Bump
 set Holder@Nowhere.count 1
 expect @Root.colour == 1
+call @Root.Bump 1
 )");
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("t.scn:2: \"Holder.instance.items[5].active\": items[5] is out of range (size 2)"),
@@ -118,6 +119,8 @@ expect @Root.colour == 1
     EXPECT_NE(out.find("t.scn:3: operation Bump takes an int, got none"), std::string::npos) << out;
     EXPECT_NE(out.find("t.scn:4: there is no object at \"Nowhere\""), std::string::npos) << out;
     EXPECT_NE(out.find("t.scn:5: \"@Root.colour\": an object has no \"colour\""), std::string::npos) << out;
+    EXPECT_NE(out.find("t.scn:6: \"@Root.Bump\": operations are called on a component\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(RunnerTargets, TimesResolveToFrames) {

@@ -436,7 +436,8 @@ void TargetResolver::set(const TargetPath& t, const Json& value) {
 void TargetResolver::call(const TargetPath& t, const std::string& opName, const Json& arg) {
     Cursor c = head(t);
     for (const TargetPath::Segment& seg : t.segments) c = step(c, seg, t);
-    if (!c.component) throw Error("\"" + t.text + "." + opName + "\": operations are called on a component");
+    // The target's text is the line's TARGET.OP as written.
+    if (!c.component) throw Error("\"" + t.text + "\": operations are called on a component");
     Component& target = *c.component;
     const OpDesc* op = target.type() ? target.type()->op(opName) : nullptr;
     if (!op) {
