@@ -217,6 +217,24 @@ TEST_F(RunnerApp, AScreenshotThatCannotBeWrittenIsAStepErrorOfItsLine) {
     }
 }
 
+// A --screenshot-at frame that the run never reaches fails the run instead of passing silently.
+TEST_F(RunnerApp, AScreenshotFramePastTheEndOfTheRunIsAFailure) {
+    const fs::path png = dir / "late.png";
+    const fs::path scn = dir / "quit.scn";
+    std::ofstream(scn) << "at 5f quit\n";
+    for (const std::string& args : {"--seconds 0.05 --screenshot-at 10 " + png.string(),
+                                    "--scenario " + scn.string() + " --screenshot-at 10 " + png.string()}) {
+        AppRun r = run(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_FALSE(fs::exists(png));
+        const std::string what = "--screenshot-at 10 " + png.string();
+        EXPECT_NE(r.err.find(what + ": the run ended at frame "), std::string::npos) << r.err;
+        std::vector<Json> errors = ofKind(r.trace, "step_error");
+        ASSERT_EQ(errors.size(), 1u) << args;
+        EXPECT_EQ(errors[0]["text"], what);
+    }
+}
+
 TEST_F(RunnerApp, UnreadableScenarioFileSaysWhy) {
     const std::vector<std::pair<fs::path, std::string>> cases = {
         {dir / "missing.scn", "No such file or directory"},

@@ -129,7 +129,9 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     // before it is created.
     for (size_t i = 0; scenario && i < scenario->steps.size() && scenario->steps[i].frame == 1; ++i)
         if (isEarlySdkLine(scenario->steps[i])) perform(scenario->steps[i]);
+    int64_t ran = 0;
     for (int64_t frame = 1; frame <= end && !quit_; ++frame) {
+        ran = frame;
         beforeFrame(frame);
         if (options.screenshotFrame == frame)
             screenshots_.push_back(
@@ -141,6 +143,17 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
             render = render || std::holds_alternative<step::Screenshot>(scenario->steps[i].action);
         engine_.frame(dt, render);
         afterFrame(frame);
+    }
+    // A picture asked for on the command line that the run ended before is a failure, not
+    // a silent success (--seconds shorter than it, or a `quit` line ahead of it).
+    if (options.screenshotFrame && ran < *options.screenshotFrame) {
+        ++failures_;
+        const std::string what = "--screenshot-at " + std::to_string(*options.screenshotFrame) + " " +
+                                 options.screenshotFile.string();
+        const std::string message =
+            "the run ended at frame " + std::to_string(ran) + ", before the frame to take";
+        std::cerr << what << ": " << message << std::endl;
+        trace_.write("step_error", {{"line", 0}, {"text", what}, {"message", message}});
     }
     std::cerr.flush();
     return failures_ > 0 ? 1 : 0;
@@ -246,8 +259,8 @@ public:
     void operator()(const step::Clock& c) {
         // Each line is at most 100 years, which the clock's nanoseconds hold; their sum may not be.
         WallClock& clock = r_.engine_.clock();
-        auto step = std::chrono::round<WallClock::TimePoint::duration>(
-            std::chrono::duration<double>(c.seconds));
+        auto step =
+            std::chrono::round<WallClock::TimePoint::duration>(std::chrono::duration<double>(c.seconds));
         if (WallClock::TimePoint::max() - clock.now() < step)
             throw Error(
                 "the clock cannot move that far: it would pass the latest time it can hold (year 2262)");
