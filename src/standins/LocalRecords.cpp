@@ -20,6 +20,12 @@ LocalRecords::LocalRecords(const std::string& file, size_t keep) : keep_(keep ==
         "CREATE TABLE IF NOT EXISTS records (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT UNIQUE NOT NULL, "
         "kind TEXT NOT NULL, time TEXT NOT NULL, body TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0)");
     db_->exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    // Whether analytics storage was granted when the record was made. A file from before this
+    // column has no answer for its records, so they count as made without a grant.
+    bool hasConsented = false;
+    for (SQLite::Statement info(*db_, "PRAGMA table_info(records)"); info.executeStep();)
+        hasConsented = hasConsented || info.getColumn(1).getString() == "consented";
+    if (!hasConsented) db_->exec("ALTER TABLE records ADD COLUMN consented INTEGER NOT NULL DEFAULT 0");
     std::random_device device;
     idState_ = (static_cast<uint64_t>(device()) << 32) ^ device() ^
                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -99,11 +105,14 @@ void LocalRecords::addLocked(const std::string& kind, const nlohmann::ordered_js
                              std::chrono::system_clock::time_point when) {
     std::lock_guard lock(mutex_);
     SQLite::Transaction tx(*db_);
-    SQLite::Statement insert(*db_, "INSERT INTO records (id, kind, time, body) VALUES (?, ?, ?, ?)");
+    const bool consented = consentLocked();
+    SQLite::Statement insert(*db_,
+                             "INSERT INTO records (id, kind, time, body, consented) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, newId());
     insert.bind(2, kind);
     insert.bind(3, platform::dateTimeText(when));
     insert.bind(4, body.dump());
+    insert.bind(5, consented ? 1 : 0);
     insert.exec();
     // Newest N kept: the oldest go, sent or not.
     SQLite::Statement trim(*db_, "DELETE FROM records WHERE seq <= (SELECT MAX(seq) FROM records) - ?");
@@ -157,7 +166,7 @@ void LocalRecords::clear() {
 
 std::vector<LocalRecords::Record> LocalRecords::unsent(size_t max) {
     std::lock_guard lock(mutex_);
-    return select("WHERE sent = 0", max);
+    return select("WHERE sent = 0 AND consented = 1", max);
 }
 
 void LocalRecords::acknowledge(const std::vector<std::string>& ids) {
@@ -190,6 +199,10 @@ void LocalRecords::setAnalyticsConsent(bool granted) {
 
 bool LocalRecords::analyticsConsent() {
     std::lock_guard lock(mutex_);
+    return consentLocked();
+}
+
+bool LocalRecords::consentLocked() {
     if (consentNow_) return *consentNow_;
     SQLite::Statement q(*db_, "SELECT value FROM meta WHERE key = 'analytics_storage'");
     return q.executeStep() && q.getColumn(0).getString() == "granted";

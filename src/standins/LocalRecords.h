@@ -2,7 +2,8 @@
 // N kept, in one SQLite file of the data folder (analytics.db), or in memory. The user can
 // export it as JSON lines and clear it. Each record has an event id, so that a receiver of
 // uploads can drop a record it has seen; a record is unsent until an upload is acknowledged.
-// The consent for analytics storage is kept with the records: uploads need it.
+// The consent for analytics storage is kept with the records: uploads need it, and a record
+// made while it was not granted stays on the device for good (a later grant does not send it).
 //
 // Thread-safe: the main thread adds, an uploader thread reads and acknowledges.
 #pragma once
@@ -55,7 +56,7 @@ public:
     size_t exportTo(std::ostream& out);
     void clear();
 
-    // The oldest unsent records, at most `max`.
+    // The oldest unsent records made under a grant, at most `max`.
     std::vector<Record> unsent(size_t max);
     void acknowledge(const std::vector<std::string>& ids);
 
@@ -89,6 +90,7 @@ private:
 
     std::string newId();
     std::vector<Record> select(const std::string& where, size_t max);
+    bool consentLocked();
 };
 
 }  // namespace standins

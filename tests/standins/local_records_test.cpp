@@ -96,6 +96,31 @@ TEST(LocalRecords, KeepsTheNewestNWithUniqueIdsAcrossAReopen) {
     EXPECT_EQ(ids.size(), 5u);
 }
 
+// A file written before records kept their consent opens with its records whole; having no
+// answer for them, it never sends them, also under a grant.
+TEST(LocalRecords, AnOlderFileKeepsItsRecordsAndSendsNoneOfThem) {
+    Scratch dir;
+    {
+        SQLite::Database db((dir.path / LocalRecords::kFileName).string(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(
+            "CREATE TABLE records (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT UNIQUE NOT NULL, "
+            "kind TEXT NOT NULL, time TEXT NOT NULL, body TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0)");
+        db.exec(
+            "INSERT INTO records (id, kind, time, body) VALUES "
+            "('0123456789abcdef0123456789abcdef', 'event', '2026-01-01 00:00:00', '{\"n\":1}')");
+    }
+    auto records = LocalRecords::openFile(dir.path);
+    records->setAnalyticsConsent(true);
+    records->add("event", {{"n", 2}}, Clock::now());
+    const auto all = records->all();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].body["n"], 1);
+    const auto unsent = records->unsent(10);
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent[0].body["n"], 2);
+}
+
 TEST(LocalRecords, ExportsJsonLinesAndClears) {
     Scratch dir;
     auto records = LocalRecords::openFile(dir.path);
@@ -122,14 +147,18 @@ TEST(Uploader, SendsNothingWithoutConsentThenBatchesUntilAcknowledged) {
     Scratch dir;
     Receiver receiver;
     auto records = LocalRecords::openFile(dir.path);
-    for (int i = 0; i < 120; ++i) records->add("event", {{"n", i}}, Clock::now());
+    // Made before any answer and while denied: kept for the user's export, never sent.
+    for (int i = 0; i < 60; ++i) records->add("event", {{"n", -1}}, Clock::now());
     Uploader uploader(records, receiver.url());
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::NotAllowed);
     records->setAnalyticsConsent(false);
+    for (int i = 0; i < 60; ++i) records->add("event", {{"n", -1}}, Clock::now());
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::NotAllowed);
     EXPECT_EQ(receiver.server.hits("/upload"), 0);
 
     records->setAnalyticsConsent(true);
+    EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Nothing) << "a grant does not send the past";
+    for (int i = 0; i < 120; ++i) records->add("event", {{"n", i}}, Clock::now());
     receiver.answerWith(503);
     EXPECT_EQ(uploader.uploadOnce(), Uploader::Outcome::Failed);
     EXPECT_EQ(records->unsent(1000).size(), 120u) << "an unacknowledged batch stays";
@@ -144,7 +173,7 @@ TEST(Uploader, SendsNothingWithoutConsentThenBatchesUntilAcknowledged) {
         EXPECT_EQ(receiver.seen.size(), 120u);
         for (auto& [id, times] : receiver.seen) EXPECT_EQ(times, 1) << id;
     }
-    EXPECT_EQ(records->all().size(), 120u) << "sent records stay for the user's export";
+    EXPECT_EQ(records->all().size(), 240u) << "sent records stay for the user's export";
 
     // No receiver at all: a failure, nothing lost.
     records->add("event", {{"n", 120}}, Clock::now());

@@ -63,7 +63,7 @@ TEST_F(WindowServices, RecordsStayInTheDataFolderWithoutAnUploadUrl) {
     EXPECT_TRUE(records->analyticsConsent());
 }
 
-TEST_F(WindowServices, AnUploadUrlSendsTheQueueOnceAnalyticsStorageIsGranted) {
+TEST_F(WindowServices, AnUploadUrlSendsOnlyWhatWasRecordedUnderAGrant) {
     testsupport::LocalHttpServer server;
     std::mutex mutex;
     std::vector<std::string> names;
@@ -84,13 +84,14 @@ TEST_F(WindowServices, AnUploadUrlSendsTheQueueOnceAnalyticsStorageIsGranted) {
     for (;;) {
         {
             std::lock_guard lock(mutex);
-            if (names.size() >= 2 || std::chrono::steady_clock::now() > deadline) break;
+            if (!names.empty() || std::chrono::steady_clock::now() > deadline) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard lock(mutex);
-    EXPECT_EQ(names, (std::vector<std::string>{"before", "after"}))
-        << "the queue waits for consent, then goes in order";
+    // Batches go oldest first, so "before" would have come in the first one.
+    EXPECT_EQ(names, (std::vector<std::string>{"after"}))
+        << "a record made while analytics storage was denied stays on the device";
 }
 
 }  // namespace
