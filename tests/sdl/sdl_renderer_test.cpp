@@ -76,6 +76,24 @@ struct Offscreen {
 
 const Color kBlack{0, 0, 0, 1};
 
+// A software renderer drawing into a small surface of its own, with the test sprites.
+struct SoftwareTarget {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
+    engine::Log log;
+
+    explicit SoftwareTarget(int side = 8)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+};
+
 TEST(SdlRenderer, ClipRectIsInScreenSpaceWithTheOriginBottomLeft) {
     Offscreen o;
     DrawCommand full = quad({0, 0, kSize, kSize}, {1, 0, 0, 1});
@@ -272,63 +290,49 @@ TEST(SdlRenderer, SameFrameGivesByteIdenticalPngs) {
 // A raster serves sizes up to about a fifth smaller than itself and never a larger one, so a
 // sprite is never drawn blown up from a smaller raster.
 TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
-        engine::Log log;
-        engine::sdl::SpriteCache cache(renderer, assets, log);
-        auto widthOf = [](SDL_Texture* t) {
-            int w = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
-            return w;
-        };
-        SDL_Texture* first = cache.texture("two_tone", {40, 40});
-        EXPECT_EQ(widthOf(first), 40);
-        EXPECT_EQ(cache.texture("two_tone", {36.5f, 36.5f}), first);
-        EXPECT_EQ(cache.texture("two_tone", {39.9999f, 40.0001f}), first);
-        SDL_Texture* larger = cache.texture("two_tone", {41, 41});
-        EXPECT_NE(larger, first);
-        EXPECT_EQ(widthOf(larger), 41);
-        EXPECT_NE(cache.texture("two_tone", {30, 30}), first);  // too far below 40
-        EXPECT_EQ(cache.texture("two_tone", {40, 40}), first);
-        EXPECT_EQ(cache.texture("two_tone", {20, 40}), first);  // the taller side decides
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
+    auto widthOf = [](SDL_Texture* t) {
+        int w = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    SDL_Texture* first = cache.texture("two_tone", {40, 40});
+    EXPECT_EQ(widthOf(first), 40);
+    EXPECT_EQ(cache.texture("two_tone", {36.5f, 36.5f}), first);
+    EXPECT_EQ(cache.texture("two_tone", {39.9999f, 40.0001f}), first);
+    SDL_Texture* larger = cache.texture("two_tone", {41, 41});
+    EXPECT_NE(larger, first);
+    EXPECT_EQ(widthOf(larger), 41);
+    EXPECT_NE(cache.texture("two_tone", {30, 30}), first);  // too far below 40
+    EXPECT_EQ(cache.texture("two_tone", {40, 40}), first);
+    EXPECT_EQ(cache.texture("two_tone", {20, 40}), first);  // the taller side decides
 }
 
 // A sprite that grows over a few frames (a panel popping in) keeps only the raster it is drawn
 // with now; sizes drawn in the same frame are all kept.
 TEST(SdlSpriteCache, AGrowingSpriteLetsGoOfItsSmallerRasters) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
-        engine::Log log;
-        engine::sdl::SpriteCache cache(renderer, assets, log);
-        auto bytes = [](SDL_Texture* t) {
-            int w = 0, h = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-            return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
-        };
-        SDL_Texture* last = nullptr;
-        for (float side : {20.0f, 30.0f, 40.0f}) {
-            cache.nextFrame();
-            ASSERT_NE(last = cache.texture("two_tone", {side, side}), nullptr);
-        }
-        EXPECT_EQ(cache.bytes(), bytes(last));
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
+    auto bytes = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
+    };
+    SDL_Texture* last = nullptr;
+    for (float side : {20.0f, 30.0f, 40.0f}) {
         cache.nextFrame();
-        SDL_Texture* small = cache.texture("two_tone", {10, 10});
-        SDL_Texture* large = cache.texture("two_tone", {60, 60});
-        ASSERT_NE(large, nullptr);
-        EXPECT_EQ(cache.texture("two_tone", {10, 10}), small);
-        EXPECT_EQ(cache.bytes(), bytes(small) + bytes(large));  // the 40 went, both drawn now stay
+        ASSERT_NE(last = cache.texture("two_tone", {side, side}), nullptr);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    EXPECT_EQ(cache.bytes(), bytes(last));
+    cache.nextFrame();
+    SDL_Texture* small = cache.texture("two_tone", {10, 10});
+    SDL_Texture* large = cache.texture("two_tone", {60, 60});
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(cache.texture("two_tone", {10, 10}), small);
+    EXPECT_EQ(cache.bytes(), bytes(small) + bytes(large));  // the 40 went, both drawn now stay
 }
 
 // A raster a pixel wider than its quad (its width was rounded up) is copied texel for texel:
@@ -351,97 +355,76 @@ TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
 // Leaving a scene leaves its sprites undrawn: past the working budget they are let go after a
 // while, and what is still drawn stays.
 TEST(SdlSpriteCache, TexturesNoLongerDrawnAreReleasedPastTheWorkingBudget) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
-        engine::Log log;
-        const size_t budget = 100u * 100u * 4u;  // one 100x100 raster
-        engine::sdl::SpriteCache cache(renderer, assets, log, 64u << 20, budget);
-        using Cache = engine::sdl::SpriteCache;
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    const size_t budget = 100u * 100u * 4u;  // one 100x100 raster
+    engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log, 64u << 20, budget);
+    using Cache = engine::sdl::SpriteCache;
+    cache.nextFrame();
+    ASSERT_NE(cache.texture("two_tone", {100, 100}), nullptr);  // the old scene's
+    ASSERT_NE(cache.texture("white", {100, 100}), nullptr);
+    for (uint64_t f = 0; f < Cache::kIdleFrames; ++f) {
         cache.nextFrame();
-        ASSERT_NE(cache.texture("two_tone", {100, 100}), nullptr);  // the old scene's
-        ASSERT_NE(cache.texture("white", {100, 100}), nullptr);
-        for (uint64_t f = 0; f < Cache::kIdleFrames; ++f) {
-            cache.nextFrame();
-            cache.texture("white", {100, 100});  // the new scene draws only this
-        }
-        EXPECT_EQ(cache.bytes(), 2 * budget);  // not yet: it was drawn too recently
-        cache.nextFrame();
-        cache.texture("white", {100, 100});
-        cache.nextFrame();
-        EXPECT_EQ(cache.bytes(), budget);  // the undrawn one went, the drawn one stayed
-        SDL_Texture* white = cache.texture("white", {100, 100});
-        EXPECT_NE(white, nullptr);
-        for (uint64_t f = 0; f < 3 * Cache::kIdleFrames; ++f) cache.nextFrame();
-        EXPECT_EQ(cache.bytes(), budget);  // within the budget nothing needs to go
+        cache.texture("white", {100, 100});  // the new scene draws only this
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    EXPECT_EQ(cache.bytes(), 2 * budget);  // not yet: it was drawn too recently
+    cache.nextFrame();
+    cache.texture("white", {100, 100});
+    cache.nextFrame();
+    EXPECT_EQ(cache.bytes(), budget);  // the undrawn one went, the drawn one stayed
+    SDL_Texture* white = cache.texture("white", {100, 100});
+    EXPECT_NE(white, nullptr);
+    for (uint64_t f = 0; f < 3 * Cache::kIdleFrames; ++f) cache.nextFrame();
+    EXPECT_EQ(cache.bytes(), budget);  // within the budget nothing needs to go
 }
 
 // An idle screen draws the same list again and again: only a change, or a window that lost its
 // picture, is drawn; the rest is left to what the target already holds.
 TEST(SdlRenderer, AFrameIdenticalToTheLastIsNotDrawnAgain) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
-        engine::Log log;
-        engine::sdl::SdlRenderer drawer(renderer, assets, log);
-        const std::vector<DrawCommand> red = {quad({0, 0, 16, 16}, {1, 0, 0, 1})};
-        const std::vector<DrawCommand> green = {quad({0, 0, 16, 16}, {0, 1, 0, 1})};
-        auto drew = [&](const std::vector<DrawCommand>& list, Color clear = kBlack) {
-            drawer.draw(list, clear);
-            return drawer.drewLastFrame();
-        };
-        EXPECT_TRUE(drew(red));
-        EXPECT_FALSE(drew(red));
-        EXPECT_TRUE(drew(green));
-        EXPECT_TRUE(drew(green, {0, 0, 1, 1}));  // the clear colour is part of the picture
-        drawer.invalidate();
-        EXPECT_TRUE(drew(green, {0, 0, 1, 1}));
-        EXPECT_FALSE(drew(green, {0, 0, 1, 1}));
-        // What an unchanged frame leaves is the last picture drawn.
-        Uint32 pixel = 0;
-        const SDL_Rect one{8, 8, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        EXPECT_EQ(pixel, 0xff00ff00u);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    SoftwareTarget on(16);
+    ASSERT_NE(on.renderer, nullptr);
+    engine::sdl::SdlRenderer drawer(on.renderer, on.assets, on.log);
+    const std::vector<DrawCommand> red = {quad({0, 0, 16, 16}, {1, 0, 0, 1})};
+    const std::vector<DrawCommand> green = {quad({0, 0, 16, 16}, {0, 1, 0, 1})};
+    auto drew = [&](const std::vector<DrawCommand>& list, Color clear = kBlack) {
+        drawer.draw(list, clear);
+        return drawer.drewLastFrame();
+    };
+    EXPECT_TRUE(drew(red));
+    EXPECT_FALSE(drew(red));
+    EXPECT_TRUE(drew(green));
+    EXPECT_TRUE(drew(green, {0, 0, 1, 1}));  // the clear colour is part of the picture
+    drawer.invalidate();
+    EXPECT_TRUE(drew(green, {0, 0, 1, 1}));
+    EXPECT_FALSE(drew(green, {0, 0, 1, 1}));
+    // What an unchanged frame leaves is the last picture drawn.
+    Uint32 pixel = 0;
+    const SDL_Rect one{8, 8, 1, 1};
+    SDL_RenderReadPixels(on.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0xff00ff00u);
 }
 
 // A scene's first frame asks for many rasters at once: they are made side by side, and are
 // the very textures the frame then draws with.
 TEST(SdlSpriteCache, PrefetchedRastersAreTheOnesDrawn) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
-        engine::Log log;
-        std::vector<std::string> warnings;
-        log.setStderr(false);
-        log.addSink([&](engine::LogLevel, const std::string& t) { warnings.push_back(t); });
-        engine::sdl::SpriteCache cache(renderer, assets, log);
-        const std::string names[] = {"two_tone", "white", "quadrants", "no_such_sprite"};
-        std::vector<engine::sdl::SpriteCache::Want> wants;
-        for (const std::string& n : names) wants.push_back({&n, {50, 50}});
-        wants.push_back({&names[0], {48, 48}});  // near enough to share the first raster
-        cache.prefetch(wants);
-        const size_t bytes = cache.bytes();
-        EXPECT_EQ(bytes, 3u * 50u * 50u * 4u);
-        for (int i = 0; i < 3; ++i) EXPECT_NE(cache.texture(names[i], {50, 50}), nullptr) << names[i];
-        EXPECT_EQ(cache.texture(names[0], {48, 48}), cache.texture(names[0], {50, 50}));
-        EXPECT_EQ(cache.bytes(), bytes);  // nothing rasterised twice
-        EXPECT_EQ(cache.texture("no_such_sprite", {50, 50}), nullptr);
-        EXPECT_EQ(warnings.size(), 1u);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    std::vector<std::string> warnings;
+    on.log.setStderr(false);
+    on.log.addSink([&](engine::LogLevel, const std::string& t) { warnings.push_back(t); });
+    engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
+    const std::string names[] = {"two_tone", "white", "quadrants", "no_such_sprite"};
+    std::vector<engine::sdl::SpriteCache::Want> wants;
+    for (const std::string& n : names) wants.push_back({&n, {50, 50}});
+    wants.push_back({&names[0], {48, 48}});  // near enough to share the first raster
+    cache.prefetch(wants);
+    const size_t bytes = cache.bytes();
+    EXPECT_EQ(bytes, 3u * 50u * 50u * 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(cache.texture(names[i], {50, 50}), nullptr) << names[i];
+    EXPECT_EQ(cache.texture(names[0], {48, 48}), cache.texture(names[0], {50, 50}));
+    EXPECT_EQ(cache.bytes(), bytes);  // nothing rasterised twice
+    EXPECT_EQ(cache.texture("no_such_sprite", {50, 50}), nullptr);
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 // A large raster is drawn in bands on several threads: put together, they must be the raster

@@ -232,8 +232,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     // the smaller ones this frame did not draw are of no more use.
     for (auto r = src.rasters.begin(); r != src.rasters.end();) {
         if (src.svg && r->width < width && r->lastUse < frame_) {
-            SDL_DestroyTexture(r->texture);
-            bytes_ -= r->bytes;
+            release(*r);
             r = src.rasters.erase(r);
         } else {
             ++r;
@@ -380,11 +379,14 @@ void SpriteCache::evictOver(size_t limit, uint64_t usedBefore) {
             }
         }
         if (!oldestSrc || oldestSrc->rasters[oldestIndex].lastUse >= usedBefore) return;
-        Raster& r = oldestSrc->rasters[oldestIndex];
-        SDL_DestroyTexture(r.texture);
-        bytes_ -= r.bytes;
+        release(oldestSrc->rasters[oldestIndex]);
         oldestSrc->rasters.erase(oldestSrc->rasters.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
     }
+}
+
+void SpriteCache::release(Raster& raster) {
+    SDL_DestroyTexture(raster.texture);
+    bytes_ -= raster.bytes;
 }
 
 std::optional<RenderBackend::Pixels> SpriteCache::pixels(const std::string& sprite, int width, int height) {

@@ -98,6 +98,7 @@ private:
     SDL_Texture* upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface);
     const Raster* fitting(const Source& src, int width) const;
     void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
+    void release(Raster& raster);  // destroys its texture; the caller drops it from its list
     void fail(const std::string& sprite, const std::string& why);
 
     SDL_Renderer* renderer_;
