@@ -44,10 +44,12 @@ using bench::Options;
 class BothBackends : public platform::Torch {
 public:
     explicit BothBackends(engine::Engine& engine)
-        : led({"white:flash", "/bench/white:flash", 255}, [this](const std::filesystem::path&, int) {
-              ++ledFileWrites;
-              return 0;
-          },
+        : led(
+              {"white:flash", "/bench/white:flash", 255},
+              [this](const std::filesystem::path&, int) {
+                  ++ledFileWrites;
+                  return 0;
+              },
               [](const std::string&, int, std::string&) { return true; }),
           screen([&engine] { return engine.time().unscaledTime; }) {}
     int calls = 0;
@@ -112,7 +114,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> ms, calls, ledWrites, screenWrites;
     for (int round = 0; round < options.rounds; ++round) {
-        const int callsBefore = torch.calls, ledBefore = torch.led.writes(), screenBefore = torch.screen.writes();
+        const int callsBefore = torch.calls, ledBefore = torch.led.writes(),
+                  screenBefore = torch.screen.writes();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < options.frames; ++i) {
             game::setGadgetBattery(1.0f);
@@ -125,18 +128,20 @@ int main(int argc, char** argv) {
         calls.push_back((torch.calls - callsBefore) / seconds);
         ledWrites.push_back((torch.led.writes() - ledBefore) / seconds);
         screenWrites.push_back((torch.screen.writes() - screenBefore) / seconds);
-        std::printf("round %d: %.3f ms per frame; a second: %.0f torch calls, %.0f LED writes, %.0f screen-flash "
-                    "changes\n",
-                    round + 1, ms.back(), calls.back(), ledWrites.back(), screenWrites.back());
+        std::printf(
+            "round %d: %.3f ms per frame; a second: %.0f torch calls, %.0f LED writes, %.0f screen-flash "
+            "changes\n",
+            round + 1, ms.back(), calls.back(), ledWrites.back(), screenWrites.back());
     }
     if (torch.ledFileWrites != torch.led.writes()) {
-        std::fprintf(stderr, "bench-gadgets: the LED counted %d writes, its file got %d\n", torch.led.writes(),
-                     torch.ledFileWrites);
+        std::fprintf(stderr, "bench-gadgets: the LED counted %d writes, its file got %d\n",
+                     torch.led.writes(), torch.ledFileWrites);
         return 1;
     }
     media.setRenderBackend(nullptr);
     std::printf(
-        "gadgets: %.2f ms per frame with the taser held at 540x960; a second: %.0f torch calls, %.0f LED writes, "
+        "gadgets: %.2f ms per frame with the taser held at 540x960; a second: %.0f torch calls, %.0f LED "
+        "writes, "
         "%.0f screen-flash changes\n",
         median(ms), median(calls), median(ledWrites), median(screenWrites));
     return 0;

@@ -135,7 +135,9 @@ void AdmobIntilization::RequestInterstitial() {
         ads().load(PrimaryAds::FullScreen::Interstitial, isTestIdOn ? test_interstitialID : interstitialID,
                    platform::ScreenOrientation::Portrait,
                    onMainThread(this, [](AdmobIntilization& self, AdHandle ad,
-                                         const std::optional<platform::AdError>& e) { self.interstitialLoaded(ad, e); }));
+                                         const std::optional<platform::AdError>& e) {
+                       self.interstitialLoaded(ad, e);
+                   }));
     });
 }
 
@@ -189,8 +191,9 @@ void AdmobIntilization::RequesRewardAd() {
     guarded("loading a rewarded ad", [&] {
         ads().load(PrimaryAds::FullScreen::Rewarded, isTestIdOn ? test_rewardID : rewardID,
                    platform::ScreenOrientation::Portrait,
-                   onMainThread(this, [](AdmobIntilization& self, AdHandle ad,
-                                         const std::optional<platform::AdError>& e) { self.rewardedLoaded(ad, e); }));
+                   onMainThread(
+                       this, [](AdmobIntilization& self, AdHandle ad,
+                                const std::optional<platform::AdError>& e) { self.rewardedLoaded(ad, e); }));
     });
 }
 

@@ -95,11 +95,12 @@ std::unique_ptr<ForceFeedbackHaptics> probeForceFeedback(engine::Log& log,
     }
     // One line, so a desktop (whose input devices a user may not open) learns why nothing buzzes.
     if (refused > 0)
-        log.info("haptics: no vibrator opened under " + root.string() + ": " + std::to_string(refused) + " of " +
-                 std::to_string(devices.size()) + " input devices could not be opened (" + firstRefusal +
-                 "); a game controller that can rumble still vibrates");
+        log.info("haptics: no vibrator opened under " + root.string() + ": " + std::to_string(refused) +
+                 " of " + std::to_string(devices.size()) + " input devices could not be opened (" +
+                 firstRefusal + "); a game controller that can rumble still vibrates");
     else
-        log.info("haptics: no vibrator under " + root.string() + "; a game controller that can rumble still vibrates");
+        log.info("haptics: no vibrator under " + root.string() +
+                 "; a game controller that can rumble still vibrates");
     return nullptr;
 }
 

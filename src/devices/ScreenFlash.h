@@ -42,7 +42,8 @@ class ScreenFlashRenderer : public engine::RenderBackend {
 public:
     static constexpr engine::Color kWash{1.0f, 1.0f, 0.97f, 0.82f};
 
-    ScreenFlashRenderer(engine::RenderBackend& inner, ScreenFlashTorch& torch) : inner_(inner), torch_(torch) {}
+    ScreenFlashRenderer(engine::RenderBackend& inner, ScreenFlashTorch& torch)
+        : inner_(inner), torch_(torch) {}
     engine::Vec2 outputSize() const override { return inner_.outputSize(); }
     void draw(const std::vector<engine::DrawCommand>& commands, engine::Color clearColor) override;
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override {

@@ -194,7 +194,8 @@ TEST(FirstAvailableHaptics, EachVibrationGoesToTheFirstVibratorThatIsThere) {
     EXPECT_EQ(devices::probeForceFeedback(log, input), nullptr);
     fs::remove_all(input);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "haptics: no vibrator under /nowhere; a game controller that can rumble still vibrates");
+    EXPECT_EQ(lines[0],
+              "haptics: no vibrator under /nowhere; a game controller that can rumble still vibrates");
     EXPECT_EQ(lines[1], "haptics: no vibrator opened under " + input.string() +
                             ": 2 of 2 input devices could not be opened (event0: Is a directory); a game "
                             "controller that can rumble still vibrates");

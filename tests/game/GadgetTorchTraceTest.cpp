@@ -63,9 +63,10 @@ TEST(GadgetTorchTrace, ALighterOpenedByItsCapFlashesOnceThenStaysDarkThenStrobes
     // Shut: an off a frame. Lit: on, then toggled off at once; 0.3 s of dark, in which the step
     // asks nothing; a toggle every frame; the cap shut at frame 32 puts the flame out (an off)
     // and the step turns the torch off again, as it does in every later frame.
-    const auto expected = std::vector<std::string>{"5 off"} + offs(5, 9) +
-                          std::vector<std::string>{"10 on", "10 off", "28 on", "29 off", "30 on", "31 off", "32 off"} +
-                          offs(32, 40);
+    const auto expected =
+        std::vector<std::string>{"5 off"} + offs(5, 9) +
+        std::vector<std::string>{"10 on", "10 off", "28 on", "29 off", "30 on", "31 off", "32 off"} +
+        offs(32, 40);
     EXPECT_EQ(torch(run), expected);
 }
 
