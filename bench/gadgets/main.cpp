@@ -140,9 +140,8 @@ int main(int argc, char** argv) {
     }
     media.setRenderBackend(nullptr);
     std::printf(
-        "gadgets: %.2f ms per frame with the taser held at 540x960; a second: %.0f torch calls, %.0f LED "
-        "writes, "
-        "%.0f screen-flash changes\n",
+        "gadgets: %.2f ms per frame with the taser held at 540x960; a second: %.0f torch calls, "
+        "%.0f LED writes, %.0f screen-flash changes\n",
         median(ms), median(calls), median(ledWrites), median(screenWrites));
     return 0;
 }
