@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/Microphones.h"
 #include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -173,6 +174,7 @@ int runHeadless(const Options& o) {
     r.runner.emplace(engine, w.device, *w.assets, trace);
     r.runner->setScreenshotRenderer(r.renderer.get());
     r.runner->setSdkServices(&r.sdk);
+    r.runner->setMicFeed(attachHeadlessMicrophone(engine, o.fps));
     r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
     r.media.emplace(engine);
     r.media->setRenderBackend(r.renderer.get());
@@ -194,6 +196,7 @@ int runWindowed(const Options& o) {
     engine::Engine& engine = *w.engine;
     engine::sdl::WindowOptions window;
     if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
+    attachWindowMicrophone(engine);
     // A window session's trace is the same as a headless run's (sounds, scenes, settings, log),
     // in real time: what a bug report needs.
     if (engine::Trace* trace = r.trace.get()) {

@@ -122,6 +122,7 @@ int64_t ScenarioRunner::endFrame(const Scenario* scenario, const RunOptions& o) 
 
 int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     scenario_ = scenario;
+    fps_ = options.fps;
     // In double: the engine's clock then reads frame N as N / fps, as the scenario's times do.
     double dt = 1.0 / static_cast<double>(options.fps);
     int64_t end = endFrame(scenario, options);
@@ -186,6 +187,11 @@ void ScenarioRunner::beforeFrame(int64_t frame) {
     const auto& steps = scenario_->steps;
     for (; nextInput_ < steps.size() && steps[nextInput_].frame <= frame; ++nextInput_)
         if (steps[nextInput_].frame == frame && steps[nextInput_].isInput()) perform(steps[nextInput_]);
+    if (micUntil_ && frame >= *micUntil_) {
+        micLevel_ = 0.0f;
+        micUntil_.reset();
+    }
+    if (micFeed_) micFeed_(micLevel_);
 }
 
 Vec2 ScenarioRunner::centreOf(const std::string& path) {
@@ -238,6 +244,13 @@ public:
         float g = static_cast<float>(sh.g);
         in_.setAcceleration(r_.acceleration_ + Vec3{g, g, 0});
         r_.shakeUntil_ = s_.frame + 1;
+    }
+    void operator()(const step::Mic& m) {
+        r_.micLevel_ = static_cast<float>(m.level);
+        r_.micUntil_.reset();
+        // SECONDS worth of frames, rounded up, as `+Ns` counts them; 0 seconds is silence.
+        if (m.seconds >= 0)
+            r_.micUntil_ = s_.frame + static_cast<int64_t>(std::ceil(m.seconds * r_.fps_ - 1e-9));
     }
     void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
 

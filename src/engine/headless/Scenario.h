@@ -106,6 +106,11 @@ struct Shake {
     static constexpr bool input = true;
     double g = 3;
 };
+struct Mic {
+    static constexpr bool input = true;
+    double level = 0;        // what the microphone hears, 0 to 1 (after its high-pass)
+    double seconds = -1;     // for this long; below 0: until the next `mic` line
+};
 struct Focus {
     static constexpr bool input = true;
     bool gained = true;
@@ -132,7 +137,7 @@ struct Sdk {
 };
 
 using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk>;
+                            Pointer, Accel, Shake, Mic, Focus, Network, Clock, Screenshot, Quit, Sdk>;
 
 }  // namespace step
 
