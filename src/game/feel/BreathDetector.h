@@ -12,11 +12,11 @@ class BreathDetector {
 public:
     enum class Event { None, Began, Ended };
 
-    float minLevel = 0.04f;    // below this nothing counts, however quiet the room
+    float minLevel = 0.08f;    // below this nothing counts, however quiet the room
     float onRatio = 3.5f;      // a breath is this many times the floor...
     float offRatio = 2.2f;     // ...and holds until it falls below this many times
     float minSeconds = 0.3f;   // shortest breath
-    float gapSeconds = 0.1f;   // a dip this short does not break a breath
+    float gapSeconds = 0.06f;  // a dip this short does not break a breath
     float clipLevel = 0.95f;   // a block at or above this is a clipped microphone
     float floorRise = 3.0f;    // seconds for the floor to follow a louder room
     float floorFall = 0.4f;    // seconds for it to follow a quieter one

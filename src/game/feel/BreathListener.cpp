@@ -113,7 +113,7 @@ void BreathListener::blowing(float dt) {
     const float strength = detector_.strength();
     // Size follows how hard the breath blows; reach follows how long it has gone on.
     scale_ = 1.0f + 0.9f * strength;
-    const float reach = std::clamp(0.7f + 0.45f * detector_.seconds(), 0.7f, 1.8f);
+    const float reach = std::clamp(0.8f + 0.6f * detector_.seconds(), 0.8f, 1.8f);
     cloud->startSize = shape_.startSize * scale_;
     cloud->endSize = shape_.endSize * scale_;
     cloud->startSpeed = shape_.startSpeed * (0.8f + 0.6f * strength) * std::sqrt(reach);
