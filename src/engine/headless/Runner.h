@@ -1,7 +1,7 @@
 // The headless scenario runner: frames at a fixed frame time, driven by a parsed scenario,
 // with expectations checked and everything written to the trace.
 //
-// Input lines (pointer, tap, press, release, drag, accel, shake, focus) reach the engine before
+// Input lines (pointer, tap, press, release, drag, accel, shake, mic, focus) reach the engine before
 // their frame, as the platform's input would. The other lines run in file order at the start
 // of that frame's update pass: after the scene switch and the pending starts, ahead of the
 // interface events and the updates. So `at 1f expect scene 0` sees the first scene, and a
