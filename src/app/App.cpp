@@ -2,6 +2,7 @@
 // window with sound or a headless run with its scenario and trace.
 #include "app/App.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -179,7 +180,8 @@ int runHeadless(const Options& o) {
     r.sceneEvents.emplace(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
-    return r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
+    int status = r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
+    return trace.failure().empty() ? status : std::max(status, 1);
 }
 
 int runWindowed(const Options& o) {
@@ -222,7 +224,8 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
-    return engine::sdl::runWindow(engine, *r.media, *w.assets, window);
+    int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
+    return !r.trace || r.trace->failure().empty() ? status : std::max(status, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputFile.h"
 #include "engine/scene/JsonRead.h"
 #include "engine/scene/NameSuggest.h"
 #include "engine/scene/SceneBuilder.h"
@@ -116,19 +117,17 @@ void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedI
     text->display = file.string();
     text->templates = templates;
     std::error_code ec;
-    if (fs::is_directory(file, ec)) {  // it opens, and reads as an empty text
+    if (fs::is_directory(file, ec)) {
         problems.push_back(text->display +
                            ": is a folder, not a scene file: move it out of the scenes folder");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(text->display + ": cannot read the file");
+    try {
+        text->text = readInputFile(file, expectedIndex ? "the scene file" : "the shared template file");
+    } catch (const InputFileError& e) {
+        problems.push_back(e.what());
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text->text = ss.str();
     if (std::optional<size_t> deep = jsonTooDeepAt(text->text)) {
         auto [line, column] = lineColumn(text->text, *deep);
         problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
