@@ -201,7 +201,7 @@ public:
         if (!type->op(c.op)) {
             std::vector<std::string> ops;
             for (const OpDesc& o : type->ops) ops.push_back(o.name);
-            throw Error(type->name + " has no operation \"" + c.op + "\"" + suggestion(c.op, ops, true));
+            throw Error(type->name + " has no operation " + quotedName(c.op) + suggestion(c.op, ops, true));
         }
     }
     void operator()(const step::Set& s) const { field(s.target); }
@@ -218,7 +218,7 @@ private:
         if (!type) {
             std::vector<std::string> names;
             for (const TypeDesc* d : registry_.types()) names.push_back(d->name);
-            throw Error("unknown component type " + t.type + suggestion(t.type, names));
+            throw Error("unknown component type " + shownName(t.type) + suggestion(t.type, names));
         }
         // Animator parameters depend on the controller, known only once the scene is loaded.
         return t.type == "Animator" ? nullptr : type;
@@ -229,7 +229,7 @@ private:
     static void firstName(const TypeDesc& type, const std::string& first) {
         std::vector<std::string> names = componentNames(&type);
         if (std::find(names.begin(), names.end(), first) == names.end())
-            throw Error(type.name + " has no field \"" + first + "\"" + suggestion(first, names, true));
+            throw Error(type.name + " has no field " + quotedName(first) + suggestion(first, names, true));
     }
 
     const Registry& registry_;
@@ -373,7 +373,7 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
         GameObject* o = at.object;
         const ObjectName* builtIn = findName(kObjectNames, seg.name);
         if (!builtIn)
-            throw Error(where + "an object has no \"" + seg.name + "\"" +
+            throw Error(where + "an object has no " + quotedName(seg.name) +
                         suggestion(seg.name, namesOf(kObjectNames), true));
         Access a{[o, builtIn] { return builtIn->get(*o); }, nullptr};
         if (builtIn->set) a.set = [o, builtIn, ctx](const Json& j) { builtIn->set(*o, j, *ctx); };
@@ -397,7 +397,7 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     const FieldDesc* f = type ? type->field(seg.name) : nullptr;
     if (!f || f->isStatic != (at.staticType != nullptr)) {
         std::vector<std::string> names = componentNames(type);
-        throw Error(where + (type ? type->name : c->typeName()) + " has no field \"" + seg.name + "\"" +
+        throw Error(where + (type ? type->name : c->typeName()) + " has no field " + quotedName(seg.name) +
                     suggestion(seg.name, names, true));
     }
     Access a;
@@ -444,7 +444,7 @@ void TargetResolver::call(const TargetPath& t, const std::string& opName, const 
         std::vector<std::string> ops;
         if (target.type())
             for (const OpDesc& o : target.type()->ops) ops.push_back(o.name);
-        throw Error(target.typeName() + " has no operation \"" + opName + "\"" +
+        throw Error(target.typeName() + " has no operation " + quotedName(opName) +
                     suggestion(opName, ops, true));
     }
     Arg a = toArg(arg, *op);

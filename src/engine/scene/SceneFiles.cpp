@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/Assets.h"
 #include "engine/core/InputFile.h"
@@ -163,7 +164,7 @@ void SceneFiles::Parsed::checkTop(std::optional<int> expectedIndex) {
     for (auto& [key, value] : doc.items())
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
             problem(childPointer("", key),
-                    "unknown key \"" + key + "\"" + suggestion(key, keys, true) +
+                    "unknown key " + quotedName(key) + suggestion(key, keys, true) +
                         (expectedIndex ? "" : " (a shared file holds only \"templates\")"));
     if (!expectedIndex) {
         if (!doc.contains("templates")) problem("", "a shared template file has no \"templates\": add them");
@@ -273,6 +274,7 @@ void SceneFiles::build(Engine& engine, int index) {
     std::vector<std::string> problems = p.problems;
     if (p.text->doc.is_object()) {
         SceneBuilder b(engine, assets_, shared_);
+        if (checking_) b.shareReportedPlaces(checkedPlaces_);
         if (p.text->doc.contains("objects") && p.text->doc["objects"].is_array()) {
             const Json& objects = p.text->doc["objects"];
             for (size_t i = 0; i < objects.size(); ++i)
@@ -282,7 +284,7 @@ void SceneFiles::build(Engine& engine, int index) {
         problems.insert(problems.end(), b.problems.begin(), b.problems.end());
         // Templates are built only when copied; the start-up check builds each one once here.
         if (checking_)
-            for (auto& [name, t] : *p.templates) t->check(engine, assets_, problems);
+            for (auto& [name, t] : *p.templates) t->check(engine, assets_, problems, &checkedPlaces_);
     }
     if (!problems.empty()) throw SceneLoadError(what, problems);
 }
@@ -313,10 +315,12 @@ void SceneFiles::checkAll(Registry& registry) {
         const TemplateFile* f = shared_->shared(name);
         problems.insert(problems.end(), f->problems.begin(), f->problems.end());
     }
-    // A mistake in a shared file is listed by each scene that uses it as well.
+    checkedPlaces_.clear();
+    // A shared file's own mistakes are listed by each scene that uses it as well.
     std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
     for (std::string& p : problems)
-        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+        if (seen.insert(p).second) unique.push_back(std::move(p));
     if (!unique.empty()) throw SceneLoadError("the scene files", unique);
 }
 
