@@ -49,6 +49,10 @@ ServiceSettings readServiceSettings(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file.string() + ":" + std::to_string(lineAt(text, e.byte)) + ": " +
                                  e.what());
+    } catch (const nlohmann::json::out_of_range& e) {  // a number no double holds, without a place
+        std::optional<engine::JsonNumberOverflow> n = engine::jsonNumberOverflow(text);
+        throw std::runtime_error(file.string() + ":" + std::to_string(lineAt(text, n ? n->offset : 0)) +
+                                 ": " + (n ? engine::jsonNumberOverflowMessage(*n) : std::string(e.what())));
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ":1: " + e.what());
     }

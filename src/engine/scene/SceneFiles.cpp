@@ -142,6 +142,12 @@ void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedI
         problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) +
                            ": JSON syntax error: " + syntaxMessage(e.what()));
         return;
+    } catch (const Json::out_of_range& e) {  // a number no double holds: the library says no place
+        std::optional<JsonNumberOverflow> n = jsonNumberOverflow(text->text);
+        auto [line, column] = lineColumn(text->text, n ? n->offset : 0);
+        problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                           (n ? jsonNumberOverflowMessage(*n) : std::string(e.what())));
+        return;
     }
     text->lines = JsonLines(text->text);
     checkTop(expectedIndex);
