@@ -31,6 +31,11 @@ bool isDamagedDatabase(const std::exception& e) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+bool isLockedDatabase(const std::exception& e) {
+    const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
+    return sql && (sql->getErrorCode() & 0xff) == SQLITE_BUSY;
+}
+
 void checkDatabaseIntact(SQLite::Database& db) {
     std::string result = db.execAndGet("PRAGMA quick_check").getString();
     if (result != "ok")

@@ -15,6 +15,9 @@ namespace engine {
 // full disk) may well hold good data, so it stays where it is for the next run.
 bool isDamagedDatabase(const std::exception& e);
 
+// Another connection holds the file locked (SQLITE_BUSY), past the wait the call allowed.
+bool isLockedDatabase(const std::exception& e);
+
 // A damaged file can open and read its first page fine; this walks it all and throws a
 // SQLite::Exception with SQLITE_CORRUPT when it is not intact.
 void checkDatabaseIntact(SQLite::Database& db);
