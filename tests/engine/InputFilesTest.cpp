@@ -47,11 +47,12 @@ protected:
     // The app headless, as `sh -c` runs it (`prefix` may set limits); `timeout` turns a run that
     // would block for ever into a failure.
     AppRun app(const std::string& args, const std::string& prefix = "",
-               const fs::path& assets = kData / "runner-assets") {
+               const fs::path& assets = kData / "runner-assets", bool headless = true) {
         std::string cmd =
             prefix + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 60 " +
-            std::string(SMOULDER_APP_BINARY) + " --headless --assets " + assets.string() + " --data-dir " +
-            (dir / "data").string() + " " + args + " 2>" + (dir / "err").string();
+            std::string(SMOULDER_APP_BINARY) + (headless ? " --headless" : "") + " --assets " +
+            assets.string() + " --data-dir " + (dir / "data").string() + " " + args + " 2>" +
+            (dir / "err").string();
         AppRun r;
         FILE* p = ::popen(("sh -c '" + cmd + "'").c_str(), "r");
         char buf[512];
@@ -112,6 +113,26 @@ TEST_F(InputFiles, TheAppRefusesUnreadableScenariosAndSceneFiles) {
     EXPECT_NE(
         r.err.find(scene.string() + ": cannot read the scene file (it is a named pipe, not a regular file)"),
         std::string::npos)
+        << r.err;
+    // The shared templates and a window run's service settings go through the same reader.
+    fs::remove(scene);
+    std::ofstream(scene) << R"({ "index": 1, "objects": [ { "name": "A", "from": "ui/Tile" } ] })";
+    fs::create_directories(assets / "scenes" / "templates");
+    fs::path shared = assets / "scenes" / "templates" / "ui.json";
+    ASSERT_EQ(::mkfifo(shared.c_str(), 0600), 0);
+    r = app("--seconds 0.1", "", assets);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(shared.string() + ": cannot read the shared template file (it is a named pipe"),
+              std::string::npos)
+        << r.err;
+    fs::remove(shared);
+    std::ofstream(shared) << R"({ "templates": [ { "name": "Tile" } ] })";
+    fs::path services = assets / "services.json";
+    ASSERT_EQ(::mkfifo(services.c_str(), 0600), 0);
+    r = app("--seconds 0.1", "", assets, false);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(services.string() + ": cannot read the service settings (it is a named pipe"),
+              std::string::npos)
         << r.err;
 }
 
