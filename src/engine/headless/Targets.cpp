@@ -64,7 +64,7 @@ TargetPath parseTarget(const std::string& text) {
     if (text[0] != '@') t.type = readName(text, at, "a type name or @PATH");
     if (at < text.size() && text[at] == '@') t.objectPath = readPath(text, ++at);
     while (at < text.size()) {
-        if (text[at] != '.') throw Error("\"" + text + "\": unexpected \"" + text.substr(at) + "\"");
+        if (text[at] != '.') throw Error(quotedName(text) + ": unexpected " + quotedName(text.substr(at)));
         TargetPath::Segment seg;
         seg.name = readName(text, ++at, "a field name");
         if (at < text.size() && text[at] == '[') {
@@ -75,7 +75,7 @@ TargetPath parseTarget(const std::string& text) {
             if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
                 ec != std::errc() || end != digits.data() + digits.size())
                 throw Error(
-                    "\"" + text + "\": an index is a whole number in brackets, like [3]" +
+                    quotedName(text) + ": an index is a whole number in brackets, like [3]" +
                     (ec == std::errc::result_out_of_range ? std::string(", and at most 2147483647") : ""));
             seg.index = index;
             at = close + 1;
