@@ -120,14 +120,14 @@ private:
 };
 
 // The tap sound of every button: each click of a live, interactable button plays `clip` as a
-// one-shot through the AudioSource on this component's object. The first live one serves the
-// whole app, so a sound on an object that outlives scene loads is not cut off when a tap
+// one-shot through the AudioSource on this component's object. The first live one serves its
+// engine's every button, so a sound on an object that outlives scene loads is not cut off when a tap
 // switches the scene.
 class ButtonSound : public Component {
 public:
     AudioClip clip;
     float volume = 1.0f;
-    static ButtonSound* current();  // the live one, if any
+    static ButtonSound* current(Engine& engine);  // the one serving that engine, if any
     void play();
     void onEnable() override;
     void onDisable() override;
