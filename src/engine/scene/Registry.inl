@@ -148,6 +148,14 @@ TypeBuilder<T>& TypeBuilder<T>::staticField(const char* name, M* variable) {
 }
 
 template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::staticState(M* variable) {
+    desc_.stateResets.push_back(
+        [variable, &initial = detail::firstRegisteredValue(variable)] { *variable = initial; });
+    return *this;
+}
+
+template <class T>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (T::*fn)()) {
     desc_.ops.push_back(
         {name, ArgKind::None, [fn](Component& o, const Arg&) { (static_cast<T&>(o).*fn)(); }});
