@@ -162,4 +162,57 @@ TEST(CoreFrame, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
         << s.w.errors[0];
 }
 
+// Per-frame callbacks only for the types that have them. Each notes its callbacks in one list.
+struct Noted : engine::Component {
+    std::vector<std::string>* journal = nullptr;
+    void note(const char* what) { journal->push_back(std::string(what) + "(" + gameObject().name() + ")"); }
+};
+struct LateOnly : Noted {
+    void lateUpdate() override { note("late"); }
+};
+struct FixedAndLate : LateOnly {  // the late callback comes from its base
+    void fixedUpdate() override { note("fixed"); }
+};
+struct UpdateOnly : Noted {
+    void update() override { note("update"); }
+};
+class Hidden : public Noted {  // a private override is still found
+    void update() override { note("update"); }
+};
+static_assert(engine::perFrameCallbacksOf<Noted>() == 0);
+static_assert(engine::perFrameCallbacksOf<LateOnly>() == engine::perFrame::kLate);
+static_assert(engine::perFrameCallbacksOf<FixedAndLate>() ==
+              (engine::perFrame::kFixed | engine::perFrame::kLate));
+static_assert((engine::perFrameCallbacksOf<Hidden>() & engine::perFrame::kUpdate) != 0);
+
+TEST(CoreFrame, PassesCallOnlyTheCallbacksATypeHasInTheOrderTheyBecameLive) {
+    CoreWorld w;
+    w.registry.add<LateOnly>("LateOnly");
+    w.registry.add<FixedAndLate>("FixedAndLate");
+    engine::GameObject* revived = nullptr;
+    w.scenes.scenes[0] = [&](engine::Engine& e) {
+        w.object("A").recordFrames = true;
+        auto add = [&](const char* name, std::unique_ptr<engine::Component> c) {
+            auto& n = static_cast<Noted&>(e.createObject(name).addComponent(std::move(c)));
+            n.journal = &w.journal;
+        };
+        add("B", w.registry.create("LateOnly"));   // made by name: the registered type's callbacks
+        add("C", std::make_unique<UpdateOnly>());  // unregistered: every callback is called
+        add("D", w.registry.create("FixedAndLate"));
+        e.createObject("E").addComponent<UpdateOnly>().journal = &w.journal;  // unregistered, by type
+        revived = e.find("B");
+    };
+    w.engine->loadScene(0);
+    w.frame();
+    w.take();
+    w.frame(1, 0.02);
+    EXPECT_EQ(w.take(), (Journal{"fixed(A)", "fixed(D)", "update(A)", "update(C)", "update(E)", "late(A)",
+                                 "late(B)", "late(D)"}));
+    revived->setActive(false);  // back at the end of the late pass
+    revived->setActive(true);
+    w.frame(1, 0.02);
+    EXPECT_EQ(w.take(), (Journal{"fixed(A)", "fixed(D)", "update(A)", "update(C)", "update(E)", "late(A)",
+                                 "late(D)", "late(B)"}));
+}
+
 }  // namespace

@@ -119,7 +119,7 @@ void Engine::frame(double realDelta, bool render) {
     }
     if (scale > 0.0f) {  // 4
         // All the steps of a frame are one pass: what becomes live in one waits for the next frame.
-        size_t fixedBound = impl.live.size();
+        size_t fixedBound = impl.passSize(Impl::fixedPass);
         double step = config_.fixedStep;
         // A capped frame plus the part of a step left over from before could make one step
         // more than the cap allows; that step waits for the next frame instead. The fixed clock
@@ -130,17 +130,18 @@ void Engine::frame(double realDelta, bool render) {
              ++steps) {
             ++fixedSteps_;
             time_.fixedTime = static_cast<double>(fixedSteps_) * step;
-            impl.forEachLive("fixedUpdate", fixedBound, [](Component& c) { c.fixedUpdate(); });
+            impl.forEachLive(Impl::fixedPass, "fixedUpdate", fixedBound,
+                             [](Component& c) { c.fixedUpdate(); });
         }
     }
     impl.squeezeLive();
     impl.flushStarts();
     input_.sample();  // 5
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->afterInputSampled(*this);
-    size_t updateBound = impl.live.size();  // 6: what becomes live from here on waits a frame
+    size_t updateBound = impl.passSize(Impl::updatePass);  // 6: what becomes live from here on waits a frame
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeUpdate(*this);
     mainThread_.drain();
-    impl.forEachLive("update", updateBound, [](Component& c) { c.update(); });
+    impl.forEachLive(Impl::updatePass, "update", updateBound, [](Component& c) { c.update(); });
     impl.squeezeLive();
     impl.flushStarts();  // 7
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeRoutines(*this);
@@ -148,8 +149,9 @@ void Engine::frame(double realDelta, bool render) {
         impl.resumeDueRoutines();
         impl.fireDueInvokes();
     }
-    for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->animate(*this);        // 8
-    impl.forEachLive("lateUpdate", impl.live.size(), [](Component& c) { c.lateUpdate(); });  // 9
+    for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->animate(*this);  // 8
+    impl.forEachLive(Impl::latePass, "lateUpdate", impl.passSize(Impl::latePass),      // 9
+                     [](Component& c) { c.lateUpdate(); });
     impl.squeezeLive();
     impl.processDestroys();  // 10
     impl.squeezeLive();
@@ -356,6 +358,7 @@ void Engine::setFocus(bool focused) {
 }
 
 void Engine::Impl::deliverFocus(bool focused) {
+    const std::vector<Component*>& live = lists[everyLive].items;
     for (size_t i = 0, n = live.size(); i < n; ++i)
         if (Component* c = live[i])
             engine.guarded(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });

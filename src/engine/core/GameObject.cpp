@@ -182,6 +182,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     if (!component) throw Error("cannot add an empty component to " + path());
     Component& c = *component;
     c.attach(*this, engine_->registry().find(std::type_index(typeid(c))));
+    if (c.type()) c.internal().perFrame = c.type()->perFrame;
     components_.push_back(std::move(component));
     if (internal_->destroyed) c.internal().destroyed = true;
     if (internal_->building || internal_->destroyed || !activeInHierarchy()) return c;

@@ -9,6 +9,7 @@ namespace engine {
 template <class T>
 TypeBuilder<T> Registry::add(std::string name) {
     TypeDesc& desc = addType(std::move(name), typeid(T));
+    desc.perFrame = perFrameCallbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         desc.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     return TypeBuilder<T>(desc);
