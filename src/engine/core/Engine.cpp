@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
 
@@ -286,6 +287,11 @@ void Engine::collect(std::vector<Component*>& out) const {
 // --- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    if (parent &&
+        !SMOULDER_CHECK(&parent->engine() == this,
+                        "createObject(\"" + name + "\"): the parent " + parent->path() +
+                            " belongs to another engine; create the object through parent->engine()"))
+        parent = nullptr;  // made a root of this engine instead
     auto made = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& o = *made;
     o.internal().slot = impl_->owned.size();
@@ -329,10 +335,19 @@ GameObject& Engine::instantiate(const ObjectTemplate& definition, GameObject* pa
 }
 
 void Engine::destroy(GameObject& object) {
+    if (!SMOULDER_CHECK(&object.engine() == this, "destroy(" + object.path() +
+                                                      "): the object belongs to another engine; destroy it "
+                                                      "through object.engine()"))
+        return;
     impl_->requestDestroy(object);
 }
 
 void Engine::destroy(Component& component) {
+    if (!SMOULDER_CHECK(component.hasObject() && &component.gameObject().engine() == this,
+                        "destroy(" + component.typeName() +
+                            "): the component is on no object of this engine; destroy it through the "
+                            "engine of the object it was added to"))
+        return;
     impl_->requestDestroy(component);
 }
 

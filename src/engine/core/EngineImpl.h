@@ -115,7 +115,7 @@ struct Engine::Impl {
 
     // --- routines and scheduled calls (Routines.cpp)
     RoutineHandle startRoutine(Component& owner, Routine routine);
-    void stopRoutine(uint64_t id);
+    void stopRoutine(const Component& owner, uint64_t id);
     void stopRoutinesOf(const Component& owner);
     void killRoutine(RoutineRecord& r);
     void resumeRoutine(size_t index);

@@ -2,6 +2,7 @@
 // destruction, and object ownership. Every callback goes through Engine::guarded.
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
 
@@ -92,8 +93,14 @@ void Engine::Impl::addLiveOfType(Component& c) {
 
 // Swap-remove, so leaving a type with many live components stays cheap.
 void Engine::Impl::removeLiveOfType(Component& c) {
-    auto& items = liveTypeIndex.at(std::type_index(typeid(c)))->items;
-    auto slot = static_cast<size_t>(c.internal().typeSlot);
+    auto list = liveTypeIndex.find(std::type_index(typeid(c)));
+    int typeSlot = c.internal().typeSlot;
+    if (!SMOULDER_CHECK(list != liveTypeIndex.end() && typeSlot >= 0 &&
+                            static_cast<size_t>(typeSlot) < list->second->items.size(),
+                        c.typeName() + " leaves a live list by type it is not in"))
+        return;
+    auto& items = list->second->items;
+    auto slot = static_cast<size_t>(typeSlot);
     items[slot] = items.back();
     items[slot]->internal().typeSlot = static_cast<int>(slot);
     items.pop_back();
