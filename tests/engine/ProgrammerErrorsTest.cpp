@@ -1,5 +1,5 @@
-// The programmer-error tier: a mistake in the code that uses the engine (an object handed to
-// an engine it does not belong to, a routine handle stopped on the wrong component) fails the
+// docs/engine.md, Errors, the programmer-error tier: a mistake in the code that uses the engine (an object
+// handed to an engine it does not belong to, a routine handle stopped on the wrong component) fails the
 // check, and the engine then leaves things as they were. Without a handler a failed check is
 // one line on standard error and the program goes on.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ struct TwoEngines {
     }
 };
 
-TEST(ProgrammerErrors, MisuseFailsTheCheckAndChangesNothing) {
+TEST(Errors, MisuseByTheCodeFailsTheCheckAndChangesNothing) {
     struct Case {
         const char* what;
         std::function<void(TwoEngines&)> misuse;
@@ -83,7 +83,7 @@ TEST(ProgrammerErrors, MisuseFailsTheCheckAndChangesNothing) {
     }
 }
 
-TEST(ProgrammerErrors, WithoutAHandlerAFailedCheckIsOneLineOnStandardErrorAndTheCallerGoesOn) {
+TEST(Errors, WithoutAHandlerAFailedCheckIsOneLineOnStandardErrorAndTheCallerGoesOn) {
     engine::CheckHandler testHandler = engine::setCheckHandler({});
     testing::internal::CaptureStderr();
     bool held = SMOULDER_CHECK(1 + 1 == 3, std::string("arithmetic is off; fix the sum"));

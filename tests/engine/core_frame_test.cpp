@@ -1,4 +1,5 @@
-// One frame: time and its scale, the fixed clock, the order of passes, focus, and failures
+// docs/engine.md, The frame order, Time and frame deltas, Focus and Errors: one frame, time and
+// its scale, the fixed clock, the order of the passes and who gets them, focus, and failures
 // thrown by callbacks.
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct OneObject {
     }
 };
 
-TEST(CoreFrame, FixedStepsFollowGameTime) {
+TEST(TimeAndFrameDeltas, FixedStepsFollowGameTime) {
     struct Case {
         int frames;
         float delta;
@@ -44,7 +45,7 @@ TEST(CoreFrame, FixedStepsFollowGameTime) {
 
 // The fixed clock keeps step with game time at every frame rate: after frame k at f frames a
 // second exactly floor(50 k / f) steps of 0.02 s have run, also on frames that end on a step.
-TEST(CoreFrame, FixedStepsKeepStepWithGameTimeAtEveryRate) {
+TEST(TimeAndFrameDeltas, FixedStepsKeepStepWithGameTimeAtEveryRate) {
     for (int fps : {30, 50, 60, 64, 100, 120}) {
         CoreWorld w;
         int steps = 0;
@@ -60,7 +61,7 @@ TEST(CoreFrame, FixedStepsKeepStepWithGameTimeAtEveryRate) {
     }
 }
 
-TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
+TEST(TimeAndFrameDeltas, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     OneObject s;
     const engine::Time& t = s.w.engine->time();
     s.w.engine->setTimeScale(0.0f);
@@ -84,7 +85,7 @@ TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     EXPECT_EQ(t.frameCount, 12);
 }
 
-TEST(CoreFrame, FocusIsDeliveredAtTheNextFrameOnlyWhenItChanges) {
+TEST(Focus, IsDeliveredAtTheNextFrameOnlyWhenItChanges) {
     OneObject s;
     s.w.engine->setFocus(false);
     EXPECT_TRUE(s.w.take().empty());
@@ -102,7 +103,7 @@ TEST(CoreFrame, FocusIsDeliveredAtTheNextFrameOnlyWhenItChanges) {
     EXPECT_TRUE(s.w.engine->hasFocus());
 }
 
-TEST(CoreFrame, StepOrderWithSystemsAndTheQueue) {
+TEST(FrameOrder, StepOrderWithSystemsAndTheQueue) {
     OneObject s;
     struct Probe : engine::EngineSystem {
         std::vector<std::string>* j;
@@ -133,7 +134,7 @@ struct Thrower : engine::Component {
     void lateUpdate() override { throw std::runtime_error("late trouble"); }
 };
 
-TEST(CoreFrame, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
+TEST(Errors, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
     OneObject s;
     engine::GameObject& ui = s.w.engine->createObject("Ui", s.w.engine->find("A"));
     auto& t = static_cast<Thrower&>(ui.addComponent(std::make_unique<Thrower>()));
@@ -185,7 +186,7 @@ static_assert(engine::perFrameCallbacksOf<FixedAndLate>() ==
               (engine::perFrame::kFixed | engine::perFrame::kLate));
 static_assert((engine::perFrameCallbacksOf<Hidden>() & engine::perFrame::kUpdate) != 0);
 
-TEST(CoreFrame, PassesCallOnlyTheCallbacksATypeHasInTheOrderTheyBecameLive) {
+TEST(FrameOrder, PassesCallOnlyTheCallbacksATypeHasInTheOrderTheyBecameLive) {
     CoreWorld w;
     w.registry.add<LateOnly>("LateOnly");
     w.registry.add<FixedAndLate>("FixedAndLate");

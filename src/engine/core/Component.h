@@ -1,6 +1,6 @@
 // Component: behaviour attached to a GameObject. The engine calls the lifecycle callbacks below
-// in the order the engine rules fix (create, enable, start, fixed, update, late, disable,
-// destroy, focus) and the pointer callbacks when input reaches the object. Override only what
+// in the order docs/engine.md fixes (Lifecycle callbacks: create, enable, start, fixed, update,
+// late, disable, destroy, focus) and the pointer callbacks when input reaches the object. Override only what
 // a component needs.
 #pragma once
 
@@ -32,7 +32,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    // --- lifecycle (names follow the engine rules: create = awake)
+    // --- lifecycle (docs/engine.md, Lifecycle callbacks; the create callback is awake)
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}

@@ -42,7 +42,8 @@ public:
                 out.push_back(o);
         return out;
     }
-    // Leaves building mode for this build's objects and runs their create/enable (A6, A8).
+    // Leaves building mode for this build's objects and runs their create/enable
+    // (docs/engine.md, Activation inside callbacks).
     void activate() {
         if (wasBuilding_) return;  // the outer build activates everything at its end
         std::vector<GameObject*> top = tops();

@@ -1,7 +1,7 @@
 // Engine: owns the objects of the loaded scene and of the survivors, runs one frame at a time in
-// the fixed order of the engine rules, and hands the game its services (log, settings, device,
-// input, time, scene loads, the main-thread queue). It knows no window, renderer or SDL: the
-// backends drive frame() and plug into the EngineSystem hooks.
+// the fixed order of docs/engine.md (The frame order), and hands the game its services (log, settings,
+// device, input, time, scene loads, the main-thread queue). It knows no window, renderer or SDL: the backends
+// drive frame() and plug into the EngineSystem hooks.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +59,10 @@ public:
     void setAssets(Assets* assets) { assets_ = assets; }
 
     // --- the frame
-    // Runs one frame of `realDelta` seconds (steps 1 to 10, then 11 when `render` is true).
+    // Runs one frame of `realDelta` seconds: the steps of docs/engine.md (The frame order), the
+    // drawing step only when `render` is true.
     void frame(double realDelta, bool render = true);
-    void setTimeScale(float scale);  // takes effect from the next frame (B2)
+    void setTimeScale(float scale);  // takes effect from the next frame (Time and frame deltas)
     float timeScale() const { return pendingTimeScale_; }
     void addSystem(EngineSystem* system);  // not owned
     void removeSystem(EngineSystem* system);
@@ -87,12 +88,12 @@ public:
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const ObjectTemplate& definition, GameObject* parent = nullptr);
-    void destroy(GameObject& object);  // deferred to step 10 (E5)
+    void destroy(GameObject& object);  // deleted at the destruction step (Scene loads and survivors)
     void destroy(Component& component);
-    void dontDestroyOnLoad(GameObject& object);  // root objects only (E3)
+    void dontDestroyOnLoad(GameObject& object);  // root objects only (Scene loads and survivors)
     bool survivesLoads(const GameObject& object) const;
 
-    // --- focus (delivered at step 2 of the next frame)
+    // --- focus (delivered at the focus step of the next frame: docs/engine.md, Focus)
     void setFocus(bool focused);
     bool hasFocus() const { return focused_; }
 

@@ -47,7 +47,7 @@ struct InvokeRecord {
     bool dead = false;
 };
 
-// Something scheduled for destruction at step 10: an object subtree or one component.
+// Something scheduled for destruction at the destruction step: an object subtree or one component.
 struct PendingDestroy {
     Ref<GameObject> object;
     Ref<Component> component;

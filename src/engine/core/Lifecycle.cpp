@@ -192,7 +192,7 @@ void Engine::Impl::requestDestroy(Component& c) {
     pendingDestroys.push_back({{}, Ref<Component>(&c)});
 }
 
-// Step 10: every destroy callback first (they may destroy more), then the deletions.
+// The destruction step: every destroy callback first (they may destroy more), then the deletions.
 void Engine::Impl::processDestroys() {
     if (pendingDestroys.empty()) return;
     for (size_t i = 0; i < pendingDestroys.size(); ++i) {

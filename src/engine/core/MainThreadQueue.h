@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Thread-safe FIFO drained on the main thread once a frame (rule O2).
+// Thread-safe FIFO drained on the main thread once a frame (docs/engine.md, Threads).
 class MainThreadQueue {
 public:
     void post(std::function<void()> fn);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Game and real time of the current frame (rules B2, B3).
+// Game and real time of the current frame (docs/engine.md, Time and frame deltas).
 struct Time {
     float deltaTime = 0.0f;          // scaled seconds of this frame (also at most 1/3 s)
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame (clamped to 1/3 s)
