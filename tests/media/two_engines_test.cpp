@@ -8,7 +8,7 @@
 #include "engine/media/render/Renderers.h"
 #include "engine/media/tween/Tween.h"
 #include "engine/media/ui/Ui.h"
-#include "media/anim_fx_world.h"
+#include "media/AnimFxWorld.h"
 
 namespace {
 
