@@ -1,7 +1,7 @@
-// docs/engine.md, Errors, the programmer-error tier: a mistake in the code that uses the engine (an object
-// handed to an engine it does not belong to, a routine handle stopped on the wrong component) fails the
-// check, and the engine then leaves things as they were. Without a handler a failed check is
-// one line on standard error and the program goes on.
+// docs/engine.md, Errors, the programmer-error tier: a mistake in the code that uses the engine
+// (an object handed to an engine it does not belong to, a routine handle stopped on the wrong
+// component) fails the check, and the engine then leaves things as they were. Without a handler
+// a failed check is one line on standard error and the program goes on.
 #include <gtest/gtest.h>
 
 #include "support/CoreFixtures.h"

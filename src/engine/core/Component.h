@@ -1,7 +1,7 @@
 // Component: behaviour attached to a GameObject. The engine calls the lifecycle callbacks below
 // in the order docs/engine.md fixes (Lifecycle callbacks: create, enable, start, fixed, update,
-// late, disable, destroy, focus) and the pointer callbacks when input reaches the object. Override only what
-// a component needs.
+// late, disable, destroy, focus) and the pointer callbacks when input reaches the object.
+// Override only what a component needs.
 #pragma once
 
 #include <cstdint>

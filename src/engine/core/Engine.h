@@ -1,7 +1,7 @@
 // Engine: owns the objects of the loaded scene and of the survivors, runs one frame at a time in
-// the fixed order of docs/engine.md (The frame order), and hands the game its services (log, settings,
-// device, input, time, scene loads, the main-thread queue). It knows no window, renderer or SDL: the backends
-// drive frame() and plug into the EngineSystem hooks.
+// the fixed order of docs/engine.md (The frame order), and hands the game its services (log,
+// settings, device, input, time, scene loads, the main-thread queue). It knows no window,
+// renderer or SDL: the backends drive frame() and plug into the EngineSystem hooks.
 #pragma once
 
 #include <cstdint>

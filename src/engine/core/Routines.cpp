@@ -1,5 +1,6 @@
 // Delayed routines (coroutines the engine owns) and calls scheduled by operation name. Both are
-// resumed or fired in the routines step of a later frame, ordered by due time and then by start order.
+// resumed or fired in the routines step of a later frame, ordered by due time and then by start
+// order.
 #include <algorithm>
 
 #include "engine/core/Check.h"

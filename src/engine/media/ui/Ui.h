@@ -120,9 +120,9 @@ private:
 };
 
 // The tap sound of every button: each click of a live, interactable button plays `clip` as a
-// one-shot through the AudioSource on this component's object. The first live one serves its
-// engine's every button, so a sound on an object that outlives scene loads is not cut off when a tap
-// switches the scene.
+// one-shot through the AudioSource on this component's object. The first live one serves every
+// button of its engine, so a sound on an object that outlives scene loads is not cut off when a
+// tap switches the scene.
 class ButtonSound : public Component {
 public:
     AudioClip clip;
