@@ -83,10 +83,14 @@ void Worker::loop() {
     while (true) {
         if (stop_) return;
         if (!dueLocked()) {
-            if (!core_->frames && !tasks_.empty())
-                wake_.wait_until(lock, tasks_.front().dueAt);
-            else
+            if (!core_->frames && !tasks_.empty()) {
+                // A copy: wait_until reads its deadline again after waking, and add() on the
+                // main thread may have moved the tasks (a reallocation) while this waited.
+                const std::chrono::steady_clock::time_point due = tasks_.front().dueAt;
+                wake_.wait_until(lock, due);
+            } else {
                 wake_.wait(lock);
+            }
             continue;
         }
         std::pop_heap(tasks_.begin(), tasks_.end(), Later{core_->frames});
