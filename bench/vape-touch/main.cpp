@@ -78,7 +78,8 @@ struct Scene {
     // Sweeps across the cloud and back, 2.5 times a second, always moving.
     engine::Vec2 finger() const {
         const double s = static_cast<double>(frame) * kFrame * 2.5 * 3.14159265;
-        return {static_cast<float>(270 + 200 * std::sin(s)), static_cast<float>(430 + 60 * std::sin(2.1 * s))};
+        return {static_cast<float>(270 + 200 * std::sin(s)),
+                static_cast<float>(430 + 60 * std::sin(2.1 * s))};
     }
     void step(bool touching, bool render) {
         puff();
@@ -123,8 +124,9 @@ int main(int argc, char** argv) {
         s.settings->setInt(game::feel::kTouchKey, 1);
         stirring.push_back(std::max(0.0, steps[1] - steps[0]));
         particles = s.cloud->aliveCount();
-        std::printf("round %d: %.3f ms per frame with the finger, %.3f without; stirring %.4f ms; %d particles\n",
-                    round + 1, touched.back(), plain.back(), stirring.back(), particles);
+        std::printf(
+            "round %d: %.3f ms per frame with the finger, %.3f without; stirring %.4f ms; %d particles\n",
+            round + 1, touched.back(), plain.back(), stirring.back(), particles);
     }
     std::printf(
         "vape touch: %.2f ms per frame with three puffs and a dragging finger at 540x960 (%.2f ms without "

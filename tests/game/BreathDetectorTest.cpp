@@ -26,9 +26,9 @@ struct Stretch {
 };
 
 struct Heard {
-    int breaths = 0;     // Began events
-    int ended = 0;       // Ended events
-    float longest = 0;   // seconds of the longest breath, as reported when it ended
+    int breaths = 0;    // Began events
+    int ended = 0;      // Ended events
+    float longest = 0;  // seconds of the longest breath, as reported when it ended
 };
 
 // Feeds the stretches in 20 ms blocks, as the microphone delivers them.
@@ -74,7 +74,9 @@ TEST(BreathDetector, TellsABreathFromEverythingElse) {
         {"a quiet room", {{0.01f, 3.0f}}, 0},
         {"a breath", {kRoom, {0.4f, 0.8f}, {0.01f, 0.5f}}, 1},
         {"a soft breath, just loud enough", {kRoom, {0.1f, 0.6f}, {0.01f, 0.5f}}, 1},
-        {"a breath with a 40 ms dip is one breath", {kRoom, {0.4f, 0.3f}, {0.01f, 0.04f}, {0.4f, 0.3f}, kRoom}, 1},
+        {"a breath with a 40 ms dip is one breath",
+         {kRoom, {0.4f, 0.3f}, {0.01f, 0.04f}, {0.4f, 0.3f}, kRoom},
+         1},
         {"two breaths", {kRoom, {0.4f, 0.6f}, kRoom, {0.3f, 0.6f}, kRoom}, 2},
         {"a cough: loud and short", {kRoom, {0.7f, 0.15f}, kRoom}, 0},
         {"two coughs close together", {kRoom, {0.7f, 0.15f}, {0.01f, 0.1f}, {0.7f, 0.15f}, kRoom}, 0},
@@ -153,9 +155,10 @@ TEST(BreathDetector, NoMicrophoneTurnsTheOptionOff) {
     mic->Toggle();
     EXPECT_EQ(w.store->getInt(game::feel::kMicKey, -1), 0);
     EXPECT_TRUE(game::feel::BreathListener::unavailable);
-    EXPECT_EQ(w.count("warning: Breath option: the microphone cannot be used (this device has no microphone); "
-                      "breath control is switched off"),
-              1);
+    EXPECT_EQ(
+        w.count("warning: Breath option: the microphone cannot be used (this device has no microphone); "
+                "breath control is switched off"),
+        1);
 
     w.store->setInt(game::feel::kMicKey, 1);  // on from an earlier session, the device gone since
     w.load(4);

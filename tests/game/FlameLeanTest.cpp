@@ -53,8 +53,7 @@ struct LitLighter : GadgetWorld {
 }  // namespace
 
 TEST(FlameLean, LeansAgainstGravityForATableOfTilts) {
-    for (const TiltCase& c : kTilts)
-        EXPECT_NEAR(game::feel::upAngle(c.g, 62), c.lean, c.tolerance) << c.what;
+    for (const TiltCase& c : kTilts) EXPECT_NEAR(game::feel::upAngle(c.g, 62), c.lean, c.tolerance) << c.what;
     // Exactly upright means exactly untouched: the look adds no angle of its own.
     EXPECT_EQ(game::feel::upAngle({0, 0, -1}, 62), 0.0f);
     EXPECT_EQ(game::feel::rotated({0.04f, 0.16f}, 0), (engine::Vec2{0.04f, 0.16f}));
@@ -95,8 +94,9 @@ TEST(FlameLean, TiltNeverChangesWhatTheLighterDecides) {
             const engine::Vec3 pose = w.flame().localEulerAngles(), size = w.flame().localScale();
             char line[256];
             std::snprintf(line, sizeof line, "%d %d %a %d %a %a %a %a %a %zu", c.isTapped, c.islighterOff,
-                          static_cast<double>(c.flashDelay), w.flame().activeSelf(), static_cast<double>(cap.z),
-                          static_cast<double>(pose.z), static_cast<double>(size.x), static_cast<double>(size.y),
+                          static_cast<double>(c.flashDelay), w.flame().activeSelf(),
+                          static_cast<double>(cap.z), static_cast<double>(pose.z),
+                          static_cast<double>(size.x), static_cast<double>(size.y),
                           static_cast<double>(w.battery()), w.torch->calls.size());
             decided.push_back(line);
         }
@@ -106,7 +106,8 @@ TEST(FlameLean, TiltNeverChangesWhatTheLighterDecides) {
     };
     const auto plain = run(false), living = run(true);
     ASSERT_EQ(plain.first.size(), living.first.size());
-    for (size_t i = 0; i < plain.first.size(); ++i) ASSERT_EQ(plain.first[i], living.first[i]) << "frame " << i;
+    for (size_t i = 0; i < plain.first.size(); ++i)
+        ASSERT_EQ(plain.first[i], living.first[i]) << "frame " << i;
     EXPECT_EQ(plain.second, living.second);
     EXPECT_GT(living.second.size(), 10u) << "the lighter went on and off along the way";
 }

@@ -108,8 +108,8 @@ struct Shake {
 };
 struct Mic {
     static constexpr bool input = true;
-    double level = 0;        // what the microphone hears, 0 to 1 (after its high-pass)
-    double seconds = -1;     // for this long; below 0: until the next `mic` line
+    double level = 0;     // what the microphone hears, 0 to 1 (after its high-pass)
+    double seconds = -1;  // for this long; below 0: until the next `mic` line
 };
 struct Focus {
     static constexpr bool input = true;

@@ -98,7 +98,8 @@ void MicCapture::drain(std::vector<float>& out) {
     out.clear();
     std::lock_guard lock(impl_->mutex);
     out.reserve(impl_->count);
-    for (size_t i = 0; i < impl_->count; ++i) out.push_back(impl_->ring[(impl_->head + i) % impl_->ring.size()]);
+    for (size_t i = 0; i < impl_->count; ++i)
+        out.push_back(impl_->ring[(impl_->head + i) % impl_->ring.size()]);
     impl_->head = impl_->count = 0;
 }
 

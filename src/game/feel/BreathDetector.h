@@ -27,7 +27,7 @@ public:
 
     bool breathing() const { return active_; }
     float floor() const { return floor_; }
-    float strength() const;       // 0 to 1: how hard the current (or last) breath blows
+    float strength() const;                    // 0 to 1: how hard the current (or last) breath blows
     float seconds() const { return length_; }  // how long it has lasted, counting from its start
 
 private:

@@ -6,11 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/fx/ParticleSystem.h"
-#include "game/feel/FeelSettings.h"
-#include "game/feel/FlameLean.h"
 #include "gadgets/AcclerometerLighter.h"
 #include "gadgets/Lighter.h"
 #include "gadgets/LighterController.h"
+#include "game/feel/FeelSettings.h"
+#include "game/feel/FlameLean.h"
 #include "platform/Platform.h"
 #include "smoking/GamePlayManager.h"
 #include "vape/VapeGameManager.h"
@@ -93,7 +93,8 @@ void BreathListener::began() {
         Lighter* lighter = c->gameObject().getComponent<Lighter>();
         if (!lighter || !AcclerometerLighter::CloseCap(*lighter)) continue;
         ++blownOut_;
-        if (FlameLean* look = c->flame->getComponentInChildren<FlameLean>()) look->gust(0.6f + 0.4f * strength);
+        if (FlameLean* look = c->flame->getComponentInChildren<FlameLean>())
+            look->gust(0.6f + 0.4f * strength);
     }
     // A breath while the release's cloud is still coming out is the player exhaling into it.
     engine::ParticleSystem* cloud = exhaleCloud();

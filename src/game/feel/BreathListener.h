@@ -30,10 +30,10 @@ public:
 
     bool listening() const { return open_; }
     bool hearing() const { return detector_.breathing(); }
-    int breaths() const { return breaths_; }        // breaths heard in this scene
-    int blownOut() const { return blownOut_; }      // lighters they blew out
-    int shaped() const { return shaped_; }          // exhaled clouds they shaped
-    float cloudScale() const { return scale_; }     // size of the cloud being shaped, 1 as set
+    int breaths() const { return breaths_; }     // breaths heard in this scene
+    int blownOut() const { return blownOut_; }   // lighters they blew out
+    int shaped() const { return shaped_; }       // exhaled clouds they shaped
+    float cloudScale() const { return scale_; }  // size of the cloud being shaped, 1 as set
 
     // Opens the microphone when the option is on and nothing stands in the way; on failure the
     // option goes off. Shared with the option's switch, which tries it the moment it is turned on.

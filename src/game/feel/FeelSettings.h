@@ -7,12 +7,18 @@
 
 namespace game::feel {
 
-inline constexpr const char* kTiltKey = "tiltStatus";        // 1: flames and smoke follow gravity
-inline constexpr const char* kTouchKey = "smokeTouchStatus"; // 1: a finger stirs the smoke
-inline constexpr const char* kMicKey = "micStatus";          // 1: the microphone hears breath
+inline constexpr const char* kTiltKey = "tiltStatus";         // 1: flames and smoke follow gravity
+inline constexpr const char* kTouchKey = "smokeTouchStatus";  // 1: a finger stirs the smoke
+inline constexpr const char* kMicKey = "micStatus";           // 1: the microphone hears breath
 
-inline bool tiltOn(const engine::SettingsStore& s) { return s.getInt(kTiltKey, 1) == 1; }
-inline bool touchOn(const engine::SettingsStore& s) { return s.getInt(kTouchKey, 1) == 1; }
-inline bool micOn(const engine::SettingsStore& s) { return s.getInt(kMicKey, 0) == 1; }
+inline bool tiltOn(const engine::SettingsStore& s) {
+    return s.getInt(kTiltKey, 1) == 1;
+}
+inline bool touchOn(const engine::SettingsStore& s) {
+    return s.getInt(kTouchKey, 1) == 1;
+}
+inline bool micOn(const engine::SettingsStore& s) {
+    return s.getInt(kMicKey, 0) == 1;
+}
 
 }  // namespace game::feel

@@ -16,8 +16,8 @@ public:
     float stiffness = 13.0f;  // the sway spring's angular frequency, radians a second
     float damping = 0.32f;    // its damping ratio: below 1, so a quick turn leaves a wobble
 
-    float lean() const { return angle_; }            // degrees, without the flicker
-    float target() const { return target_; }         // where the spring is heading
+    float lean() const { return angle_; }     // degrees, without the flicker
+    float target() const { return target_; }  // where the spring is heading
     float gustLevel() const { return gust_; }
     // A breath across the flame: it bows away and shrinks for a moment.
     void gust(float strength);

@@ -32,8 +32,9 @@ void MicToggle::show() {
         icon->setColor(c);
     }
     if (label)
-        label->setText(on ? "Breath: on"
-                          : BreathListener::unavailable ? "Breath: no microphone" : "Breath: off");
+        label->setText(on                            ? "Breath: on"
+                       : BreathListener::unavailable ? "Breath: no microphone"
+                                                     : "Breath: off");
 }
 
 }  // namespace game::feel

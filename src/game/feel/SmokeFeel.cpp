@@ -90,7 +90,8 @@ void SmokeFeel::stroke(engine::Vec2 from, engine::Vec2 to, float dt) {
     const float length = step.length();
     const engine::Vec2 dir = step * (1.0f / length);
     engine::Vec2 velocity = step * (1.0f / std::max(dt, 1e-3f));
-    if (const float speed = velocity.length(); speed > kMaxCarrySpeed) velocity = velocity * (kMaxCarrySpeed / speed);
+    if (const float speed = velocity.length(); speed > kMaxCarrySpeed)
+        velocity = velocity * (kMaxCarrySpeed / speed);
 
     for (Cloud& c : clouds_) {
         if (!c.system || !c.system->isLive()) continue;

@@ -25,17 +25,17 @@ class SmokeFeel : public engine::Component {
 public:
     // The clouds to move; empty: every particle emitter of the scene when it starts.
     std::vector<engine::Ref<engine::ParticleSystem>> clouds;
-    float maxTilt = 90.0f;   // degrees the rising smoke may turn from the screen's up
-    float radius = 1.1f;     // world units: how wide a finger's stroke reaches
-    float carry = 0.8f;      // share of the finger's step given to a particle on the path
-    float swirl = 1.6f;      // strength of the eddies of the wake
-    float eddyEvery = 0.45f; // world units of travel between two eddies
+    float maxTilt = 90.0f;    // degrees the rising smoke may turn from the screen's up
+    float radius = 1.1f;      // world units: how wide a finger's stroke reaches
+    float carry = 0.8f;       // share of the finger's step given to a particle on the path
+    float swirl = 1.6f;       // strength of the eddies of the wake
+    float eddyEvery = 0.45f;  // world units of travel between two eddies
 
     // What happened, for tests and curious scenarios.
-    int stirred() const { return stirred_; }           // particles moved by the current gesture
+    int stirred() const { return stirred_; }  // particles moved by the current gesture
     int eddies() const { return static_cast<int>(eddies_.size()); }
-    bool fingerOnControl() const { return owned_; }    // the press began on a button
-    float tiltAngle() const { return tilt_; }          // degrees the clouds' gravity is turned
+    bool fingerOnControl() const { return owned_; }  // the press began on a button
+    float tiltAngle() const { return tilt_; }        // degrees the clouds' gravity is turned
 
     void start() override;
     void update() override;
