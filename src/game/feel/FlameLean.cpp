@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/fx/ParticleSystem.h"
 #include "game/feel/FeelSettings.h"
 
 namespace game::feel {
@@ -22,6 +23,10 @@ void FlameLean::onEnable() {
     if (!haveBase_) {
         baseScale_ = gameObject().localScale();
         haveBase_ = true;
+        if (engine::GameObject* flame = gameObject().parent())
+            for (int i = 0; i < flame->childCount(); ++i)
+                if (auto* p = flame->child(i).getComponent<engine::ParticleSystem>())
+                    emitters_.push_back({p, p->gravity, p->direction});
     }
     // A flame that lights stands up at once where gravity already is, without swinging in.
     filter_ = TiltFilter{};
@@ -61,6 +66,11 @@ void FlameLean::lateUpdate() {
     const float bow = 38.0f * gust_ * (angle_ >= 0.0f ? 1.0f : -1.0f);
 
     gameObject().setLocalEulerAngles({0, 0, angle_ + flick + bow});
+    for (Emitter& e : emitters_) {
+        if (!e.system) continue;
+        e.system->gravity = rotated(e.gravity, target_);
+        e.system->direction = e.direction + target_;
+    }
     gameObject().setLocalScale({baseScale_.x * narrow, baseScale_.y * stretch, baseScale_.z});
 }
 

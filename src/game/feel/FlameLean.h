@@ -1,12 +1,20 @@
 // FlameLean: the living look of a lighter's flame. It sits on a child of the flame that only the
 // look uses (the flame's own object, which the lighter switches on and off, is never touched):
 // the child turns so the flame stands up against gravity as the phone tilts, sways on a spring
-// when the phone turns, stretches while it sways, flickers, and gutters under a breath.
+// when the phone turns, stretches while it sways, flickers, and gutters under a breath; the
+// flame's sparks and embers follow the tilt too.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/feel/Tilt.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace game::feel {
 
@@ -26,6 +34,14 @@ public:
     void lateUpdate() override;
 
 private:
+    // The flame's sparks and embers (the emitters beside this object): their heading and
+    // gravity turn with the lean, so embers rise and sparks fall as the world, not the phone, says.
+    struct Emitter {
+        engine::Ref<engine::ParticleSystem> system;
+        engine::Vec2 gravity;
+        float direction;
+    };
+    std::vector<Emitter> emitters_;
     TiltFilter filter_;
     engine::Vec3 baseScale_{1, 1, 1};
     bool haveBase_ = false;
