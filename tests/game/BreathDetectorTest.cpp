@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "GameWorld.h"
@@ -13,6 +15,7 @@
 #include "game/feel/FeelSettings.h"
 #include "game/feel/MicToggle.h"
 #include "platform/MicLevels.h"
+#include "platform/Platform.h"
 
 namespace gametest {
 
@@ -170,6 +173,52 @@ TEST(BreathDetector, NoMicrophoneTurnsTheOptionOff) {
     EXPECT_EQ(w.count("warning: Breath: the microphone cannot be used (this device has no microphone); "
                       "breath control is switched off"),
               1);
+}
+
+// The microphone is open only while the option is on, a listening scene is shown and the app
+// has the focus; the menu (which does not listen) and the background let it go.
+TEST(BreathDetector, TheMicrophoneIsOpenOnlyWhileAListeningSceneIsShown) {
+    struct CountingMic : platform::Microphone {
+        bool open_ = false;
+        int opens = 0;
+        bool open(std::string&) override {
+            ++opens;
+            return open_ = true;
+        }
+        void close() override { open_ = false; }
+        bool isOpen() const override { return open_; }
+        void take(std::vector<platform::MicBlock>& out) override {
+            if (open_) out.push_back({0.01f, 1.0f / 60.0f});
+        }
+    };
+    GameWorld w;
+    auto& mic = platform::attach<platform::Microphone>(*w.engine, std::make_unique<CountingMic>());
+    w.load(4);
+    w.frames(2);
+    EXPECT_FALSE(mic.isOpen()) << "the option is off by default";
+    EXPECT_EQ(mic.opens, 0);
+
+    w.load(0);
+    w.frames(2);
+    w.engine->find("Canvas/MainPanel/Breath")->getComponent<game::feel::MicToggle>()->Toggle();
+    EXPECT_EQ(w.store->getInt(game::feel::kMicKey, -1), 1);
+    EXPECT_FALSE(mic.isOpen()) << "tried once when switched on, and let go: the menu does not listen";
+    EXPECT_EQ(mic.opens, 1);
+
+    w.load(4);
+    w.frames(2);
+    EXPECT_TRUE(mic.isOpen());
+    w.engine->setFocus(false);
+    w.frames(1);
+    EXPECT_FALSE(mic.isOpen()) << "in the background";
+    w.engine->setFocus(true);
+    w.frames(1);
+    EXPECT_TRUE(mic.isOpen());
+    w.load(0);
+    EXPECT_FALSE(mic.isOpen()) << "back in the menu";
+    w.load(3);
+    w.frames(2);
+    EXPECT_TRUE(mic.isOpen()) << "the gadgets listen too";
 }
 
 }  // namespace gametest

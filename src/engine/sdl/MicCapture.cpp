@@ -45,7 +45,8 @@ bool MicCapture::open(std::string& error) {
         }
         impl_->startedSubsystem = true;
     }
-    if (SDL_GetNumAudioDevices(1) <= 0) {
+    // -1 is "cannot list them", which some servers answer while the default device still opens.
+    if (SDL_GetNumAudioDevices(1) == 0) {
         error = "no recording device";
         close();
         return false;
