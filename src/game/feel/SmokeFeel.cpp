@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kMaxEddies = 10;
 constexpr float kEddyLife = 1.6f;   // seconds
 constexpr float kEddyFade = 0.55f;  // seconds: the e-folding time of an eddy's spin
-constexpr float kEddyCore = 0.35f;  // world units: no eddy spins infinitely fast at its centre
+constexpr float kEddyCore = 0.5f;   // world units: no eddy spins infinitely fast at its centre
 constexpr float kMaxCarrySpeed = 3.0f;
 
 float distanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
@@ -114,7 +114,7 @@ void SmokeFeel::stroke(engine::Vec2 from, engine::Vec2 to, float dt) {
         travelled_ -= eddyEvery;
         const engine::Vec2 left{-dir.y, dir.x};
         if (eddies_.size() >= kMaxEddies) eddies_.erase(eddies_.begin());
-        eddies_.push_back({to + left * (0.3f * static_cast<float>(side_)),
+        eddies_.push_back({to + left * (0.45f * static_cast<float>(side_)),
                            swirl * speedShare * static_cast<float>(side_), 0.0f});
         side_ = -side_;
     }
