@@ -1,12 +1,18 @@
 // Frame benchmark: the engine's per-frame overhead with many trivial components, how many
 // frames per second an ordinary headless scene steps through without rendering, and what a
-// long scenario costs the runner per frame (lines early or late should not matter).
+// long scenario costs the runner per frame (lines early or late should not matter), and what
+// the start-up check of scene files costs as they grow (it should grow with them, no faster).
 //
 // The last line is the summary: "frame: N us for 10000 objects, M us for 100 objects" (medians).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -15,6 +21,7 @@
 #include "engine/headless/Scenario.h"
 #include "engine/headless/Trace.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneFiles.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -145,9 +152,45 @@ double scenarioSeconds(bool linesFirst, int lines, int64_t idleFrames) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Seconds of the start-up check of one scene: an object with `children` children, and
+// `uses` objects made from a shared template with `mistakes` unknown components.
+double sceneCheckSeconds(int children, int mistakes, int uses) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("smoulder-bench-scenes-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes" / "templates");
+    {
+        std::ofstream scene(root / "scenes" / "0-big.json");
+        scene << "{\"index\": 0, \"objects\": [{\"name\": \"A\", \"children\": [";
+        for (int i = 0; i < children; ++i) scene << (i ? "," : "") << "{\"name\": \"c" << i << "\"}";
+        scene << "]}";
+        for (int i = 0; i < uses; ++i) scene << ", {\"name\": \"U" << i << "\", \"from\": \"ui/T\"}";
+        scene << "]}";
+        std::ofstream shared(root / "scenes" / "templates" / "ui.json");
+        shared << "{\"templates\": [{\"name\": \"T\", \"components\": [";
+        for (int i = 0; i < mistakes; ++i) shared << (i ? "," : "") << "{\"type\": \"Nope\"}";
+        shared << "]}]}";
+    }
+    engine::Registry registry;
+    engine::Assets assets(root);
+    engine::SceneFiles files(assets);
+    auto t0 = Clock::now();
+    try {
+        files.checkAll(registry);
+    } catch (const engine::SceneLoadError&) {  // the mistakes are the point
+    }
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    fs::remove_all(root);
+    return s;
+}
+
 }  // namespace
 
 int main() {
+    for (int n : {100000, 200000, 400000})
+        std::printf("scene check: an object with %d children: %.2f s\n", n, sceneCheckSeconds(n, 0, 0));
+    for (int n : {100000, 200000, 400000})
+        std::printf("scene check: a shared template with %d mistakes, used 5 times: %.2f s\n", n,
+                    sceneCheckSeconds(0, n, 5));
     constexpr int kLines = 13700;
     constexpr int64_t kIdle = 4 * 3600 * 60;  // four hours at 60 fps
     double early = scenarioSeconds(true, kLines, kIdle), late = scenarioSeconds(false, kLines, kIdle);

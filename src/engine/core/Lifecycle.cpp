@@ -207,7 +207,10 @@ void Engine::Impl::eraseObject(GameObject& object) {
 
 void Engine::Impl::detach(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots;
-    if (auto it = std::find(list.begin(), list.end(), &object); it != list.end()) list.erase(it);
+    // From the back: a tree is torn down last child first, which is then found at once (from
+    // the front, destroying an object with N children cost N^2).
+    if (auto it = std::find(list.rbegin(), list.rend(), &object); it != list.rend())
+        list.erase(std::next(it).base());
     object.parent_ = nullptr;
 }
 

@@ -17,8 +17,9 @@ const std::vector<std::string> kObjectKeys = {"name",          "active",     "po
                                               "scale",         "components", "children", "from",
                                               "addComponents", "addChildren"};
 
+// Names and paths come from the file and may be of any length: a message shows a bounded part.
 std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
+    return quotedName(s);
 }
 
 // Reads [x, y] or [x, y, z] (missing z: `z`); false when the value has another form.
@@ -42,6 +43,14 @@ const Json* stringMember(const Json& j, const char* key) {
 }
 
 }  // namespace
+
+void SceneBuilder::problem(const SceneText& text, const std::string& pointer, const std::string& what) {
+    // A mistake in another file's template is the same mistake in every object made from it:
+    // listed once, at the first, not once per use (thousands of uses of a broken shared file
+    // would list it thousands of times over).
+    if (home_ && &text != home_ && !reportedPlaces_->emplace(&text, pointer).second) return;
+    problems.push_back(text.where(pointer) + what);
+}
 
 std::string SceneText::where(const std::string& pointer) const {
     int line = lines.line(pointer);
@@ -171,6 +180,9 @@ struct SceneBuilder::Resolver {
             if (key == "name" || key == "from") continue;
             if (key == "components") {
                 if (!list(value, text, at, path, key, "a list of components")) continue;
+                // The Nth change of a type changes the template's Nth component of it.
+                std::map<std::string, std::vector<ComponentDef*>> ofType;
+                for (ComponentDef& c : out.components) ofType[c.typeName].push_back(&c);
                 std::map<std::string, size_t> seen;
                 for (size_t i = 0; i < value.size(); ++i) {
                     std::string eat = childPointer(at, i);
@@ -182,10 +194,10 @@ struct SceneBuilder::Resolver {
                         continue;
                     }
                     std::string name = type->get<std::string>();
-                    size_t n = seen[name]++, k = 0;
-                    ComponentDef* target = nullptr;
-                    for (ComponentDef& c : out.components)
-                        if (c.typeName == name && k++ == n) target = &c;
+                    size_t n = seen[name]++;
+                    auto same = ofType.find(name);
+                    ComponentDef* target =
+                        same != ofType.end() && n < same->second.size() ? same->second[n] : nullptr;
                     if (!target) {
                         b.problem(text, childPointer(eat, "type"),
                                   who + ", component " + name + ": the " + what + " has " +
@@ -201,6 +213,9 @@ struct SceneBuilder::Resolver {
                 }
             } else if (key == "children") {
                 if (!list(value, text, at, path, key, "a list of objects")) continue;
+                std::map<std::string, ObjectDef*> byName;  // the first child of each name
+                for (auto& c : out.children) byName.emplace(c->name, c.get());
+                std::vector<std::string> names;  // for suggestions, listed at the first one
                 for (size_t i = 0; i < value.size(); ++i) {
                     std::string eat = childPointer(at, i);
                     const Json* name = stringMember(value[i], "name");
@@ -214,13 +229,11 @@ struct SceneBuilder::Resolver {
                         continue;
                     }
                     std::string childName = name->get<std::string>();
-                    ObjectDef* child = nullptr;
-                    std::vector<std::string> names;
-                    for (auto& c : out.children) {
-                        names.push_back(c->name);
-                        if (!child && c->name == childName) child = c.get();
-                    }
+                    auto found = byName.find(childName);
+                    ObjectDef* child = found == byName.end() ? nullptr : found->second;
                     if (!child) {
+                        if (names.empty())
+                            for (auto& c : out.children) names.push_back(c->name);
                         b.problem(text, childPointer(eat, "name"),
                                   who + ", \"children\": the " + what + " has no child " +
                                       inQuotes(childName) +
@@ -359,6 +372,7 @@ std::shared_ptr<const ObjectTemplate> SceneBuilder::objectTemplate(const std::st
 
 GameObject* SceneBuilder::createObject(const Json& def, const SceneText& text, const std::string& pointer,
                                        GameObject* parent) {
+    if (!home_) home_ = &text;
     Resolver r{*this, {}};
     std::unique_ptr<ObjectDef> d = r.object(def, text, pointer, parent ? parent->path() : "", nullptr);
     if (!d) return nullptr;
@@ -420,11 +434,11 @@ void SceneBuilder::placeObject(GameObject& o, const ObjectDef& def, const std::s
 }
 
 void SceneBuilder::createComponent(GameObject& o, const ComponentDef& def, const std::string& path) {
-    std::string who = "object " + inQuotes(path) + ", component " + def.typeName;
+    std::string who = "object " + inQuotes(path) + ", component " + shownName(def.typeName);
     const TypeDesc* desc = registry().find(def.typeName);
     if (!desc) {
-        problem(def.type,
-                who + ": unknown component type" + suggestion(def.typeName, registeredTypeNames(registry())));
+        if (typeNames_.empty()) typeNames_ = registeredTypeNames(registry());
+        problem(def.type, who + ": unknown component type" + suggestion(def.typeName, typeNames_));
         return;
     }
     if (!desc->create) {
@@ -520,8 +534,10 @@ GameObject& FileTemplate::build(Engine& engine, GameObject* parent) const {
     return *root;
 }
 
-void FileTemplate::check(Engine& engine, const Assets& assets, std::vector<std::string>& problems) const {
+void FileTemplate::check(Engine& engine, const Assets& assets, std::vector<std::string>& problems,
+                         SceneBuilder::ReportedPlaces* reported) const {
     SceneBuilder b(engine, assets, library_.lock());
+    if (reported) b.shareReportedPlaces(*reported);
     b.createObject(definition(), *text_, pointer_, nullptr);
     b.setFields();
     problems.insert(problems.end(), b.problems.begin(), b.problems.end());
