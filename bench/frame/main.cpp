@@ -1,7 +1,8 @@
 // Frame benchmark: the engine's per-frame overhead with many trivial components, how many
 // frames per second an ordinary headless scene steps through without rendering, and what a
 // long scenario costs the runner per frame (lines early or late should not matter), and what
-// the start-up check of scene files costs as they grow (it should grow with them, no faster).
+// many components cost that have no per-frame callback at all (nothing, ideally), and what the
+// start-up check of scene files costs as they grow (it should grow with them, no faster).
 //
 // The last line is the summary: "frame: N us for 10000 objects, M us for 100 objects" (medians).
 #include <unistd.h>
@@ -27,6 +28,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A component with no per-frame callback: it only reacts (to a press, a scheduled call...),
+// as most of the game's do.
+class Listener : public engine::Component {
+public:
+    int presses = 0;
+    void onPointerDown(const engine::PointerEvent&) override { ++presses; }
+};
 
 // A trivial amount of work per update.
 class Spinner : public engine::Component {
@@ -90,10 +99,11 @@ struct World {
     }
 };
 
+template <class C>
 double medianFrameMicros(int objects, int frames) {
     World w;
     w.provider.make = [objects](engine::Engine& e) {
-        for (int i = 0; i < objects; ++i) e.createObject("Spinner").addComponent<Spinner>();
+        for (int i = 0; i < objects; ++i) e.createObject("Object").addComponent<C>();
     };
     w.engine.loadScene(0);
     for (int i = 0; i < 50; ++i) w.engine.frame(1.0f / 60, false);
@@ -199,8 +209,10 @@ int main() {
         kLines, early, late);
     double fps = headlessFramesPerSecond();
     std::printf("headless: %.0f frames per second\n", fps);
-    double big = medianFrameMicros(10000, 1000);
-    double small = medianFrameMicros(100, 20000);
-    std::printf("frame: %.1f us for 10000 objects, %.1f us for 100 objects\n", big, small);
+    double quiet = medianFrameMicros<Listener>(10000, 1000);
+    std::printf("quiet: %.2f us for 10000 objects whose component has no per-frame callback\n", quiet);
+    double big = medianFrameMicros<Spinner>(10000, 1000);
+    double small = medianFrameMicros<Spinner>(100, 20000);
+    std::printf("frame: %.1f us for 10000 objects, %.2f us for 100 objects\n", big, small);
     return 0;
 }

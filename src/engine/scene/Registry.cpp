@@ -40,9 +40,11 @@ const FieldDesc* TypeDesc::field(std::string_view n) const {
 }
 
 void Registry::resetStatics() const {
-    for (const auto& type : types_)
+    for (const auto& type : types_) {
         for (const FieldDesc& f : type->fields)
             if (f.reset) f.reset();
+        for (const auto& reset : type->stateResets) reset();
+    }
 }
 
 }  // namespace engine
