@@ -25,11 +25,11 @@ class SmokeFeel : public engine::Component {
 public:
     // The clouds to move; empty: every particle emitter of the scene when it starts.
     std::vector<engine::Ref<engine::ParticleSystem>> clouds;
-    float maxTilt = 90.0f;    // degrees the rising smoke may turn from the screen's up
-    float radius = 1.1f;      // world units: how wide a finger's stroke reaches
-    float carry = 0.8f;       // share of the finger's step given to a particle on the path
-    float swirl = 3.2f;       // strength of the eddies of the wake
-    float eddyEvery = 0.7f;   // world units of travel between two eddies
+    float maxTilt = 90.0f;   // degrees the rising smoke may turn from the screen's up
+    float radius = 1.1f;     // world units: how wide a finger's stroke reaches
+    float carry = 0.8f;      // share of the finger's step given to a particle on the path
+    float swirl = 3.2f;      // strength of the eddies of the wake
+    float eddyEvery = 0.7f;  // world units of travel between two eddies
 
     // What happened, for tests and curious scenarios.
     int stirred() const { return stirred_; }  // particles moved by the current gesture
