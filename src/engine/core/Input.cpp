@@ -1,5 +1,6 @@
 // Pointer sampling, the main-thread queue and the local wall clock.
 #include <exception>
+#include <utility>
 
 #include "engine/core/Engine.h"
 
@@ -9,6 +10,7 @@ void Input::sample() {
     frame_.swap(pending_);
     pending_.clear();
     wentDown_ = released_ = false;
+    back_ = std::exchange(backPending_, false);
     for (const PointerInput& e : frame_) {
         position_ = e.position;
         if (e.kind == PointerInput::Kind::Down) {

@@ -293,6 +293,22 @@ const std::map<std::string, Parse> kActions = {
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
          return step::Focus{parseWord(t, at, "lost", "gained")};
      }},
+    {"key",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 2, "key back");
+         if (t[at + 1].text != "back") throw Error("expected `key back`, got \"" + t[at + 1].text + "\"");
+         return step::BackKey{};
+     }},
+    {"background",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "background");
+         return step::Background{true};
+     }},
+    {"foreground",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "foreground");
+         return step::Background{false};
+     }},
     {"network",
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
          return step::Network{parseWord(t, at, "off", "on")};
