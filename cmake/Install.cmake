@@ -62,10 +62,10 @@ set(CPACK_PACKAGE_VERSION ${SMOULDER_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Smoulder developers")
 set(CPACK_PACKAGE_CONTACT ${SMOULDER_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small simulators: smoke, vape, roll your own, play with lighters")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A phone toy made of small simulators: a virtual cigarette, cigar or pipe, a vape, a rolling\n"
-    "workshop, and lighters, tasers and hair trimmers that answer touch and shaking with\n"
-    "animation, sound and the torch. For Linux desktops and Linux phones.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A phone toy made of small simulators: a virtual cigarette, cigar or pipe, a vape, a rolling "
+  "workshop, and lighters, tasers and hair trimmers that answer touch and shaking with "
+  "animation, sound and the torch. For Linux desktops and Linux phones.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
