@@ -47,8 +47,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}
 # launcher files under their validators.
 add_test(NAME packaging/installed-tree
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/packaging/installed-tree.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(JOIN " " smoulder_run_prefix ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(packaging/installed-tree PROPERTIES LABELS packaging
-  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=dummy")
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=dummy;SMOULDER_RUN_PREFIX=${smoulder_run_prefix}")
 add_test(NAME packaging/launcher-files
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/packaging/validate-launcher-files.sh
     ${CMAKE_SOURCE_DIR}/packaging/smoulder.desktop ${SMOULDER_METAINFO})
