@@ -62,6 +62,14 @@ struct WindowTarget {
         rendererWhy = chooseRenderer();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);  // no vsync (or no GPU) here
+        // A video driver may not honour the choice (SDL's Wayland driver has no software
+        // window surface of its own and answers with its GL renderer): the log says so.
+        SDL_RendererInfo info{};
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && asked && info.name &&
+            SDL_strcasecmp(asked, info.name) != 0)
+            rendererWhy += std::string("; the ") + SDL_GetCurrentVideoDriver() + " video driver gave " +
+                           info.name + " instead";
     }
     ~WindowTarget() {
         if (renderer) SDL_DestroyRenderer(renderer);
