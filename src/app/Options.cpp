@@ -128,10 +128,11 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_flag("--offline", o.offline, "Network reachability reports no network from the start");
     cli.add_option("--seed", raw.seed, "Seed of every random choice of the run (default 1)")->type_name("N");
     cli.add_option("--scene", raw.scene, "Start with scene N instead of scene 0")->type_name("N");
-    cli.add_option("--assets", o.assets,
-                   "Assets folder (default: $SMOULDER_ASSETS, else ../share/smoulder beside the program, else the "
-                   "source tree's; here " +
-                       assetsRoot(defaults).string() + ")")
+    cli.add_option(
+           "--assets", o.assets,
+           "Assets folder (default: $SMOULDER_ASSETS, else ../share/smoulder beside the program, else the "
+           "source tree's; here " +
+               assetsRoot(defaults).string() + ")")
         ->type_name("DIR");
     cli.add_option("--screenshot-at", raw.shot, "Write a PNG of frame FRAME (from 1) to FILE")
         ->expected(2)

@@ -20,7 +20,8 @@ void BackKey::act() {
         return;
     }
     // Clicked as a finger would: the button's look aside, its sound and its bindings.
-    if (auto* button = gameObject().getComponent<engine::Button>()) button->onPointerClick(engine::PointerEvent{});
+    if (auto* button = gameObject().getComponent<engine::Button>())
+        button->onPointerClick(engine::PointerEvent{});
 }
 
 void BackKey::update() {

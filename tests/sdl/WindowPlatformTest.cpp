@@ -98,8 +98,8 @@ TEST(WindowPlatform, TheEngineFocusIsTheForegroundNotTheKeyboardFocus) {
         bool phoneShell;
         Calls expected;
     };
-    for (const Case& c : {Case{false, {{6, false}, {8, true}}},
-                          Case{true, {{2, false}, {4, true}, {6, false}, {8, true}}}}) {
+    for (const Case& c :
+         {Case{false, {{6, false}, {8, true}}}, Case{true, {{2, false}, {4, true}, {6, false}, {8, true}}}}) {
         Window w;
         w.options.keyboardFocusIsForeground = c.phoneShell;
         w.script->at[2] = {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};

@@ -310,15 +310,15 @@ const std::map<std::string, Parse> kActions = {
          return step::Background{false};
      }},
     {"network",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         return step::Network{parseWord(t, at, "off", "on")};
-     }},
+     [](auto& t, size_t at, auto&,
+        auto&) -> step::Action { return step::Network{parseWord(t, at, "off", "on")}; }},
     {"clock", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseClock(t, at); }},
     {"screenshot",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 2, "screenshot FILE");
-         return step::Screenshot{unquote(t[at + 1].text)};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 2, "screenshot FILE");
+                                                  return step::Screenshot{unquote(t[at + 1].text)};
+                                              }},
     {"quit",
      [](auto& t, size_t at, auto&, auto&) -> step::
                                               Action {

@@ -140,9 +140,9 @@ struct Sdk {
     std::vector<std::string> args;
 };
 
-using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Focus, BackKey, Background, Network, Clock, Screenshot,
-                            Quit, Sdk>;
+using Action =
+    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
+                 Shake, Focus, BackKey, Background, Network, Clock, Screenshot, Quit, Sdk>;
 
 }  // namespace step
 

@@ -26,7 +26,8 @@ std::filesystem::path fontconfigMatch(bool bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     std::filesystem::path found;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (pattern) {
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);

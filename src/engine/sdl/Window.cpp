@@ -140,8 +140,8 @@ private:
     SceneWatch scenes_;
     int64_t frames_ = 0;
     int64_t presented_ = 0;
-    bool background_ = false;   // minimised or hidden (or, on a phone shell, behind another app)
-    int screenKeptOn_ = -1;     // what SDL was last told: 1 kept on, 0 may blank, -1 nothing yet
+    bool background_ = false;  // minimised or hidden (or, on a phone shell, behind another app)
+    int screenKeptOn_ = -1;    // what SDL was last told: 1 kept on, 0 may blank, -1 nothing yet
     static constexpr size_t kKeptIntervals = 1 << 16;  // about 18 minutes at 60 a second
     std::vector<float> intervals_;
 };
@@ -333,7 +333,6 @@ bool invisibleUnasked(Log& log) {
               "' video driver); " + kDisplayFix);
     return true;
 }
-
 
 // The names the desktop shows, set before the video starts (SDL reads them then).
 void nameTheApp(const WindowOptions& o) {
