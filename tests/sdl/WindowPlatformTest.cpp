@@ -29,7 +29,7 @@ SDL_Event windowEvent(SDL_WindowEventID id) {
 SDL_Event finger(Uint32 type, SDL_FingerID id) {
     SDL_Event e{};
     e.type = type;
-    e.tfinger.touchId = 1;  // a touch screen SDL does not know: none of its fingers is down
+    e.tfinger.touchId = 1;
     e.tfinger.fingerId = id;
     e.tfinger.x = e.tfinger.y = 0.5f;
     return e;
@@ -116,7 +116,7 @@ TEST(WindowPlatform, TheEngineFocusIsTheForegroundNotTheKeyboardFocus) {
 
 // A finger whose release never arrives (the system cancelled the touch) must not keep later
 // touches out; nor may one cut off by a focus change. Each is ended by a release that is marked
-// cancelled, so nothing under it is clicked.
+// cancelled, so nothing under it is clicked, and the next finger is the pointer.
 TEST(WindowPlatform, ATouchWhoseReleaseNeverComesLeavesTheNextTapWorking) {
     for (bool focusChange : {false, true}) {
         Window w;

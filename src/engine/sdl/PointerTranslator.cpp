@@ -39,13 +39,6 @@ std::optional<PointerInput> PointerTranslator::mouse(const SDL_Event& e) {
     return PointerInput{down ? Kind::Down : Kind::Up, last_};
 }
 
-bool PointerTranslator::fingerStillDown() const {
-    const int n = SDL_GetNumTouchFingers(touch_);
-    for (int i = 0; i < n; ++i)
-        if (const SDL_Finger* f = SDL_GetTouchFinger(touch_, i); f && f->id == *finger_) return true;
-    return false;
-}
-
 std::optional<PointerInput> PointerTranslator::cancel() {
     if (!finger_ && !mouseHeld_) return std::nullopt;
     finger_.reset();
@@ -58,15 +51,8 @@ std::vector<PointerInput> PointerTranslator::finger(const SDL_Event& e) {
     const Vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
     if (e.type == SDL_FINGERDOWN) {
         std::vector<PointerInput> out;
-        if (finger_) {
-            // A second finger while the first is down is not the pointer; but a first finger
-            // the screen no longer has lost its release (a cancelled touch) and must not keep
-            // every later touch out.
-            if (fingerStillDown()) return {};
-            out.push_back(*cancel());
-        }
+        if (finger_) out.push_back(*cancel());  // held, or cancelled without a word: either way over
         finger_ = e.tfinger.fingerId;
-        touch_ = e.tfinger.touchId;
         last_ = at;
         out.push_back({Kind::Down, at});
         return out;

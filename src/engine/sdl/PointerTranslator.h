@@ -1,9 +1,11 @@
 // PointerTranslator: turns SDL mouse (left button) and touch events into the engine's single
-// pointer, in renderer output pixels with the origin bottom-left and y up. The first finger down
-// is the pointer until it lifts; SDL's mouse events synthesised from touches are ignored so a
-// touch is never seen twice. A press whose release never comes (the system cancelled the touch,
-// the focus went elsewhere mid-touch) is ended by cancel(), or by the next press once its finger
-// is no longer on the screen, so it never leaves the pointer deaf.
+// pointer, in renderer output pixels with the origin bottom-left and y up. The newest finger down
+// is the pointer: one that goes down while another is held ends the older one's press with a
+// cancelled release (it clicks nothing) and takes over. A touch the system cancels never gets
+// its release from SDL 2 (on Wayland it is not even taken off SDL's list of fingers down), so
+// "the first finger until it lifts" would leave every later touch unheard. cancel() ends a press
+// whose release went elsewhere (the focus changed mid-touch). SDL's mouse events synthesised
+// from touches are ignored so a touch is never seen twice.
 #pragma once
 
 #include <SDL.h>
@@ -29,12 +31,10 @@ private:
     Vec2 outputSize() const;
     std::optional<PointerInput> mouse(const SDL_Event& event);
     std::vector<PointerInput> finger(const SDL_Event& event);
-    bool fingerStillDown() const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::optional<SDL_FingerID> finger_;  // the finger acting as the pointer
-    SDL_TouchID touch_ = 0;               // the device it is on
     bool mouseHeld_ = false;
     Vec2 last_{};  // where the pointer last was
 };
