@@ -222,6 +222,7 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
+    window.frameTimes = o.frameTimes;
     return engine::sdl::runWindow(engine, *r.media, *w.assets, window);
 }
 

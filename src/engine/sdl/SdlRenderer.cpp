@@ -39,6 +39,13 @@ bool drawable(const DrawCommand& c) {
     });
 }
 
+// A raster is made for the size it is drawn at, give or take the rounding up of its sides: a
+// copy at most a pixel and a half off that size is drawn texel for texel.
+bool scaledCopy(const SDL_Rect& src, const SDL_FRect& dst) {
+    return !(std::fabs(dst.w - static_cast<float>(src.w)) <= 1.5f &&
+             std::fabs(dst.h - static_cast<float>(src.h)) <= 1.5f);
+}
+
 int pixel(float v) {
     return static_cast<int>(std::lround(std::clamp(v, -kMaxPixel, kMaxPixel)));
 }
@@ -61,16 +68,12 @@ SDL_Color SdlRenderer::toSdl(Color c) const {
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     int w = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    const bool sameTarget = kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_;
     // Comparing the lists costs a few microseconds; rasterising them again costs milliseconds
     // of a core for the same picture.
-    drew_ = !(kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_ &&
-              commands == last_);
+    drew_ = !(sameTarget && commands == last_);
+    changed_.clear();
     if (!drew_) return;
-    last_ = commands;
-    lastClear_ = clearColor;
-    lastWidth_ = w;
-    lastHeight_ = outputHeight_;
-    kept_ = true;
     sprites_.nextFrame();
     wants_.clear();
     for (const DrawCommand& command : commands)
@@ -78,24 +81,131 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
             wants_.push_back({&command.mesh.sprite, command.mesh.rasterSize});
     sprites_.prefetch(wants_, std::exchange(newScene_, false));
     texts_.nextFrame();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Every command's place on screen, which also tells the caches that each texture is still
+    // in use although a partial frame may not draw it.
+    bounds_.resize(commands.size());
+    exact_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        bool exact = true;
+        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact) : Rect{};
+        exact_[i] = exact;
+    }
+    const bool whole = !(partial_ && sameTarget) || !damage(commands, w);
+    last_ = commands;
+    lastBounds_.swap(bounds_);
+    lastClear_ = clearColor;
+    lastWidth_ = w;
+    lastHeight_ = outputHeight_;
+    kept_ = true;
     const SDL_Color clear = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& command : commands) {
-        if (!drawable(command)) continue;
-        if (command.kind == DrawCommand::Kind::Mesh)
-            drawMesh(command.mesh);
-        else
-            drawText(command.text);
+    if (whole) {
+        damage_.assign(1, PixelRect{0, 0, w, outputHeight_});
+    } else if (damage_.empty()) {
+        drew_ = false;  // what changed is off screen
+        return;
     }
+    for (const PixelRect& d : damage_) {
+        const SDL_Rect r{d.x, outputHeight_ - (d.y + d.h), d.w, d.h};
+        if (!whole) changed_.push_back(r);
+        region_.reset();
+        if (whole) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        } else {
+            region_ = r;
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (!whole && !coveringPixels(lastBounds_[i], 2).intersects(d)) continue;
+            if (!drawable(commands[i])) continue;
+            if (commands[i].kind == DrawCommand::Kind::Mesh)
+                drawMesh(commands[i].mesh);
+            else
+                drawText(commands[i].text);
+        }
+    }
+    region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
 }
 
+// The places this list differs from the last one drawn, into damage_; false when the whole
+// target is to be drawn. bounds_ holds this list's bounds, lastBounds_ the last one's.
+bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
+    const PixelRect screen{0, 0, width, outputHeight_};
+    DamageList list(screen);
+    list.compare(last_, lastBounds_, commands, bounds_);
+    damage_ = list.rects();
+    // A scaled copy clipped to a rectangle may sample its texels a fraction of a pixel off its
+    // unclipped self, a seam at the rectangle's edge: one the damage touches is drawn whole.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool grew = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (exact_[i]) continue;
+            const PixelRect b = coveringPixels(bounds_[i], 2).intersection(screen);
+            if (b.empty()) continue;
+            bool touched = false, inside = false;
+            for (const PixelRect& d : damage_) {
+                touched = touched || d.intersects(b);
+                inside = inside || d.contains(b);
+            }
+            if (touched && !inside) {
+                list.add(b);
+                grew = true;
+            }
+        }
+        if (!grew) break;
+        damage_ = list.rects();
+        if (pass == 3) return false;
+    }
+    return !(damage_.size() == 1 && damage_[0] == screen);
+}
+
+Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
+    if (command.kind == DrawCommand::Kind::Text) return textBounds(command.text);
+    const DrawMesh& mesh = command.mesh;
+    const Rect bounds = meshBounds(mesh);
+    if (mesh.sprite.empty() || bounds.w <= 0) return bounds;
+    SDL_Texture* texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+    if (!texture) return {};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    vertices_.resize(mesh.vertices.size());
+    const auto height = static_cast<float>(outputHeight_);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6)
+        if (const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, true))
+            *exact = !scaledCopy(blit->src, blit->dst);
+    return bounds;
+}
+
+Rect SdlRenderer::textBounds(const DrawText& text) {
+    const int wrap = static_cast<int>(std::floor(std::clamp(text.rect.w, 0.0f, kMaxPixel)));
+    const TextCache::Run run = texts_.render(text, wrap);
+    if (!run.texture) return {};
+    float x = text.rect.x;
+    if (text.align == TextAlign::Center) x += (text.rect.w - static_cast<float>(run.width)) * 0.5f;
+    if (text.align == TextAlign::Right) x += text.rect.w - static_cast<float>(run.width);
+    const float y = text.rect.y + (text.rect.h - static_cast<float>(run.height)) * 0.5f;
+    Rect r{std::round(x) - 1, y - 1, static_cast<float>(run.width) + 2, static_cast<float>(run.height) + 2};
+    if (text.clip) {
+        const float x0 = std::max(r.x, text.clip->x), y0 = std::max(r.y, text.clip->y);
+        const float x1 = std::min(r.x + r.w, text.clip->x + text.clip->w);
+        const float y1 = std::min(r.y + r.h, text.clip->y + text.clip->h);
+        r = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    }
+    return r;
+}
+
 bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return true;
     }
     const int x0 = pixel(clip->x);
@@ -104,7 +214,8 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     const int bottom = outputHeight_ - pixel(clip->y);
     // SDL reads an empty clip rect as "no clipping", so an empty clip must skip the draw.
     if (x1 <= x0 || bottom <= top) return false;
-    const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+    SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+    if (region_ && !SDL_IntersectRect(&rect, &*region_, &rect)) return false;
     SDL_RenderSetClipRect(renderer_, &rect);
     return true;
 }
@@ -112,22 +223,28 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
 void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;
-    const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (texture)
-        SDL_SetTextureBlendMode(texture, blend);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vertex& v = mesh.vertices[i];
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+        opaque = opaque && vertices_[i].color.a == 255;
     }
+    // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
+    // and the software renderer copies rows several times faster than it blends them.
+    const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
+                                : opaque      ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     drawTriangles(texture, mesh.indices);
 }
 
@@ -180,12 +297,11 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(texture, q.color.a);
     SDL_FRect dst = q.dst;
-    // A raster is made for the size it is drawn at, give or take the rounding up of its sides: a
-    // copy at most a pixel and a half off that size is drawn texel for texel. Scaling it instead would
-    // cost the software renderer a scaled pass, and for a copy that runs off the window (a
-    // background wider than the view) a scratch surface as big as the whole copy every frame.
+    // Scaling a copy that is nearly the raster's size would cost the software renderer a scaled
+    // pass, and for a copy that runs off the window (a background wider than the view) a
+    // scratch surface as big as the whole copy every frame.
     const auto srcW = static_cast<float>(q.src.w), srcH = static_cast<float>(q.src.h);
-    if (std::fabs(dst.w - srcW) <= 1.5f && std::fabs(dst.h - srcH) <= 1.5f)
+    if (!scaledCopy(q.src, dst))
         dst = {std::round(dst.x + (dst.w - srcW) * 0.5f), std::round(dst.y + (dst.h - srcH) * 0.5f), srcW,
                srcH};
     SDL_RenderCopyExF(renderer_, texture, &q.src, &dst, 0.0, nullptr, q.flip);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/media/render/Damage.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -23,10 +24,16 @@ public:
 
     Vec2 outputSize() const override;
     // Draws the frame; presenting is left to the owner (a screenshot reads the pixels first).
-    // A frame identical to the one drawn last is not drawn again: see drewLastFrame().
+    // A frame identical to the one drawn last is not drawn again: see drewLastFrame(). With
+    // partial redraws on, only the places where the list differs from the last one are drawn
+    // again (the target must keep its pixels between frames, as a software target does).
     void draw(const std::vector<DrawCommand>& commands, Color clearColor) override;
     // Whether the last draw() changed the picture; when not, there is nothing new to present.
     bool drewLastFrame() const { return drew_; }
+    void setPartialRedraw(bool on) { partial_ = on; }
+    // What the last draw() changed, in SDL's pixels (top-left origin); empty when it drew the
+    // whole target.
+    const std::vector<SDL_Rect>& changedRects() const { return changed_; }
     // The next draw() draws even an unchanged frame (the window was exposed or resized, the back
     // buffer is wanted for a screenshot).
     void invalidate() { kept_ = false; }
@@ -42,6 +49,9 @@ private:
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const struct QuadBlit& quad);
     void drawText(const DrawText& text);
+    Rect boundsOf(const DrawCommand& command, bool* exact);
+    Rect textBounds(const DrawText& text);
+    bool damage(const std::vector<DrawCommand>& commands, int width);
     bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
     SDL_Color toSdl(Color c) const;
 
@@ -57,6 +67,12 @@ private:
     std::vector<DrawCommand> last_;
     Color lastClear_{};
     int lastWidth_ = -1, lastHeight_ = -1;
+    std::vector<Rect> lastBounds_, bounds_;  // each command's pixels on screen (engine space)
+    std::vector<char> exact_;                // whether a command draws the same pixels when clipped
+    std::vector<PixelRect> damage_;          // engine space
+    std::vector<SDL_Rect> changed_;
+    std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
+    bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds
     bool drew_ = false;
     bool newScene_ = false;

@@ -46,6 +46,21 @@ constexpr int64_t kBandPixels = 256 * 1024;
 constexpr int kMaxBands = 16;
 constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pixels see their neighbours
 
+// Whether every pixel of `s` is fully opaque: such a raster can be copied without blending.
+bool allOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_HasColorKey(s)) return false;
+    if (!f->Amask) return true;
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) return false;
+    }
+    return true;
+}
+
 std::string readFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -221,6 +236,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
+    const bool opaque = allOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -238,7 +254,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    src.rasters.push_back({width, texture, bytes, frame_});
+    src.rasters.push_back({width, texture, bytes, frame_, opaque});
     bytes_ += bytes;
     return texture;
 }
@@ -354,13 +370,19 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     }
 }
 
-SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
+SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, bool* opaque) {
+    if (opaque) *opaque = false;
     Source* src = source(sprite);
     if (!src) return nullptr;
     const int width = widthFor(*src, rasterSize);
     Raster* best = const_cast<Raster*>(fitting(*src, width));
-    if (!best) return upload(sprite, *src, width);
+    if (!best) {
+        SDL_Texture* made = upload(sprite, *src, width);
+        if (made && opaque) *opaque = src->rasters.back().opaque;
+        return made;
+    }
     best->lastUse = frame_;
+    if (opaque) *opaque = best->opaque;
     return best->texture;
 }
 
