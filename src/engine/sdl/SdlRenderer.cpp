@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace engine::sdl {
@@ -74,6 +75,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     drew_ = !(sameTarget && commands == last_);
     changed_.clear();
     if (!drew_) return;
+    ++frame_;
     sprites_.nextFrame();
     wants_.clear();
     for (const DrawCommand& command : commands)
@@ -103,6 +105,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
         damage_.assign(1, PixelRect{0, 0, w, outputHeight_});
     } else if (damage_.empty()) {
         drew_ = false;  // what changed is off screen
+        dropPrescaled();
         return;
     }
     for (const PixelRect& d : damage_) {
@@ -130,6 +133,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
+    dropPrescaled();
 }
 
 // The places this list differs from the last one drawn, into damage_; false when the whole
@@ -168,20 +172,35 @@ Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
     if (command.kind == DrawCommand::Kind::Text) return textBounds(command.text);
     const DrawMesh& mesh = command.mesh;
     const Rect bounds = meshBounds(mesh);
-    if (mesh.sprite.empty() || bounds.w <= 0) return bounds;
-    SDL_Texture* texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
-    if (!texture) return {};
+    if (bounds.w <= 0) return bounds;
+    SDL_Texture* texture = nullptr;
     int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (!mesh.sprite.empty()) {
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+        if (!texture) return {};
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    }
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vertex& v = mesh.vertices[i];
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6)
-        if (const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, true))
-            *exact = !scaledCopy(blit->src, blit->dst);
+    // Clipped, SDL's software renderer draws the same pixels of a copy texel for texel and of a
+    // filled rectangle; not always of a triangle (rotated pieces, partial fills) or of a scaled
+    // copy, which start sampling where the clip starts. A single scaled quad that runs off the
+    // target goes through a kept scaled raster (prescale) and so is drawn texel for texel.
+    *exact = mesh.indices.size() % 6 == 0;
+    for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6) {
+        const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        if (!blit) {
+            *exact = false;
+        } else if (texture && scaledCopy(blit->src, blit->dst)) {
+            const std::optional<std::string> key = prescaleKey(mesh, tw, th, *blit);
+            if (!key) *exact = false;
+            else if (auto kept = prescaled_.find(*key); kept != prescaled_.end()) kept->second.lastUse = frame_;
+        }
+    }
     return bounds;
 }
 
@@ -245,7 +264,9 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         SDL_SetTextureBlendMode(texture, blend);
     else
         SDL_SetRenderDrawBlendMode(renderer_, blend);
+    mesh_ = &mesh;
     drawTriangles(texture, mesh.indices);
+    mesh_ = nullptr;
 }
 
 // Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the
@@ -301,10 +322,98 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     // pass, and for a copy that runs off the window (a background wider than the view) a
     // scratch surface as big as the whole copy every frame.
     const auto srcW = static_cast<float>(q.src.w), srcH = static_cast<float>(q.src.h);
-    if (!scaledCopy(q.src, dst))
+    if (!scaledCopy(q.src, dst)) {
         dst = {std::round(dst.x + (dst.w - srcW) * 0.5f), std::round(dst.y + (dst.h - srcH) * 0.5f), srcW,
                srcH};
+    } else if (mesh_) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (const std::optional<std::string> key = prescaleKey(*mesh_, tw, th, q))
+            if (SDL_Texture* scaled = prescale(*key, texture, q)) {
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(texture, &blend);
+                SDL_SetTextureBlendMode(scaled, blend);
+                SDL_SetTextureColorMod(scaled, q.color.r, q.color.g, q.color.b);
+                SDL_SetTextureAlphaMod(scaled, q.color.a);
+                // The same float corners: SDL's software renderer cuts them to whole pixels as
+                // it cuts the scaled copy's, so the raster lands on the same pixels.
+                const SDL_FRect at{dst.x, dst.y, std::trunc(dst.w), std::trunc(dst.h)};
+                SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+                return;
+            }
+    }
     SDL_RenderCopyExF(renderer_, texture, &q.src, &dst, 0.0, nullptr, q.flip);
+}
+
+// A single scaled quad that runs off the target (a background wider than the view) is what
+// SDL's software renderer scales through a scratch raster of the texture's own format before
+// copying it; doing that here once, keeping the raster while frames draw it, gives the same
+// pixels, saves the scaling each frame, and makes the copy come out the same whatever clips
+// it, which a partial redraw needs. A scaled copy inside the target SDL scales in one pass,
+// picking texels from where the clip starts: one a damaged rectangle cuts is drawn whole.
+std::optional<std::string> SdlRenderer::prescaleKey(const DrawMesh& mesh, int texW, int texH,
+                                                    const QuadBlit& q) const {
+    if (!partial_ || mesh.indices.size() != 6 || q.flip != SDL_FLIP_NONE || insideTarget(q)) return std::nullopt;
+    const auto w = static_cast<int64_t>(q.dst.w), h = static_cast<int64_t>(q.dst.h);
+    const int64_t most = 4 * static_cast<int64_t>(std::max(lastWidth_, 1)) * std::max(outputHeight_, 1);
+    if (w <= 0 || h <= 0 || w * h > most) return std::nullopt;
+    char size[96];
+    std::snprintf(size, sizeof size, "|%d,%d|%d,%d,%d,%d|%d,%d", texW, texH, q.src.x, q.src.y, q.src.w, q.src.h,
+                  static_cast<int>(w), static_cast<int>(h));
+    return mesh.sprite + size;
+}
+
+// Whether SDL's software renderer scales this copy in place (as it does when the copy's whole
+// pixel rectangle lies on the target).
+bool SdlRenderer::insideTarget(const QuadBlit& q) const {
+    const int x = static_cast<int>(q.dst.x), y = static_cast<int>(q.dst.y);
+    const int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    return x >= 0 && y >= 0 && x + w <= lastWidth_ && y + h <= outputHeight_;
+}
+
+SDL_Texture* SdlRenderer::prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q) {
+    if (auto kept = prescaled_.find(key); kept != prescaled_.end()) {
+        kept->second.lastUse = frame_;
+        return kept->second.texture;
+    }
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // Leaving the target restores the window's clip.
+    if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture, &q.src, &all);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(texture, blend);
+    prescaled_[key] = {scaled, frame_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4u};
+    return scaled;
+}
+
+// Scaled rasters no frame drew or kept go at the end of each frame.
+void SdlRenderer::dropPrescaled() {
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        if (it->second.lastUse < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prescaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, kept] : prescaled_) SDL_DestroyTexture(kept.texture);
 }
 
 void SdlRenderer::drawText(const DrawText& text) {

@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -17,10 +20,14 @@
 namespace engine::sdl {
 
 class RasterStore;
+struct QuadBlit;
 
 class SdlRenderer : public OffscreenRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     Vec2 outputSize() const override;
     // Draws the frame; presenting is left to the owner (a screenshot reads the pixels first).
@@ -47,11 +54,15 @@ private:
     void drawMesh(const DrawMesh& mesh);
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
-    void copyQuad(SDL_Texture* texture, const struct QuadBlit& quad);
+    void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
     void drawText(const DrawText& text);
     Rect boundsOf(const DrawCommand& command, bool* exact);
     Rect textBounds(const DrawText& text);
     bool damage(const std::vector<DrawCommand>& commands, int width);
+    std::optional<std::string> prescaleKey(const DrawMesh& mesh, int texW, int texH, const QuadBlit& q) const;
+    SDL_Texture* prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q);
+    void dropPrescaled();
+    bool insideTarget(const QuadBlit& q) const;
     bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
     SDL_Color toSdl(Color c) const;
 
@@ -72,6 +83,14 @@ private:
     std::vector<PixelRect> damage_;          // engine space
     std::vector<SDL_Rect> changed_;
     std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+        size_t bytes = 0;
+    };
+    std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
+    const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
+    uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds
     bool drew_ = false;

@@ -177,6 +177,18 @@ std::vector<PixelRect> DamageList::rects() const {
         out[bi] = out[bi].united(out[bj]);
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
     }
+    // Overlapping rectangles would draw their common pixels twice, the second time cut by the
+    // second's edge: what overlaps becomes one.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < out.size() && !joined; ++i)
+            for (size_t j = i + 1; j < out.size() && !joined; ++j)
+                if (out[i].intersects(out[j])) {
+                    out[i] = out[i].united(out[j]);
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
     int64_t total = 0;
     for (const PixelRect& r : out) total += r.area();
     if (total * 4 >= screen_.area() * 3) return {screen_};  // nearly all of it: once, whole

@@ -47,8 +47,9 @@ public:
     void add(const Rect& r);  // float screen pixels, grown by a pixel's rounding
     void add(const PixelRect& r);
 
-    // The damage as a few rectangles that cover every place added (and some pixels around them),
-    // within the screen; one rectangle, the whole screen, when that is cheaper or nearly so.
+    // The damage as a few rectangles, none overlapping another, that cover every place added
+    // (and some pixels around them), within the screen; one rectangle, the whole screen, when
+    // that is cheaper or nearly so.
     std::vector<PixelRect> rects() const;
     bool empty() const { return marks_.empty(); }
 
