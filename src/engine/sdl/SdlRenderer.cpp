@@ -143,28 +143,17 @@ bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
     DamageList list(screen);
     list.compare(last_, lastBounds_, commands, bounds_);
     damage_ = list.rects();
-    // A scaled copy clipped to a rectangle may sample its texels a fraction of a pixel off its
-    // unclipped self, a seam at the rectangle's edge: one the damage touches is drawn whole.
-    for (int pass = 0; pass < 4; ++pass) {
-        bool grew = false;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            if (exact_[i]) continue;
-            const PixelRect b = coveringPixels(bounds_[i], 2).intersection(screen);
-            if (b.empty()) continue;
-            bool touched = false, inside = false;
-            for (const PixelRect& d : damage_) {
-                touched = touched || d.intersects(b);
-                inside = inside || d.contains(b);
-            }
-            if (touched && !inside) {
-                list.add(b);
-                grew = true;
-            }
-        }
-        if (!grew) break;
-        damage_ = list.rects();
-        if (pass == 3) return false;
+    // A scaled copy or a triangle clipped to a rectangle may sample its texels a fraction of a
+    // pixel off its unclipped self, a seam at the rectangle's edge: one the damage touches is
+    // drawn whole, inside a single rectangle.
+    bool settled = false;
+    for (int pass = 0; pass < 8 && !settled && !damage_.empty(); ++pass) {
+        settled = true;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (!exact_[i] && list.holdWhole(damage_, coveringPixels(bounds_[i], 2).intersection(screen)))
+                settled = false;
     }
+    if (!settled || list.nearlyAll(damage_)) return false;
     return !(damage_.size() == 1 && damage_[0] == screen);
 }
 

@@ -177,22 +177,48 @@ std::vector<PixelRect> DamageList::rects() const {
         out[bi] = out[bi].united(out[bj]);
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
     }
-    // Overlapping rectangles would draw their common pixels twice, the second time cut by the
-    // second's edge: what overlaps becomes one.
+    joinOverlaps(out);
+    return nearlyAll(out) ? std::vector<PixelRect>{screen_} : out;
+}
+
+// Overlapping rectangles would draw their common pixels twice, the second time cut by the
+// second's edge: what overlaps becomes one.
+void DamageList::joinOverlaps(std::vector<PixelRect>& rects) {
     for (bool joined = true; joined;) {
         joined = false;
-        for (size_t i = 0; i < out.size() && !joined; ++i)
-            for (size_t j = i + 1; j < out.size() && !joined; ++j)
-                if (out[i].intersects(out[j])) {
-                    out[i] = out[i].united(out[j]);
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+        for (size_t i = 0; i < rects.size() && !joined; ++i)
+            for (size_t j = i + 1; j < rects.size() && !joined; ++j)
+                if (rects[i].intersects(rects[j])) {
+                    rects[i] = rects[i].united(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;
                 }
     }
+}
+
+bool DamageList::holdWhole(std::vector<PixelRect>& rects, const PixelRect& whole) {
+    std::vector<PixelRect> touching;
+    bool inOne = false;
+    for (const PixelRect& r : rects)
+        if (r.intersects(whole)) {
+            touching.push_back(r);
+            inOne = inOne || r.contains(whole);
+        }
+    if (touching.empty() || (touching.size() == 1 && inOne)) return false;
+    PixelRect joined = whole.intersection(screen_);
+    for (const PixelRect& r : touching) joined = joined.united(r);
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.intersects(whole); }),
+                rects.end());
+    rects.push_back(joined);
+    joinOverlaps(rects);
+    return true;
+}
+
+// Drawing nearly all the screen in pieces costs more than drawing it once.
+bool DamageList::nearlyAll(const std::vector<PixelRect>& rects) const {
     int64_t total = 0;
-    for (const PixelRect& r : out) total += r.area();
-    if (total * 4 >= screen_.area() * 3) return {screen_};  // nearly all of it: once, whole
-    return out;
+    for (const PixelRect& r : rects) total += r.area();
+    return total * 4 >= screen_.area() * 3;
 }
 
 }  // namespace engine

@@ -52,6 +52,12 @@ public:
     // that is cheaper or nearly so.
     std::vector<PixelRect> rects() const;
     bool empty() const { return marks_.empty(); }
+    // Makes `rects` (from rects()) hold all of `whole` inside one of them wherever any touches
+    // it, joining what it touches: for what must not be drawn cut by a rectangle's edge. True
+    // when `rects` changed.
+    bool holdWhole(std::vector<PixelRect>& rects, const PixelRect& whole);
+    bool nearlyAll(const std::vector<PixelRect>& rects) const;
+    static void joinOverlaps(std::vector<PixelRect>& rects);
 
     // Coarser than a pixel, so that hundreds of small changes (particles) become a few rectangles.
     static constexpr int kTile = 32;
