@@ -213,6 +213,7 @@ Rect SdlRenderer::textBounds(const DrawText& text) {
 
 bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     if (!clip) {
+        clip_ = region_;
         SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return true;
     }
@@ -224,6 +225,7 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     if (x1 <= x0 || bottom <= top) return false;
     SDL_Rect rect{x0, top, x1 - x0, bottom - top};
     if (region_ && !SDL_IntersectRect(&rect, &*region_, &rect)) return false;
+    clip_ = rect;
     SDL_RenderSetClipRect(renderer_, &rect);
     return true;
 }
@@ -231,12 +233,15 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
 void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     SDL_Texture* texture = nullptr;
-    bool opaque = false;
+    opaque_ = {0, 0, 0, 0};
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque);
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    bool opaque = texture && opaque_.x == 0 && opaque_.y == 0 && opaque_.w == tw && opaque_.h == th;
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -244,6 +249,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         opaque = opaque && vertices_[i].color.a == 255;
     }
+    if (mesh.additive) opaque_ = {0, 0, 0, 0};
     // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
     // and the software renderer copies rows several times faster than it blends them.
     const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
@@ -314,6 +320,16 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     if (!scaledCopy(q.src, dst)) {
         dst = {std::round(dst.x + (dst.w - srcW) * 0.5f), std::round(dst.y + (dst.h - srcH) * 0.5f), srcW,
                srcH};
+        if (q.flip == SDL_FLIP_NONE && q.color.a == 255 && copiesOpaque(q.src, dst)) {
+            // What reaches the target is all opaque texels (a background whose translucent
+            // edge runs off the window): copied, not blended, with the same result.
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(texture, &blend);
+            if (blend == SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, texture, &q.src, &dst);
+            SDL_SetTextureBlendMode(texture, blend);
+            return;
+        }
     } else if (mesh_) {
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -350,6 +366,20 @@ std::optional<std::string> SdlRenderer::prescaleKey(const DrawMesh& mesh, int te
     std::snprintf(size, sizeof size, "|%d,%d|%d,%d,%d,%d|%d,%d", texW, texH, q.src.x, q.src.y, q.src.w, q.src.h,
                   static_cast<int>(w), static_cast<int>(h));
     return mesh.sprite + size;
+}
+
+// Whether the part of a texel-for-texel copy that lands on the target and inside the clip
+// takes only texels of the raster's opaque rectangle.
+bool SdlRenderer::copiesOpaque(const SDL_Rect& src, const SDL_FRect& dst) const {
+    if (opaque_.w <= 0 || opaque_.h <= 0) return false;
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
+    SDL_Rect seen{0, 0, lastWidth_, outputHeight_};
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;  // nothing drawn at all
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    const SDL_Rect texels{src.x + drawn.x - to.x, src.y + drawn.y - to.y, drawn.w, drawn.h};
+    return texels.x >= opaque_.x && texels.y >= opaque_.y && texels.x + texels.w <= opaque_.x + opaque_.w &&
+           texels.y + texels.h <= opaque_.y + opaque_.h;
 }
 
 // Whether SDL's software renderer scales this copy in place (as it does when the copy's whole

@@ -63,6 +63,7 @@ private:
     SDL_Texture* prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q);
     void dropPrescaled();
     bool insideTarget(const QuadBlit& q) const;
+    bool copiesOpaque(const SDL_Rect& src, const SDL_FRect& dst) const;
     bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
     SDL_Color toSdl(Color c) const;
 
@@ -90,6 +91,8 @@ private:
     };
     std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
     const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
+    SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
+    std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
     uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds
