@@ -52,7 +52,9 @@ struct Target {
 class Twin : public engine::RenderBackend {
 public:
     Twin(int w, int h, const engine::Assets& assets, engine::Log& log)
-        : partialTarget_(w, h), wholeTarget_(w, h), partial_(partialTarget_.renderer, assets, log),
+        : partialTarget_(w, h),
+          wholeTarget_(w, h),
+          partial_(partialTarget_.renderer, assets, log),
           whole_(wholeTarget_.renderer, assets, log) {
         partial_.setPartialRedraw(true);
         whole_.setPartialRedraw(true);  // drawn the same way, but always whole (invalidated)
@@ -142,8 +144,10 @@ TEST(PartialRedraw, TheGameScenesComeOutAsIfDrawnWhole) {
         bool mostlyPartial;  // whether many of its frames change only in places
     };
     const Case cases[] = {
-        {"menu", 0, nullptr, 0, false},   {"smoking", 2, "Canvas/Inhale", 1, true},
-        {"vape", 4, "Canvas/VapeButton", 3, false}, {"rolling", 1, nullptr, 0, true},
+        {"menu", 0, nullptr, 0, false},
+        {"smoking", 2, "Canvas/Inhale", 1, true},
+        {"vape", 4, "Canvas/VapeButton", 3, false},
+        {"rolling", 1, nullptr, 0, true},
         {"gadgets", 3, nullptr, 0, true},
     };
     for (const Case& c : cases) {

@@ -83,7 +83,7 @@ TEST_F(SdlRasterStore, TrimDropsTheLeastRecentlyUsedAsSoonAsTheBudgetIsPassed) {
         store.keep(file(i), 100, raster);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // distinct file times
     }
-    EXPECT_EQ(count(), 3);  // at the budget, not past it
+    EXPECT_EQ(count(), 3);                      // at the budget, not past it
     SDL_FreeSurface(store.find(file(0), 100));  // the oldest written, but read again
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::ofstream(file(3)) << 3;

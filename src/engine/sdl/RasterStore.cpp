@@ -138,7 +138,8 @@ void RasterStore::trim() const {
     }
     if (total > maxBytes_) {
         // Least recently used first: a read refreshes a file's time.
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.time < b.time; });
         for (const Entry& e : entries) {
             if (total <= maxBytes_ * 3 / 4) break;  // some room, so the next runs do not trim again
             std::error_code ignore;

@@ -69,7 +69,8 @@ SDL_Color SdlRenderer::toSdl(Color c) const {
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     int w = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
-    const bool sameTarget = kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_;
+    const bool sameTarget =
+        kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_;
     // Comparing the lists costs a few microseconds; rasterising them again costs milliseconds
     // of a core for the same picture.
     drew_ = !(sameTarget && commands == last_);
@@ -186,8 +187,10 @@ Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
             *exact = false;
         } else if (texture && scaledCopy(blit->src, blit->dst)) {
             const std::optional<std::string> key = prescaleKey(mesh, tw, th, *blit);
-            if (!key) *exact = false;
-            else if (auto kept = prescaled_.find(*key); kept != prescaled_.end()) kept->second.lastUse = frame_;
+            if (!key)
+                *exact = false;
+            else if (auto kept = prescaled_.find(*key); kept != prescaled_.end())
+                kept->second.lastUse = frame_;
         }
     }
     return bounds;
@@ -358,13 +361,14 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
 // picking texels from where the clip starts: one a damaged rectangle cuts is drawn whole.
 std::optional<std::string> SdlRenderer::prescaleKey(const DrawMesh& mesh, int texW, int texH,
                                                     const QuadBlit& q) const {
-    if (!partial_ || mesh.indices.size() != 6 || q.flip != SDL_FLIP_NONE || insideTarget(q)) return std::nullopt;
+    if (!partial_ || mesh.indices.size() != 6 || q.flip != SDL_FLIP_NONE || insideTarget(q))
+        return std::nullopt;
     const auto w = static_cast<int64_t>(q.dst.w), h = static_cast<int64_t>(q.dst.h);
     const int64_t most = 4 * static_cast<int64_t>(std::max(lastWidth_, 1)) * std::max(outputHeight_, 1);
     if (w <= 0 || h <= 0 || w * h > most) return std::nullopt;
     char size[96];
-    std::snprintf(size, sizeof size, "|%d,%d|%d,%d,%d,%d|%d,%d", texW, texH, q.src.x, q.src.y, q.src.w, q.src.h,
-                  static_cast<int>(w), static_cast<int>(h));
+    std::snprintf(size, sizeof size, "|%d,%d|%d,%d,%d,%d|%d,%d", texW, texH, q.src.x, q.src.y, q.src.w,
+                  q.src.h, static_cast<int>(w), static_cast<int>(h));
     return mesh.sprite + size;
 }
 

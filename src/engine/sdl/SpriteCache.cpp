@@ -56,8 +56,8 @@ SDL_Rect opaqueRect(SDL_Surface* s) {
     if (!f->Amask) return {0, 0, s->w, s->h};
     if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return {0, 0, 0, 0};
     auto at = [s, f](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
-                                                          static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
         return (row[x] & f->Amask) == f->Amask;
     };
     int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;

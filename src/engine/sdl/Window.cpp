@@ -185,8 +185,8 @@ void WindowLoop::frame(double seconds) {
     const bool sceneStart = scenes_.loaded;
     const auto record = [&](bool drawn) {
         if (options_.frameTimes.empty() || frameTimes_.size() >= kKeptIntervals) return;
-        const std::chrono::duration<double> wall =
-            std::chrono::system_clock::now().time_since_epoch() - (std::chrono::steady_clock::now() - frameStart);
+        const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch() -
+                                                   (std::chrono::steady_clock::now() - frameStart);
         const std::chrono::duration<float, std::milli> work = std::chrono::steady_clock::now() - frameStart;
         frameTimes_.push_back({wall.count(), work.count(), drawn, sceneStart});
     };
@@ -210,7 +210,8 @@ void WindowLoop::writeFrameTimes() const {
                       f.drawn ? 1 : 0, f.sceneStart ? 1 : 0);
         out << line;
     }
-    if (!out) engine_.log().warning("window: cannot write the frame times to " + options_.frameTimes.string());
+    if (!out)
+        engine_.log().warning("window: cannot write the frame times to " + options_.frameTimes.string());
 }
 
 // The player's waits, in the log: the first frame after the start, each scene's first frame
@@ -225,8 +226,8 @@ void WindowLoop::reportTimes(std::chrono::steady_clock::time_point frameStart) {
         engine_.log().info("window: scene switch shown in " + ms(now - frameStart) + " ms");
         // From the tap the player made (SDL stamps each event as it arrives) to the new scene.
         if (lastPress_ != 0)
-            engine_.log().info("window: click to scene shown in " + std::to_string(SDL_GetTicks() - lastPress_) +
-                               " ms");
+            engine_.log().info("window: click to scene shown in " +
+                               std::to_string(SDL_GetTicks() - lastPress_) + " ms");
     }
     scenes_.loaded = false;
 }

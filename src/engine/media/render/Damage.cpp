@@ -91,7 +91,9 @@ void DamageList::compare(const std::vector<DrawCommand>& before, const std::vect
     while (head < n && head < m && before[head] == after[head]) ++head;
     size_t tail = 0;
     while (tail < n - head && tail < m - head && before[n - 1 - tail] == after[m - 1 - tail]) ++tail;
-    auto boundsAt = [](const std::vector<Rect>& bounds, size_t i) { return i < bounds.size() ? bounds[i] : Rect{}; };
+    auto boundsAt = [](const std::vector<Rect>& bounds, size_t i) {
+        return i < bounds.size() ? bounds[i] : Rect{};
+    };
     if (n - tail - head != m - tail - head) {
         // Commands came or went: everything between the unchanged ends counts, in both frames.
         for (size_t i = head; i < n - tail; ++i) add(boundsAt(beforeBounds, i));
@@ -146,7 +148,8 @@ std::vector<PixelRect> DamageList::rects() const {
             }
             const int start = c;
             while (c < cols && tiles[static_cast<size_t>(row * cols + c)]) ++c;
-            const PixelRect run{screen_.x + start * kTile, screen_.y + row * kTile, (c - start) * kTile, kTile};
+            const PixelRect run{screen_.x + start * kTile, screen_.y + row * kTile, (c - start) * kTile,
+                                kTile};
             auto same = std::find_if(open.begin(), open.end(),
                                      [&](size_t i) { return out[i].x == run.x && out[i].w == run.w; });
             if (same != open.end()) {
@@ -207,8 +210,9 @@ bool DamageList::holdWhole(std::vector<PixelRect>& rects, const PixelRect& whole
     if (touching.empty() || (touching.size() == 1 && inOne)) return false;
     PixelRect joined = whole.intersection(screen_);
     for (const PixelRect& r : touching) joined = joined.united(r);
-    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.intersects(whole); }),
-                rects.end());
+    rects.erase(
+        std::remove_if(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.intersects(whole); }),
+        rects.end());
     rects.push_back(joined);
     joinOverlaps(rects);
     return true;
