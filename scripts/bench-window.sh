@@ -214,7 +214,7 @@ smoking_busy() {  # drawing on the cigarette, then the exhale
     sleep 1.5
     mark
 }
-vape_busy() {  # three quick puffs and their clouds, then home (where an interstitial may show)
+vape_busy() {  # three quick puffs and their clouds
     local wid
     wid=$(window_of "$1")
     sleep 4
@@ -225,7 +225,16 @@ vape_busy() {  # three quick puffs and their clouds, then home (where an interst
     done
     sleep 2.5
     mark
-    tap "$wid" 50 50
+}
+# The menu's full-screen ad comes at most every 30 s, when a product is picked: past that, the
+# pipe and its first brand.
+ad_moment() {
+    local wid
+    wid=$(window_of "$1")
+    sleep 33
+    tap "$wid" 158 563  # Pipe
+    sleep 1.5
+    tap "$wid" 270 368  # the first pipe
 }
 rolling_busy() {  # dragging tobacco from the pouch over the paper, back and forth
     local wid
@@ -271,14 +280,16 @@ for size in 540x960 1080x1920; do
         read -r median p99 pace < <(span_figures)
         echo "$size, $scene at its busiest: frame work median ${median} ms, p99 ${p99} ms, frame interval p99 ${pace} ms"
         if awk -v a="$p99" -v b="$worst_p99" 'BEGIN {exit !(a + 0 > b + 0)}'; then worst_p99=$p99 worst_scene=$scene; fi
-        if [ "$scene" = vape ] && [ "$size" = 540x960 ]; then
-            # The interstitial's first frame: the drawn frames of the frame that showed it and the next.
-            shown=$(grep '"format":"interstitial"' "$work/trace" | grep -m1 '"op":"show"' |
-                sed -n 's/.*"frame":\([0-9]*\).*/\1/p' || true)
-            [ -n "$shown" ] && ad_ms=$(awk -v f="$shown" 'NR >= f && NR <= f + 1 && $3 == 1 && $2 > m {m = $2}
-                END {if (m) printf "%.1f", m; else print "?"}' "$work/frames")
-        fi
     done
+    if [ "$size" = 540x960 ]; then
+        session 540x960 40 ad_moment
+        # The ad is asked for on the frame that logs it and opens within a second, after the
+        # switch's own frames: its first frame is the costliest drawn frame of that second.
+        asked=$(grep '"text":"show int ad"' "$work/trace" | tail -1 | sed -n 's/.*"frame":\([0-9]*\).*/\1/p' || true)
+        [ -n "$asked" ] && [ "$asked" -gt 600 ] && ad_ms=$(awk -v f="$asked" 'NR > f + 3 && NR <= f + 60 && $3 == 1 && $2 > m {m = $2}
+            END {if (m) printf "%.1f", m; else print "?"}' "$work/frames")
+        echo "540x960, the interstitial opening over the smoking scene: its first frame ${ad_ms} ms of work"
+    fi
     for scene in smoking rolling; do
         extra=(--scene "$(scene_index "$scene")")
         session "$size" 14 idle_cost
