@@ -224,10 +224,12 @@ void WindowLoop::reportTimes(std::chrono::steady_clock::time_point frameStart) {
         engine_.log().info("window: first frame shown " + ms(now - *options_.startedAt) + " ms after start");
     else if (scenes_.loaded && presented_ > 1) {
         engine_.log().info("window: scene switch shown in " + ms(now - frameStart) + " ms");
-        // From the tap the player made (SDL stamps each event as it arrives) to the new scene.
+        // From the tap the player made (SDL stamps each event as it arrives) to the new scene;
+        // a tap counts for one switch only.
         if (lastPress_ != 0)
             engine_.log().info("window: click to scene shown in " +
                                std::to_string(SDL_GetTicks() - lastPress_) + " ms");
+        lastPress_ = 0;
     }
     scenes_.loaded = false;
 }
