@@ -282,6 +282,7 @@ for size in 540x960 1080x1920; do
         if awk -v a="$p99" -v b="$worst_p99" 'BEGIN {exit !(a + 0 > b + 0)}'; then worst_p99=$p99 worst_scene=$scene; fi
     done
     if [ "$size" = 540x960 ]; then
+        extra=()
         session 540x960 40 ad_moment
         # The ad is asked for on the frame that logs it and opens within a second, after the
         # switch's own frames: its first frame is the costliest drawn frame of that second.
