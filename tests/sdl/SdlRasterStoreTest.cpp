@@ -66,8 +66,9 @@ TEST_F(SdlRasterStore, KeptRasterIsFoundForTheSameFileAndWidthOnly) {
     SDL_FreeSurface(raster);
 }
 
-// Past the budget the folder is trimmed as soon as a file takes it there, least recently used
-// first: a raster read again (one every start needs) outlives those only written.
+// Past the budget the folder is trimmed as soon as a file takes it there: the rasters only
+// written go first, oldest first, and a raster read back (one every start needs) outlives them
+// however long ago it was written.
 TEST_F(SdlRasterStore, TrimDropsTheLeastRecentlyUsedAsSoonAsTheBudgetIsPassed) {
     const uint64_t one = 20 + 100 * 100 * 4;  // header and pixels
     const RasterStore store(dir / "cache", 3 * one);

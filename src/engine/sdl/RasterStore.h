@@ -3,8 +3,8 @@
 // SVG file's path, size and modification time and the raster width, so an edited sprite or a
 // new window size is rasterised afresh. Files are written whole (a temporary file renamed into
 // place), so readers from several threads and a crash mid-write never see half a raster; the
-// folder is trimmed back to a budget, least recently read or written first, whenever it grows
-// past it. Any failure only costs the speed-up.
+// folder is trimmed back to a budget whenever it grows past it: first the rasters never read
+// back (oldest written first), then the least recently read. Any failure only costs the speed-up.
 #pragma once
 
 #include <SDL.h>
