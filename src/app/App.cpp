@@ -10,16 +10,20 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "app/Pictures.h"
 #include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/headless/Pictures.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Runner.h"
 #include "engine/media/Media.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
+#include "engine/sdl/Fonts.h"
 #include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
@@ -36,6 +40,17 @@ namespace {
 // Headless runs start at the same wall-clock moment every time, so they replay exactly.
 constexpr auto kPinnedStart =
     std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours{10};
+
+// A phone shell shows one app at a time: there another app taking the keyboard focus is in
+// front of this one, which is then in the background. On a desktop it is only another window.
+bool onPhoneShell() {
+    auto has = [](const char* variable, std::string_view word) {
+        const char* v = std::getenv(variable);
+        return v && std::string_view(v).find(word) != std::string_view::npos;
+    };
+    return has("XDG_CURRENT_DESKTOP", "Phosh") || has("PLASMA_PLATFORM", "phone") ||
+           has("XDG_CURRENT_DESKTOP", "SXMO");
+}
 
 int fail(const std::string& message, int status) {
     std::cerr << "smoulder: " << message << "\n";
@@ -91,8 +106,9 @@ struct HeadlessRun {
     standins::Catalog catalog;             // the services' `sdk` lines
     engine::SdkServices sdk;               // read by the scenario parser and the runner
     std::optional<engine::Scenario> scenario;
-    std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;  // the media systems draw into it
-    std::optional<engine::ScenarioRunner> runner;  // its frame hook goes ahead of the media systems'
+    std::unique_ptr<engine::Pictures> pictures;        // sprite pixels; a renderer for screenshots
+    std::optional<engine::HeadlessRenderer> renderer;  // the media systems draw into it
+    std::optional<engine::ScenarioRunner> runner;      // its frame hook goes ahead of the media systems'
     std::optional<engine::MediaSystems> media;
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
@@ -112,6 +128,12 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec))
         return fail("the assets folder " + root.string() + " does not exist; give one with --assets DIR", 2);
+    // Without a font every text vanishes, the consent form's words and buttons too: refuse to
+    // start rather than ask a question nobody can read.
+    if (std::string problem; !engine::sdl::findFonts(root, &problem))
+        return fail(problem + "; install the fonts-dejavu-core package or put DejaVuSans.ttf in " +
+                        (root / "fonts").string(),
+                    2);
     w.assets = std::make_unique<engine::Assets>(root);
     engine::registerMediaComponents(w.registry);
     game::registerGameComponents(w.registry);
@@ -171,13 +193,14 @@ int runHeadless(const Options& o) {
         trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    r.renderer = engine::sdl::makeOffscreenRenderer(*w.assets, engine.log(), w.device.screen);
+    r.pictures = makeSdlPictures(*w.assets, engine.log());
+    r.renderer.emplace(*r.pictures, w.device.screen);
     r.runner.emplace(engine, w.device, *w.assets, trace);
-    r.runner->setScreenshotRenderer(r.renderer.get());
+    r.runner->setScreenshotRenderer(&*r.renderer);
     r.runner->setSdkServices(&r.sdk);
     r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
     r.media.emplace(engine);
-    r.media->setRenderBackend(r.renderer.get());
+    r.media->setRenderBackend(&*r.renderer);
     r.sceneEvents.emplace(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
@@ -226,6 +249,10 @@ int runWindowed(const Options& o) {
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
     window.frameTimes = o.frameTimes;
+    // The menu (scene 0) idles as any app does; a simulator keeps the screen on while it is up,
+    // and so does a finger held anywhere.
+    window.keepScreenOn = [&engine] { return engine.sceneIndex() != 0 || engine.input().pointerHeld(); };
+    window.keyboardFocusIsForeground = onPhoneShell();
     int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
     return !r.trace || r.trace->failure().empty() ? status : std::max(status, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Registry.h"
+#include "game/BackKey.h"
 #include "game/Subsystems.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void registerCommonComponents(engine::Registry& registry) {
         .op("Hide", &ActiveToggle::Hide)
         .op("Toggle", &ActiveToggle::Toggle)
         .op("SetActive", &ActiveToggle::SetActive);
+    registry.add<BackKey>("BackKey").field("order", &BackKey::order).field("onBack", &BackKey::onBack);
 }
 
 }  // namespace game

@@ -8,12 +8,13 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/headless/Pictures.h"
 #include "engine/media/Media.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Codecs.h"
-#include "engine/sdl/Sdl.h"
 
 namespace engine {
 
@@ -240,6 +241,21 @@ public:
         r_.shakeUntil_ = s_.frame + 1;
     }
     void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
+    // A key, not a pointer line: the services' panels (an ad, the consent form) take it first,
+    // as they do in a window.
+    void operator()(const step::BackKey&) {
+        Overlay* overlay = r_.engine_.slot<Overlay>();
+        if (!overlay || !overlay->takeBack()) in_.pushBack();
+    }
+    // What a phone does when the app leaves the screen: a touch in progress is cancelled (no
+    // click), then the focus callbacks; coming back is the focus callbacks alone.
+    void operator()(const step::Background& b) {
+        if (b.background) {
+            if (in_.pointerHeld()) in_.pushPointer({K::Up, in_.pointerPosition(), true});
+            r_.drags_.clear();
+        }
+        r_.engine_.setFocus(!b.background);
+    }
 
     // --- the other lines
     void operator()(const step::Call& c) { r_.targets_.call(c.target, c.op, c.arg); }
@@ -341,8 +357,13 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
 }
 
 void ScenarioRunner::afterFrame(int64_t) {
+    if (engine_.input().backPressed()) {  // no level took it: the top level closes the app
+        engine_.log().info(Input::kBackLeavesApp);
+        quit_ = true;
+    }
     for (const Shot& shot : screenshots_) {
-        std::string problem = !renderer_                       ? "no renderer is available for screenshots"
+        std::string problem = !renderer_ || !renderer_->hasRenderer()
+                                  ? "no renderer is available for screenshots"
                               : !renderer_->savePng(shot.file) ? "cannot write the PNG there"
                                                                : "";
         if (problem.empty()) continue;

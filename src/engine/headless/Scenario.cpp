@@ -294,16 +294,32 @@ const std::map<std::string, Parse> kActions = {
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
          return step::Focus{parseWord(t, at, "lost", "gained")};
      }},
-    {"network",
+    {"key",
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         return step::Network{parseWord(t, at, "off", "on")};
+         want(t, at, 2, "key back");
+         if (t[at + 1].text != "back") throw Error("expected `key back`, got \"" + t[at + 1].text + "\"");
+         return step::BackKey{};
      }},
+    {"background",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "background");
+         return step::Background{true};
+     }},
+    {"foreground",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "foreground");
+         return step::Background{false};
+     }},
+    {"network",
+     [](auto& t, size_t at, auto&,
+        auto&) -> step::Action { return step::Network{parseWord(t, at, "off", "on")}; }},
     {"clock", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseClock(t, at); }},
     {"screenshot",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 2, "screenshot FILE");
-         return step::Screenshot{unquote(t[at + 1].text)};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 2, "screenshot FILE");
+                                                  return step::Screenshot{unquote(t[at + 1].text)};
+                                              }},
     {"quit",
      [](auto& t, size_t at, auto&, auto&) -> step::
                                               Action {

@@ -110,6 +110,15 @@ struct Focus {
     static constexpr bool input = true;
     bool gained = true;
 };
+// The platform's back key.
+struct BackKey {
+    static constexpr bool input = true;
+};
+// The app goes to the background (minimised, hidden, another app in front) or comes back.
+struct Background {
+    static constexpr bool input = true;
+    bool background = true;
+};
 struct Network {
     static constexpr bool input = false;
     bool on = true;
@@ -131,8 +140,9 @@ struct Sdk {
     std::vector<std::string> args;
 };
 
-using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk>;
+using Action =
+    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
+                 Shake, Focus, BackKey, Background, Network, Clock, Screenshot, Quit, Sdk>;
 
 }  // namespace step
 

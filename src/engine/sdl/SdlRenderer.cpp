@@ -54,7 +54,10 @@ int pixel(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log)
-    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {}
+    : renderer_(renderer),
+      log_(log),
+      sprites_(renderer, assets, log),
+      texts_(renderer, log, findFonts(assets.root())) {}
 
 Vec2 SdlRenderer::outputSize() const {
     int w = 0, h = 0;
