@@ -251,6 +251,7 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
+    window.frameTimes = o.frameTimes;
     // The menu (scene 0) idles as any app does; a simulator keeps the screen on while it is up,
     // and so does a finger held anywhere.
     window.keepScreenOn = [&engine] { return engine.sceneIndex() != 0 || engine.input().pointerHeld(); };

@@ -109,6 +109,10 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
                    "Write what happens (JSON lines: sounds, scenes, settings, log) to FILE; - for standard "
                    "output")
         ->type_name("FILE");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "In a window, write each frame's clock time, its work in ms and whether it was drawn to "
+                   "FILE when the run ends (for the benchmarks)")
+        ->type_name("FILE");
     cli.add_option("--fps", raw.fps,
                    "Frames per second, 1 to 1000: the fixed frame time headless, the most a window draws "
                    "(default 60)")

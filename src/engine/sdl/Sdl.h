@@ -52,6 +52,10 @@ struct WindowOptions {
     std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Where SVG rasters are kept between runs (RasterStore); empty: nowhere.
     std::filesystem::path rasterCache;
+    // Where to write, when the loop ends, a line per frame: the wall-clock time the frame began
+    // (seconds since the epoch), its work until presented (ms), whether it drew and whether it
+    // was a scene's first. Empty: nowhere.
+    std::filesystem::path frameTimes;
 };
 
 // Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until

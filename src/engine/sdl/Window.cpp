@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include "engine/core/Assets.h"
@@ -93,6 +94,12 @@ public:
           accel_(engine.log()),
           pacer_(options.fps),
           rasters_(options.rasterCache) {
+        // SDL's software renderer draws into the window's own surface, which keeps its pixels
+        // from one frame to the next: only what changed is drawn again and sent to the display.
+        // A GPU renderer's back buffer holds nothing defined after a present.
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(target.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        drawer_.setPartialRedraw(software_);
         if (!options.rasterCache.empty()) {
             rasters_.trim();
             drawer_.setRasterStore(&rasters_);
@@ -138,12 +145,21 @@ private:
     FramePacer pacer_;
     RasterStore rasters_;
     SceneWatch scenes_;
+    bool software_ = false;  // the window surface is drawn in place
     int64_t frames_ = 0;
     int64_t presented_ = 0;
     bool background_ = false;  // minimised or hidden (or, on a phone shell, behind another app)
     int screenKeptOn_ = -1;    // what SDL was last told: 1 kept on, 0 may blank, -1 nothing yet
     static constexpr size_t kKeptIntervals = 1 << 16;  // about 18 minutes at 60 a second
     std::vector<float> intervals_;
+    struct FrameTime {
+        double wall;  // seconds since the epoch
+        float workMs;
+        bool drawn, sceneStart;
+    };
+    std::vector<FrameTime> frameTimes_;
+    void writeFrameTimes() const;
+    uint32_t lastPress_ = 0;  // SDL ticks of the last pointer press or release
 };
 
 void WindowLoop::updateScreenSize() {
@@ -198,6 +214,10 @@ bool WindowLoop::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            lastPress_ = e.button.timestamp;
+        else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP)
+            lastPress_ = e.tfinger.timestamp;
         const bool backKey = e.type == SDL_KEYDOWN && !e.key.repeat &&
                              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
         if (backKey) {
@@ -236,10 +256,36 @@ void WindowLoop::frame(double seconds) {
     ++frames_;
     // The screenshot reads the frame before it is presented (after, the back buffer is undefined).
     if (shot) saveRendererPng(target_.renderer, options_.screenshotFile, engine_.log());
-    if (!drawer_.drewLastFrame()) return;
-    SDL_RenderPresent(target_.renderer);
+    const bool sceneStart = scenes_.loaded;
+    const auto record = [&](bool drawn) {
+        if (options_.frameTimes.empty() || frameTimes_.size() >= kKeptIntervals) return;
+        const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch() -
+                                                   (std::chrono::steady_clock::now() - frameStart);
+        const std::chrono::duration<float, std::milli> work = std::chrono::steady_clock::now() - frameStart;
+        frameTimes_.push_back({wall.count(), work.count(), drawn, sceneStart});
+    };
+    if (!drawer_.drewLastFrame()) return record(false);
+    const std::vector<SDL_Rect>& changed = drawer_.changedRects();
+    if (software_ && !changed.empty())
+        SDL_UpdateWindowSurfaceRects(target_.window, changed.data(), static_cast<int>(changed.size()));
+    else
+        SDL_RenderPresent(target_.renderer);
     ++presented_;
+    record(true);
     reportTimes(frameStart);
+}
+
+void WindowLoop::writeFrameTimes() const {
+    if (options_.frameTimes.empty()) return;
+    std::ofstream out(options_.frameTimes);
+    char line[96];
+    for (const FrameTime& f : frameTimes_) {
+        std::snprintf(line, sizeof line, "%.6f %.3f %d %d\n", f.wall, static_cast<double>(f.workMs),
+                      f.drawn ? 1 : 0, f.sceneStart ? 1 : 0);
+        out << line;
+    }
+    if (!out)
+        engine_.log().warning("window: cannot write the frame times to " + options_.frameTimes.string());
 }
 
 // The player's waits, in the log: the first frame after the start, each scene's first frame
@@ -250,8 +296,15 @@ void WindowLoop::reportTimes(std::chrono::steady_clock::time_point frameStart) {
     auto ms = [](Ms d) { return std::to_string(static_cast<int>(std::lround(d.count()))); };
     if (presented_ == 1 && options_.startedAt)
         engine_.log().info("window: first frame shown " + ms(now - *options_.startedAt) + " ms after start");
-    else if (scenes_.loaded && presented_ > 1)
+    else if (scenes_.loaded && presented_ > 1) {
         engine_.log().info("window: scene switch shown in " + ms(now - frameStart) + " ms");
+        // From the tap the player made (SDL stamps each event as it arrives) to the new scene;
+        // a tap counts for one switch only.
+        if (lastPress_ != 0)
+            engine_.log().info("window: click to scene shown in " +
+                               std::to_string(SDL_GetTicks() - lastPress_) + " ms");
+        lastPress_ = 0;
+    }
     scenes_.loaded = false;
 }
 
@@ -287,6 +340,7 @@ int WindowLoop::run() {
             static_cast<double>(now - start) / frequency >= *options_.quitAfterSeconds)
             break;
     }
+    writeFrameTimes();
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
     if (elapsed > 0 && !intervals_.empty()) {
         // The 99th percentile of the frame intervals tells a steady loop from a stuttering one.
