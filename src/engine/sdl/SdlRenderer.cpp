@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace engine::sdl {
@@ -57,7 +58,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log)
     : renderer_(renderer),
       log_(log),
       sprites_(renderer, assets, log),
-      texts_(renderer, log, findFonts(assets.root())) {}
+      texts_(renderer, log, findFonts(assets.root())) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
 
 Vec2 SdlRenderer::outputSize() const {
     int w = 0, h = 0;
@@ -255,6 +259,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         opaque = opaque && vertices_[i].color.a == 255;
     }
+    if (mesh.cloud && texture && drawCloud(mesh, texture)) return;
     if (mesh.additive) opaque_ = {0, 0, 0, 0};
     // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
     // and the software renderer copies rows several times faster than it blends them.
@@ -438,7 +443,140 @@ void SdlRenderer::dropPrescaled() {
     }
 }
 
+namespace {
+// The resolution a cloud is blended at: one cell for `step` pixels each way, so that its
+// largest particles stay about 48 cells across (its smallest a few). 1: drawn as it is.
+int cloudStep(const DrawMesh& mesh) {
+    return std::clamp(static_cast<int>(std::max(mesh.rasterSize.x, mesh.rasterSize.y) / 48.0f), 1, 8);
+}
+}  // namespace
+
+bool SdlRenderer::drawCloud(const DrawMesh& mesh, SDL_Texture* texture) {
+    const int step = cloudStep(mesh);
+    if (!software_ || step < 2 || mesh.indices.size() % 6 != 0) return false;
+    if (!(cloudOf_ == &mesh && cloudFrame_ == frame_)) {
+        cloudOf_ = nullptr;
+        if (!blendCloud(mesh, texture, step)) return false;
+        cloudOf_ = &mesh;
+        cloudFrame_ = frame_;
+    }
+    if (!cloudTexture_) return true;  // nothing of it on the target
+    SDL_SetTextureBlendMode(cloudTexture_, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, cloudTexture_, nullptr, &cloudAt_);
+    return true;
+}
+
+// Blends the mesh's quads (vertices_ holds them in SDL space) as SDL would, over a transparent
+// grid of cells `step` pixels apart: each cell keeps the colour laid on it (premultiplied) and
+// the share of what lies below that still shows through. The result is one texture with
+// straight alpha, which blended over the target gives what the quads blended one by one give,
+// at the grid's resolution. False when the mesh is not made of axis-aligned quads of one colour.
+bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step) {
+    const std::vector<int>& idx = mesh.indices;
+    float x0 = kMaxPixel, y0 = kMaxPixel, x1 = -kMaxPixel, y1 = -kMaxPixel;
+    for (size_t i = 0; i < idx.size(); i += 6) {
+        if (!isAxisAlignedRect(vertices_, &idx[i])) return false;
+        for (int k : {idx[i], idx[i + 1], idx[i + 2], idx[i + 5]}) {
+            const SDL_FPoint p = vertices_[static_cast<size_t>(k)].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    // The texels the quads sample: a small raster of the same sprite does, the particles being soft.
+    auto found = cloudTexels_.find(mesh.sprite);
+    if (found == cloudTexels_.end()) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const int w = std::clamp(tw, 1, 96);
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(th) * w / std::max(tw, 1))));
+        std::optional<Pixels> px = sprites_.pixels(mesh.sprite, w, h);
+        if (!px || px->width <= 0 || px->height <= 0) return false;
+        found = cloudTexels_.emplace(mesh.sprite, CloudTexels{px->width, px->height, std::move(px->rgba)}).first;
+    }
+    const CloudTexels& tex = found->second;
+    // The grid covers the part of the cloud on the target, on whole cells.
+    const float fs = static_cast<float>(step);
+    const int gx0 = static_cast<int>(std::floor(std::max(x0, 0.0f) / fs));
+    const int gy0 = static_cast<int>(std::floor(std::max(y0, 0.0f) / fs));
+    const int gx1 = static_cast<int>(std::ceil(std::min(x1, static_cast<float>(lastWidth_)) / fs));
+    const int gy1 = static_cast<int>(std::ceil(std::min(y1, static_cast<float>(outputHeight_)) / fs));
+    const int gw = gx1 - gx0, gh = gy1 - gy0;
+    if (gw <= 0 || gh <= 0) {
+        if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
+        cloudTexture_ = nullptr, cloudW_ = cloudH_ = 0;
+        return true;
+    }
+    cloudCells_.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4u, 0.0f);
+    for (size_t c = 3; c < cloudCells_.size(); c += 4) cloudCells_[c] = 1.0f;
+    for (size_t i = 0; i < idx.size(); i += 6) {
+        const SDL_Vertex* v[4] = {&vertices_[static_cast<size_t>(idx[i])], &vertices_[static_cast<size_t>(idx[i + 1])],
+                                  &vertices_[static_cast<size_t>(idx[i + 2])],
+                                  &vertices_[static_cast<size_t>(idx[i + 5])]};
+        // The corners with the smallest and the largest x and y, and their texture coordinates.
+        const SDL_Vertex* lo = v[0];
+        const SDL_Vertex* hi = v[0];
+        for (const SDL_Vertex* p : v) {
+            if (p->position.x + p->position.y < lo->position.x + lo->position.y) lo = p;
+            if (p->position.x + p->position.y > hi->position.x + hi->position.y) hi = p;
+        }
+        const float qw = hi->position.x - lo->position.x, qh = hi->position.y - lo->position.y;
+        if (!(qw > 0 && qh > 0)) continue;
+        const SDL_Color col = v[0]->color;
+        if (col.a == 0) continue;
+        const float ca = col.a / 255.0f, cr = col.r / 255.0f, cg = col.g / 255.0f, cb = col.b / 255.0f;
+        // Cells whose centre lies inside the quad.
+        const int i0 = std::max(gx0, static_cast<int>(std::ceil(lo->position.x / fs - 0.5f)));
+        const int i1 = std::min(gx1 - 1, static_cast<int>(std::ceil(hi->position.x / fs - 0.5f)) - 1);
+        const int j0 = std::max(gy0, static_cast<int>(std::ceil(lo->position.y / fs - 0.5f)));
+        const int j1 = std::min(gy1 - 1, static_cast<int>(std::ceil(hi->position.y / fs - 0.5f)) - 1);
+        const float du = (hi->tex_coord.x - lo->tex_coord.x) / qw, dv = (hi->tex_coord.y - lo->tex_coord.y) / qh;
+        for (int j = j0; j <= j1; ++j) {
+            const float vv = lo->tex_coord.y + ((static_cast<float>(j) + 0.5f) * fs - lo->position.y) * dv;
+            const int ty = std::clamp(static_cast<int>(vv * static_cast<float>(tex.height)), 0, tex.height - 1);
+            const uint8_t* row = &tex.rgba[static_cast<size_t>(ty) * static_cast<size_t>(tex.width) * 4u];
+            float* cell = &cloudCells_[(static_cast<size_t>(j - gy0) * static_cast<size_t>(gw) +
+                                        static_cast<size_t>(i0 - gx0)) *
+                                       4u];
+            for (int ci = i0; ci <= i1; ++ci, cell += 4) {
+                const float uu = lo->tex_coord.x + ((static_cast<float>(ci) + 0.5f) * fs - lo->position.x) * du;
+                const int tx = std::clamp(static_cast<int>(uu * static_cast<float>(tex.width)), 0, tex.width - 1);
+                const uint8_t* t = row + static_cast<size_t>(tx) * 4u;
+                const float a = t[3] * (ca / 255.0f);
+                if (!(a > 0)) continue;
+                const float keep = 1.0f - a, put = a / 255.0f;
+                cell[0] = cell[0] * keep + t[0] * cr * put;
+                cell[1] = cell[1] * keep + t[1] * cg * put;
+                cell[2] = cell[2] * keep + t[2] * cb * put;
+                cell[3] *= keep;
+            }
+        }
+    }
+    cloudPixels_.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh));
+    for (size_t c = 0; c < cloudPixels_.size(); ++c) {
+        const float* cell = &cloudCells_[c * 4u];
+        const float a = 1.0f - cell[3];
+        if (!(a > 0.5f / 255.0f)) {
+            cloudPixels_[c] = 0;
+            continue;
+        }
+        const float k = 255.0f / a;
+        auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
+        cloudPixels_[c] = byte(a * 255.0f) << 24 | byte(cell[0] * k) << 16 | byte(cell[1] * k) << 8 | byte(cell[2] * k);
+    }
+    if (!cloudTexture_ || cloudW_ != gw || cloudH_ != gh) {
+        if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
+        cloudTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gw, gh);
+        cloudW_ = cloudTexture_ ? gw : 0, cloudH_ = cloudTexture_ ? gh : 0;
+        if (!cloudTexture_) return false;
+        SDL_SetTextureScaleMode(cloudTexture_, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(cloudTexture_, nullptr, cloudPixels_.data(), gw * 4);
+    cloudAt_ = {static_cast<float>(gx0 * step), static_cast<float>(gy0 * step), static_cast<float>(gw * step),
+                static_cast<float>(gh * step)};
+    return true;
+}
+
 SdlRenderer::~SdlRenderer() {
+    if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
     for (auto& [key, kept] : prescaled_) SDL_DestroyTexture(kept.texture);
 }
 

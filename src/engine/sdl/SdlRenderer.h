@@ -52,6 +52,8 @@ public:
 
 private:
     void drawMesh(const DrawMesh& mesh);
+    bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
+    bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
@@ -93,6 +95,21 @@ private:
     const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
     SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
     std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
+    // A cloud of soft particles is blended on the CPU at 1/step of the resolution into one small
+    // texture that SDL scales up: a few hundred thousand blends in place of millions.
+    struct CloudTexels {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::map<std::string, CloudTexels> cloudTexels_;  // by sprite: what a cloud's particles sample
+    std::vector<float> cloudCells_;                   // premultiplied colour and what shows through
+    std::vector<uint32_t> cloudPixels_;
+    SDL_Texture* cloudTexture_ = nullptr;
+    int cloudW_ = 0, cloudH_ = 0;
+    SDL_FRect cloudAt_{};              // where the blended cloud goes, SDL space
+    const DrawMesh* cloudOf_ = nullptr;  // the mesh cloudTexture_ holds this frame
+    uint64_t cloudFrame_ = 0;
+    bool software_ = false;  // clouds are blended at a lower resolution only there
     uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds

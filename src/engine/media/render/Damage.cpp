@@ -37,8 +37,11 @@ Rect boundsOf(It first, It last, const std::vector<Vertex>& vertices) {
     return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f)};
 }
 
+// A cloud is blended as a whole (its particles' blend spreads past their own quads), so it is
+// never compared triangle by triangle.
 bool sameLayout(const DrawCommand& a, const DrawCommand& b) {
-    return a.kind == DrawCommand::Kind::Mesh && b.kind == DrawCommand::Kind::Mesh &&
+    return a.kind == DrawCommand::Kind::Mesh && b.kind == DrawCommand::Kind::Mesh && !a.mesh.cloud &&
+           !b.mesh.cloud &&
            a.mesh.sprite == b.mesh.sprite && a.mesh.rasterSize == b.mesh.rasterSize &&
            a.mesh.clip == b.mesh.clip && a.mesh.additive == b.mesh.additive &&
            a.mesh.vertices.size() == b.mesh.vertices.size() && a.mesh.indices == b.mesh.indices;

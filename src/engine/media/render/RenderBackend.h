@@ -27,6 +27,9 @@ struct DrawMesh {
     std::vector<int> indices;  // triangles
     std::optional<Rect> clip;  // screen-space scissor, bottom-left origin
     bool additive = false;     // blend mode for glows and sparks
+    // Soft particles of one emitter, blended over each other: a renderer may blend them at a
+    // lower resolution and scale the result up (they hold no detail finer than a few pixels).
+    bool cloud = false;
     friend bool operator==(const DrawMesh&, const DrawMesh&) = default;
 };
 

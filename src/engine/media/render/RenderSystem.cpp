@@ -197,7 +197,9 @@ void RenderSystem::drawParticles(const ParticleSystem& emitter, const Affine2D&)
     DrawMesh* mesh = nullptr;
     for (const ParticleSystem::Particle& p : emitter.particles()) {
         if (!p.alive || !(p.color.a > 0)) continue;
-        if (!mesh) mesh = &openMesh(sprite, rasterPixels({largest, largest}), emitter.additive);
+        if (!mesh) {
+            mesh = &openMesh(sprite, rasterPixels({largest, largest}), emitter.additive, !emitter.additive);
+        }
         const float r = p.size * 0.5f;
         const Vec2 corners[4] = {{p.position.x - r, p.position.y - r},
                                  {p.position.x - r, p.position.y + r},
@@ -293,11 +295,12 @@ DrawCommand& RenderSystem::push(DrawCommand::Kind kind) {
 
 // Consecutive meshes of one sprite and blend merge into one, so a field of equal sprites or
 // an emitter's particles reach the backend as a single draw.
-DrawMesh& RenderSystem::openMesh(const std::string& sprite, Vec2 rasterSize, bool additive) {
+DrawMesh& RenderSystem::openMesh(const std::string& sprite, Vec2 rasterSize, bool additive, bool cloud) {
     if (used_ > 0) {
         DrawCommand& last = commands_[used_ - 1];
         if (last.kind == DrawCommand::Kind::Mesh && last.mesh.sprite == sprite &&
-            last.mesh.additive == additive && last.mesh.rasterSize == rasterSize && !last.mesh.clip) {
+            last.mesh.additive == additive && last.mesh.cloud == cloud && last.mesh.rasterSize == rasterSize &&
+            !last.mesh.clip) {
             fresh_ = false;
             return last.mesh;
         }
@@ -306,6 +309,7 @@ DrawMesh& RenderSystem::openMesh(const std::string& sprite, Vec2 rasterSize, boo
     mesh.sprite = sprite;
     mesh.rasterSize = rasterSize;
     mesh.additive = additive;
+    mesh.cloud = cloud;
     mesh.clip.reset();
     mesh.vertices.clear();
     mesh.indices.clear();

@@ -69,7 +69,7 @@ private:
     void drawText(const Text& text, const ElementFrame& frame);
 
     DrawCommand& push(DrawCommand::Kind kind);
-    DrawMesh& openMesh(const std::string& sprite, Vec2 rasterSize, bool additive);
+    DrawMesh& openMesh(const std::string& sprite, Vec2 rasterSize, bool additive, bool cloud = false);
     void closeMesh();
     void finish();
 };
