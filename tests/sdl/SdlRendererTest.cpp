@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "SdlTestSupport.h"
 #include "engine/core/Assets.h"
@@ -311,7 +312,7 @@ TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
 }
 
 // A sprite that grows over a few frames (a panel popping in) keeps only the raster it is drawn
-// with now; sizes drawn in the same frame are all kept.
+// with now of those made for its own sizes; sizes drawn in the same frame are all kept.
 TEST(SdlSpriteCache, AGrowingSpriteLetsGoOfItsSmallerRasters) {
     SoftwareTarget on;
     ASSERT_NE(on.renderer, nullptr);
@@ -322,7 +323,7 @@ TEST(SdlSpriteCache, AGrowingSpriteLetsGoOfItsSmallerRasters) {
         return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
     };
     SDL_Texture* last = nullptr;
-    for (float side : {20.0f, 30.0f, 40.0f}) {
+    for (float side : {20.0f, 40.0f}) {
         cache.nextFrame();
         ASSERT_NE(last = cache.texture("two_tone", {side, side}), nullptr);
     }
@@ -333,6 +334,71 @@ TEST(SdlSpriteCache, AGrowingSpriteLetsGoOfItsSmallerRasters) {
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(cache.texture("two_tone", {10, 10}), small);
     EXPECT_EQ(cache.bytes(), bytes(small) + bytes(large));  // the 40 went, both drawn now stay
+}
+
+// The widths a changing size is drawn from: each serves every width down to the one below it,
+// four to a doubling, so a sweep from 38 to 480 pixels needs about fifteen.
+TEST(SdlSpriteCache, AnimatedWidthsAreFewAndEachServesTheWidthsBelowIt) {
+    std::set<int> used;
+    for (int w = 1; w <= 2000; ++w) {
+        const int a = engine::sdl::animatedWidth(w);
+        ASSERT_TRUE(engine::sdl::rasterFits(a, w)) << w << " from " << a;
+        if (w >= 38 && w <= 480) used.insert(a);
+    }
+    EXPECT_LE(used.size(), 16u);
+    EXPECT_EQ(engine::sdl::animatedWidth(8), 8);
+}
+
+// A panel popping in and out, frame by frame: while its size changes it is drawn from the
+// animated widths (never a raster below its size), the same ones each time it opens and
+// closes; once it stands still it gets a raster of its own width, as a still picture has.
+TEST(SdlSpriteCache, ASizeOnTheMoveIsDrawnFromAFewWidthsAndAStillOneFromItsOwn) {
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
+    auto widthOf = [](SDL_Texture* t) {
+        int w = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    std::set<int> widths;
+    auto frame = [&](int side) {
+        cache.nextFrame();
+        SDL_Texture* t = cache.texture("two_tone", {static_cast<float>(side), static_cast<float>(side)});
+        EXPECT_NE(t, nullptr);
+        const int w = t ? widthOf(t) : 0;
+        EXPECT_TRUE(engine::sdl::rasterFits(w, side)) << side << " drawn from " << w;
+        widths.insert(w);
+        return w;
+    };
+    auto sweep = [&](int from, int to) {
+        const int step = from < to ? 6 : -6;
+        for (int side = from; (to - side) * step > 0; side += step) frame(side);
+        frame(to);
+    };
+    sweep(38, 480);
+    EXPECT_LE(widths.size(), 18u);  // the first frames' own widths, then the animated ones
+    // Still: the raster a fresh cache makes for that size.
+    engine::sdl::SpriteCache fresh(on.renderer, on.assets, on.log);
+    const int own = widthOf(fresh.texture("two_tone", {480, 480}));
+    frame(480);
+    EXPECT_EQ(frame(480), own);
+    sweep(474, 38);
+    sweep(44, 480);
+    frame(480);
+    // Closing and opening it again makes and drops no raster at any frame.
+    const size_t held = cache.bytes();
+    size_t changes = 0;
+    auto after = [&](int side) {
+        frame(side);
+        changes += cache.bytes() != held;
+    };
+    for (int side = 474; side > 38; side -= 6) after(side);
+    for (int side = 38; side < 480; side += 6) after(side);
+    after(480);
+    after(480);
+    EXPECT_EQ(changes, 0u);
+    EXPECT_EQ(frame(480), own);
 }
 
 // A raster a pixel wider than its quad (its width was rounded up) is copied texel for texel:

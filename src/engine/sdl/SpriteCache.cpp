@@ -190,6 +190,49 @@ bool rasterFits(int rasterWidth, int neededWidth) {
     return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
 }
 
+int animatedWidth(int neededWidth) {
+    // 16 * 2^(k/4), rounded up: four widths to each doubling, each within rasterFits of every
+    // width down to the one below it. Below 16 pixels a raster costs nothing: the width itself.
+    if (neededWidth <= 16 || neededWidth > static_cast<int>(kMaxRaster)) return neededWidth;
+    for (int k = 1;; ++k) {
+        const int step = static_cast<int>(std::ceil(16.0 * std::exp2(k / 4.0) - 1e-9));
+        if (step >= neededWidth) return rasterFits(step, neededWidth) ? step : neededWidth;
+    }
+}
+
+// A sprite drawn at one width a frame, a different one each of the last frames (a panel
+// popping in), is changing size: it is drawn from the animated widths (a raster it already has
+// that fits, else the animated width above it), never rasterised at each width it passes. A
+// sprite drawn at many sizes at once (scattered pieces) or whose size changed once (a new
+// layout) is not. A width drawn two frames running is still: it gets a raster of its own width
+// once only an animated one serves it, so still pictures are drawn texel for texel.
+void SpriteCache::noteWidth(Source& src, int width) {
+    if (src.widthsFrame != frame_) {
+        const bool consecutive = src.widthsFrame + 1 == frame_;
+        const bool changed = consecutive && src.widths.size() == 1 && src.lastWidths.size() == 1 &&
+                             src.widths[0] != src.lastWidths[0];
+        src.lastChanged = changed;
+        if (consecutive)
+            src.lastWidths.swap(src.widths);
+        else
+            src.lastWidths.clear();
+        src.widths.clear();
+        src.widthsFrame = frame_;
+    }
+    if (std::find(src.widths.begin(), src.widths.end(), width) == src.widths.end()) src.widths.push_back(width);
+}
+
+int SpriteCache::rasterWidth(Source& src, int width) {
+    if (!src.svg) return width;
+    noteWidth(src, width);
+    const bool still = std::find(src.lastWidths.begin(), src.lastWidths.end(), width) != src.lastWidths.end();
+    const bool moving = !still && src.lastChanged && src.widths.size() == 1;
+    // Only a size on the move is drawn from an animated width other than its own.
+    const Raster* fit = fitting(src, width, moving);
+    if (fit) return fit->width;
+    return moving ? animatedWidth(width) : width;
+}
+
 // SDL keeps one pixel-format record per format, shared by every surface of it, made by the
 // first thread that asks and guarded by SDL's own lock. Held from here, the raster workers
 // never make it: otherwise a record a worker made is read on this thread through that lock,
@@ -255,12 +298,13 @@ SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
     return surface;
 }
 
-SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width) {
-    return upload(sprite, src, width, load(src, width, 0));
+SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width, bool animated) {
+    return upload(sprite, src, width, load(src, width, 0), animated);
 }
 
 // Takes `surface` (may be null: the load failed) and makes the texture.
-SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface) {
+SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface,
+                                 bool animated) {
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         if (surface) SDL_FreeSurface(surface);
         fail(sprite, std::string("cannot read ") + src.file + " (" + SDL_GetError() + ")");
@@ -277,23 +321,25 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     evictOver(maxBytes_ > bytes ? maxBytes_ - bytes : 0);
     // A sprite that grows (a panel popping in) would leave a raster at every size it passed;
     // the smaller ones this frame did not draw are of no more use.
+    // The animated widths stay: they serve the next time the size sweeps the same range.
     for (auto r = src.rasters.begin(); r != src.rasters.end();) {
-        if (src.svg && r->width < width && r->lastUse < frame_) {
+        if (src.svg && !r->animated && r->width < width && r->lastUse < frame_) {
             release(*r);
             r = src.rasters.erase(r);
         } else {
             ++r;
         }
     }
-    src.rasters.push_back({width, texture, bytes, frame_, opaque});
+    src.rasters.push_back({width, texture, bytes, frame_, opaque, animated});
     bytes_ += bytes;
     return texture;
 }
 
-const SpriteCache::Raster* SpriteCache::fitting(const Source& src, int width) const {
+const SpriteCache::Raster* SpriteCache::fitting(const Source& src, int width, bool animated) const {
     const Raster* best = nullptr;
     for (const Raster& r : src.rasters)
-        if ((r.width == width || (src.svg && rasterFits(r.width, width))) && (!best || r.width < best->width))
+        if ((r.width == width || (src.svg && (animated || !r.animated) && rasterFits(r.width, width))) &&
+            (!best || r.width < best->width))
             best = &r;
     return best;
 }
@@ -303,6 +349,7 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         const std::string* sprite;
         Source* src;
         int width;
+        bool animated = false;  // drawn for a size on the move
         SDL_Surface* surface = nullptr;
         std::string error;  // SDL's errors are per thread
         // A large raster is drawn in bands by several workers; the first to start looks for it on
@@ -322,19 +369,24 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
                     r->lastUse = frame_;
         evictOver(keepBytes_, frame_);
     }
+    // Every width of the frame first: a sprite drawn at several is not one changing size.
+    for (const Want& w : wants)
+        if (Source* src = source(*w.sprite); src && src->svg) noteWidth(*src, widthFor(*src, w.rasterSize));
     for (const Want& w : wants) {
         Source* src = source(*w.sprite);
         if (!src || !src->svg) continue;
-        const int width = widthFor(*src, w.rasterSize);
-        if (fitting(*src, width)) continue;
+        const int width = rasterWidth(*src, widthFor(*src, w.rasterSize));
+        if (std::any_of(src->rasters.begin(), src->rasters.end(), [&](const Raster& r) { return r.width == width; }))
+            continue;
         const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
-            return j->src == src && (j->width == width || rasterFits(j->width, width));
+            return j->src == src && (j->width == width || (!j->animated && rasterFits(j->width, width)));
         });
         if (queued) continue;
         auto job = std::make_unique<Job>();
         job->sprite = w.sprite;
         job->src = src;
         job->width = width;
+        job->animated = width != widthFor(*src, w.rasterSize);
         if (src->natural.x > 0 && src->natural.y > 0 &&
             SvgBands::count(width, static_cast<int>(std::ceil(width * src->natural.y / src->natural.x))) > 1)
             if ((job->svg = SvgBands::of(readFile(src->file), width)))
@@ -393,11 +445,11 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         if (j->failed) {
             // A band that would not draw: the whole SVG at once instead, as an unbanded sprite is.
             if (j->surface) SDL_FreeSurface(j->surface);
-            upload(*j->sprite, *j->src, j->width);
+            upload(*j->sprite, *j->src, j->width, j->animated);
             continue;
         }
         if (!j->surface) SDL_SetError("%s", j->error.c_str());
-        upload(*j->sprite, *j->src, j->width, j->surface);
+        upload(*j->sprite, *j->src, j->width, j->surface, j->animated);
     }
 }
 
@@ -405,10 +457,12 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
     if (opaque) *opaque = {0, 0, 0, 0};
     Source* src = source(sprite);
     if (!src) return nullptr;
-    const int width = widthFor(*src, rasterSize);
-    Raster* best = const_cast<Raster*>(fitting(*src, width));
+    const int needed = widthFor(*src, rasterSize), width = rasterWidth(*src, needed);
+    Raster* best = nullptr;
+    for (Raster& r : src->rasters)
+        if (r.width == width) best = &r;
     if (!best) {
-        SDL_Texture* made = upload(sprite, *src, width);
+        SDL_Texture* made = upload(sprite, *src, width, width != needed);
         if (made && opaque) *opaque = src->rasters.back().opaque;
         return made;
     }

@@ -47,6 +47,10 @@ private:
 
 // Whether a raster `rasterWidth` pixels wide may stand in for one `neededWidth` wide.
 bool rasterFits(int rasterWidth, int neededWidth);
+// The raster width a sprite whose size is changing (a panel popping in) is drawn from while it
+// changes: the smallest of a few fixed widths (about 19 % apart) at or above `neededWidth`, so
+// a size that sweeps a range costs a handful of rasters, the same ones every time.
+int animatedWidth(int neededWidth);
 
 class SpriteCache {
 public:
@@ -85,20 +89,31 @@ private:
         size_t bytes = 0;
         uint64_t lastUse = 0;
         SDL_Rect opaque{0, 0, 0, 0};  // texels that let nothing under them through
+        bool animated = false;        // one of animatedWidth()'s, made for a changing size
     };
     struct Source {
         std::string file;
         bool svg = false;
         Vec2 natural{};  // the sprite's own size in pixels
         std::vector<Raster> rasters;
+        // The widths asked for on frame widthsFrame, and on the frame before it.
+        uint64_t widthsFrame = 0;
+        std::vector<int> widths, lastWidths;
+        bool lastChanged = false;  // the frame before was drawn at one width, not that of the frame before it
     };
 
     Source* source(const std::string& sprite);
     int widthFor(const Source& src, Vec2 rasterSize) const;
+    // The width of the raster to draw `width` from, noting that it was asked for this frame.
+    int rasterWidth(Source& src, int width);
+    void noteWidth(Source& src, int width);  // that `width` is drawn this frame
     SDL_Surface* load(const Source& src, int width, int height) const;
-    SDL_Texture* upload(const std::string& sprite, Source& src, int width);
-    SDL_Texture* upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface);
-    const Raster* fitting(const Source& src, int width) const;
+    SDL_Texture* upload(const std::string& sprite, Source& src, int width, bool animated = false);
+    SDL_Texture* upload(const std::string& sprite, Source& src, int width, SDL_Surface* surface,
+                        bool animated = false);
+    // The smallest raster that may stand in for `width`; animated ones only when `animated`
+    // (one of exactly that width always may).
+    const Raster* fitting(const Source& src, int width, bool animated = false) const;
     void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
     void release(Raster& raster);  // destroys its texture; the caller drops it from its list
     void fail(const std::string& sprite, const std::string& why);
