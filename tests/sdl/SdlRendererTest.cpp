@@ -401,6 +401,49 @@ TEST(SdlSpriteCache, ASizeOnTheMoveIsDrawnFromAFewWidthsAndAStillOneFromItsOwn) 
     EXPECT_EQ(frame(480), own);
 }
 
+// A cloud of large soft particles is blended at a lower resolution and scaled up: the same
+// picture as the particles drawn one by one, within a few steps of a channel (the grid's
+// rounding, and SDL's own which darkens many faint layers a little), nowhere a block or a seam,
+// and the same whether the frame is drawn whole or in part.
+TEST(SdlRenderer, ACloudBlendedAtALowerResolutionLooksLikeItsParticlesDrawnOneByOne) {
+    const Vec2 size{240, 200};
+    auto cloud = [](bool asCloud, float shift) {
+        DrawCommand c;
+        c.mesh.sprite = "soft";
+        c.mesh.rasterSize = {200, 200};
+        c.mesh.cloud = asCloud;
+        const Color tint{0.95f, 0.9f, 0.8f, 0.35f};
+        for (int i = 0; i < 9; ++i) {
+            const float x = 10 + shift + 12.0f * i, y = 5 + 9.0f * (i % 4), s = 110 + 8.0f * i;
+            const int b = static_cast<int>(c.mesh.vertices.size());
+            c.mesh.vertices.push_back({{x, y + s}, tint, {0, 0}});
+            c.mesh.vertices.push_back({{x + s, y + s}, tint, {1, 0}});
+            c.mesh.vertices.push_back({{x + s, y}, tint, {1, 1}});
+            c.mesh.vertices.push_back({{x, y}, tint, {0, 1}});
+            for (int k : {0, 1, 2, 0, 2, 3}) c.mesh.indices.push_back(b + k);
+        }
+        return c;
+    };
+    const DrawCommand backdrop = quad({0, 0, size.x, size.y}, {0.1f, 0.15f, 0.4f, 1});
+    Offscreen one(size), low(size), moved(size);
+    const sdltest::Png want = one.draw({backdrop, cloud(false, 0)}, kBlack, "cloud-each");
+    const sdltest::Png got = low.draw({backdrop, cloud(true, 0)}, kBlack, "cloud-low");
+    moved.draw({backdrop, cloud(true, -30)}, kBlack, "cloud-before");
+    const sdltest::Png part = moved.draw({backdrop, cloud(true, 0)}, kBlack, "cloud-part");
+    int worst = 0, worstPart = 0;
+    for (float y = 0.5f; y < size.y; y += 1)
+        for (float x = 0.5f; x < size.x; x += 1) {
+            const auto a = want.at({x, y}), b = got.at({x, y}), c = part.at({x, y});
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worstPart = std::max({worstPart, std::abs(c.r - b.r), std::abs(c.g - b.g), std::abs(c.b - b.b)});
+        }
+    EXPECT_LE(worst, 12);
+    EXPECT_EQ(worstPart, 0);
+    EXPECT_TRUE(low.warnings.empty());
+    EXPECT_GT(got.at({120, 80}).r, 150);  // the cloud is there, bright where it is thick
+    EXPECT_LT(got.at({235, 195}).r, 40);  // and not where no particle reaches
+}
+
 // A raster a pixel wider than its quad (its width was rounded up) is copied texel for texel:
 // scaled down it would lose a column of one-pixel stripes.
 TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
