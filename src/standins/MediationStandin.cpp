@@ -195,7 +195,9 @@ Fields MediationStandin::fullScreenFields(int key) const {
 }
 
 void MediationStandin::tellClosed(int key) {
-    const auto [format, unit] = byKey_.at(key);
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Format format = byKey_.at(key).first;
+    const std::string unit = byKey_.at(key).second;
     FullAd& a = ads_[{format, unit}];
     if (a.waiting) {
         a.loaded = true;
@@ -208,7 +210,9 @@ void MediationStandin::tellClosed(int key) {
 }
 
 void MediationStandin::tellReward(int key) {
-    const auto [format, unit] = byKey_.at(key);
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Format format = byKey_.at(key).first;
+    const std::string unit = byKey_.at(key).second;
     notify(format, [&](Events& e) {
         if (e.reward) e.reward(unit);
     });
