@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/overlay/Overlay.h"
+#include "engine/media/render/RenderSystem.h"
 #include "engine/media/ui/Ui.h"
 #include "support/MediaTestKit.h"
 
@@ -38,6 +39,24 @@ TEST(Overlay, PanelsDrawAboveEveryCanvasInTheirOrder) {
     EXPECT_FALSE(overlay.visible(lowId));
     w.frame();
     EXPECT_TRUE(w.renderer.texts().empty());
+}
+
+// A banner up for minutes is drawn tens of thousands of times: the draw list must not keep
+// anything of the frames before.
+TEST(Overlay, FramesWithAPanelUpHoldNoMoreThanTheFirst) {
+    MediaWorld w;
+    Canvas& canvas = w.canvas();
+    w.add<Image>(w.element("Back", canvas.gameObject(), {0, 0}, {540, 960}).gameObject());
+    OverlayPanel banner;
+    banner.rect({0, 0, 540, 80}, {0, 0, 0, 1}).text({0, 0, 540, 80}, "Sponsored", 20, {1, 1, 1, 1});
+    Overlay::of(*w.engine).show(banner);
+    media::RenderSystem render;
+    render.build(*w.engine);
+    render.build(*w.engine);
+    const size_t held = render.pooledCommands();
+    for (int i = 0; i < 100; ++i) render.build(*w.engine);
+    EXPECT_EQ(render.pooledCommands(), held);
+    EXPECT_EQ(render.build(*w.engine).size(), 3u);  // the image, the strip and its text
 }
 
 TEST(Overlay, TakesPressesOnItsPanelsAndClicksItsButtons) {
