@@ -142,4 +142,67 @@ for run in first next; do
         "${fps:-?} frames a second"
 done
 
-echo "window: start ${small[0]:-?} ms, switch ${small[1]:-?} ms, idle ${small[2]} % of a core, peak ${small[3]} MB, pacing ${small[4]:-?} fps"
+# Growth under ads: a long session with the banner, the medium rectangle and an interstitial all
+# on screen. The pipe's scene opens behind an interstitial (closed once its button comes); drawing
+# until the tobacco is used up brings the medium rectangle and the next interstitial, left up.
+# RSS is sampled from minute 1 to the end; the slope is a least-squares fit, per 10 minutes.
+growth_minutes=${BENCH_WINDOW_GROWTH_MINUTES:-10}
+ads_up() {
+    local pid=$1 wid=""
+    sleep 1
+    for _ in $(seq 100); do
+        wid=$(xdotool search --pid "$pid" --name Smoulder 2>/dev/null | head -1) && [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    sleep 6
+    tap "$wid" 158 563  # Pipe
+    sleep 1.5
+    tap "$wid" 270 368  # the first pipe, behind the first interstitial
+    sleep 6.5
+    tap "$wid" 470 152  # its close button
+    sleep 1
+    local shown
+    for _ in $(seq 60); do
+        shown=$(grep -c '"text":"\(Admob_int\|Showing interstitial\)"' "$work/trace" || true)
+        [ "${shown:-0}" -ge 2 ] && break
+        xdotool mousemove --window "$wid" $((270 * $(w_of "$wid") / 540)) $((775 * $(h_of "$wid") / 960)) \
+            mousedown 1 sleep 1.5 mouseup 1 sleep 1.5  # draw, breathe out
+    done
+    date +%s >"$work/ads_up"
+}
+w_of() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {split($2, a, "x"); print a[1]}'; }
+h_of() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {split($2, a, "x"); print a[2]}'; }
+growth_session() {
+    rm -f "$work/trace" "$work/ads_up" "$work/rss"
+    "$app" --window 540x960 --seconds $((growth_minutes * 60 + 120)) --data-dir "$work/data" \
+        --trace "$work/trace" 2>"$work/log" &
+    local pid=$!
+    ads_up "$pid"
+    local t0
+    t0=$(cat "$work/ads_up")
+    while kill -0 "$pid" 2>/dev/null; do
+        local now
+        now=$(date +%s)
+        [ $((now - t0)) -ge $((growth_minutes * 60)) ] && break
+        echo "$((now - t0)) $(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")" >>"$work/rss"
+        sleep 10
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # minute 1's and the last sample's RSS, and the fitted slope from minute 1 on, in MB
+    read -r rss1 rss_end growth < <(awk -v span=$((growth_minutes * 60)) '$1 >= 60 {
+            n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; if (n == 1) first = $2; last = $2 }
+        END { if (n < 2) { print "? ? ?"; exit }
+              slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+              printf "%.0f %.0f %.1f\n", first / 1024, last / 1024, slope * 600 / 1024 }' "$work/rss")
+}
+growth_session
+echo "540x960, banner + medium rectangle + interstitial for ${growth_minutes} min: RSS ${rss1} MB at minute 1," \
+    "${rss_end} MB at the end, growth ${growth} MB per 10 min"
+
+echo "window: start ${small[0]:-?} ms, switch ${small[1]:-?} ms, idle ${small[2]} % of a core, peak ${small[3]} MB, pacing ${small[4]:-?} fps, growth ${growth} MB per 10 min"
+# More than 5 MB between minute 1 and the end is a leak, whatever else the figures say.
+if [ "$rss1" != "?" ] && [ $((rss_end - rss1)) -gt 5 ]; then
+    echo "bench-window: RSS grew $((rss_end - rss1)) MB under ads (at most 5)" >&2
+    exit 1
+fi

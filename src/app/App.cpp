@@ -14,6 +14,7 @@
 #include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Pause.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Runner.h"
 #include "engine/media/Media.h"
@@ -104,6 +105,13 @@ struct WindowedRun {
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
 
+// `pause` events: when the game paused behind something that covers it, and ran again.
+void tracePauses(engine::Engine& engine, engine::Trace& trace) {
+    engine::Pause::of(engine).listen([&trace](bool paused, const std::string& why) {
+        trace.write("pause", {{"on", paused}, {"why", why}});
+    });
+}
+
 // Everything up to the engine; a message and a status when something cannot start.
 std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) {
     std::filesystem::path root = assetsRoot(o);
@@ -177,6 +185,7 @@ int runHeadless(const Options& o) {
     r.media.emplace(engine);
     r.media->setRenderBackend(r.renderer.get());
     r.sceneEvents.emplace(engine, trace);
+    tracePauses(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
     return r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
@@ -206,6 +215,7 @@ int runWindowed(const Options& o) {
         engine.setSlot<engine::AudioBackend>(std::move(device));
     } else {
         r.sceneEvents.emplace(engine, *r.trace);
+        tracePauses(engine, *r.trace);
         if (device)
             engine.setSlot<engine::AudioBackend>(
                 std::make_unique<engine::TracedAudio>(*r.trace, std::move(device)));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pause.h"
 
 namespace standins {
 
@@ -19,6 +20,24 @@ AdScreens::~AdScreens() {
         for (auto& [key, up] : screens_) o->hide(up.panel);
         o->hide(landing_);
     }
+    if (engine::Pause* p = owner_.engine().slot<engine::Pause>()) {
+        p->release(this);
+        p->release(&landing_);
+    }
+}
+
+// A phone pauses the app a full-screen ad or an ad's page covers, until it goes: the game waits
+// (engine/core/Pause.h) while the ad itself stays alive on its own timer.
+void AdScreens::coverApp() {
+    engine::Pause& pause = engine::Pause::of(owner_.engine());
+    if (!screens_.empty())
+        pause.hold(this, "full-screen ad");
+    else
+        pause.release(this);
+    if (landing_)
+        pause.hold(&landing_, "ad page");
+    else
+        pause.release(&landing_);
 }
 
 engine::Overlay& AdScreens::overlay() {
@@ -69,6 +88,7 @@ void AdScreens::showFullScreen(int key, const HouseAd& ad, FullScreenLook look, 
     up.onRewardDue = std::move(onRewardDue);
     up.panel = overlay().show(fullScreenPanel(ad, screen(), up.look, up.onClose));
     screens_[key] = std::move(up);
+    coverApp();
     keepTicking();
 }
 
@@ -85,6 +105,7 @@ void AdScreens::hideFullScreen(int key) {
     if (it == screens_.end()) return;
     overlay().hide(it->second.panel);
     screens_.erase(it);
+    coverApp();
 }
 
 bool AdScreens::fullScreenUp(int key) const {
@@ -98,9 +119,11 @@ void AdScreens::showLanding(const HouseAd& ad) {
         // A window's back button: the user returns from the landing page.
         overlay().hide(landing_);
         landing_ = 0;
+        coverApp();
         e.setFocus(true);
     }));
     landingLeftFocus_ = false;
+    coverApp();
     keepTicking();
 }
 
@@ -140,6 +163,7 @@ void AdScreens::tick() {
         else if (landingLeftFocus_) {
             overlay().hide(landing_);
             landing_ = 0;
+            coverApp();
         }
     }
     if (!screens_.empty() || landing_) keepTicking();

@@ -78,6 +78,7 @@ private:
     void redraw(int key, Up& up);
     void tick();
     void keepTicking();
+    void coverApp();  // pauses the game while a full-screen ad or a page is up
 };
 
 }  // namespace standins

@@ -150,6 +150,9 @@ public:
     virtual void animate(Engine&) {}  // step 8
     virtual void render(Engine&) {}   // step 11, when the frame renders
     virtual void sceneLoaded(Engine&, int /*index*/) {}
+    // Whether its beforeUpdate runs in frames the game is paused in (engine/core/Pause.h): the
+    // scenario runner's lines do; the game's own systems do not.
+    virtual bool runsWhilePaused() const { return false; }
 };
 
 // Builds a scene's objects into the engine (the scene-file loader is one; tests write others).
@@ -322,6 +325,7 @@ private:
     std::vector<Slot> slots_;
     friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
+    void pausedFrame(bool render, bool drained);
 
 public:
     // One list of live components per concrete type, so systems find the live animators,
