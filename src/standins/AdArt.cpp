@@ -61,8 +61,9 @@ Vec2 bannerSize(Vec2 screen, bool mrec) {
     // The formats' shapes: 320 x 50 and 300 x 250, scaled to the screen's width.
     const float ratio = mrec ? 250.0f / 300.0f : 50.0f / 320.0f;
     float w = screen.x * (mrec ? 0.83f : 0.75f);
-    // A strip in a wide window would grow as tall as a toolbar: it stays a tenth of the height.
-    if (!mrec) w = std::min(w, screen.y * 0.1f / ratio);
+    // A strip in a wide window would grow as tall as a toolbar: it stays a tenth of the height;
+    // a medium rectangle at most two fifths of it, so a landscape window keeps room for the scene.
+    w = std::min(w, screen.y * (mrec ? 0.4f : 0.1f) / ratio);
     return {w, w * ratio};
 }
 
@@ -142,6 +143,8 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
         }
     }
     const float edge = std::max(1.0f, r.h * (mrec ? 0.008f : 0.025f));
+    // A medium rectangle floats over the scene: the controls that keep clear of it move away.
+    if (mrec) p.keepClear = Rect{r.x - edge, r.y - edge, r.w + 2 * edge, r.h + 2 * edge};
     framed(p, r, kCard, {kAmber.r, kAmber.g, kAmber.b, 0.6f}, edge);
     if (mrec) {
         const float art = r.h * 0.52f;

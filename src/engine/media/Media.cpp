@@ -16,6 +16,7 @@
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/RenderSystem.h"
 #include "engine/media/render/Renderers.h"
+#include "engine/media/ui/ClearOfOverlay.h"
 #include "engine/media/ui/EventSystem.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Registry.h"
@@ -76,6 +77,7 @@ void registerWorld(Registry& r) {
 }
 
 void registerLayout(Registry& r) {
+    r.add<ClearOfOverlay>("ClearOfOverlay").field("minScale", &ClearOfOverlay::minScale);
     r.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
     r.add<CanvasScaler>("CanvasScaler")
         .field("referenceResolution", &CanvasScaler::referenceResolution)

@@ -53,6 +53,13 @@ Overlay::Insets Overlay::safeInsets() const {
     return in;
 }
 
+std::vector<Rect> Overlay::keepClearAreas() const {
+    std::vector<Rect> out;
+    for (const Up& up : panels_)
+        if (up.panel.keepClear) out.push_back(*up.panel.keepClear);
+    return out;
+}
+
 OverlayPanel& OverlayPanel::rect(Rect r, Color c) {
     OverlayItem i;
     i.kind = OverlayItem::Kind::Rect;

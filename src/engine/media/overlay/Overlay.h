@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // in pixels: the interface lays itself out in what is left, so the panel never hides a control.
     float reserveBottom = 0;
     float reserveTop = 0;
+    // An area over the scene the panel floats in (a medium rectangle): the controls marked to
+    // keep clear of the overlay (ClearOfOverlay) move out of it while the panel is up.
+    std::optional<Rect> keepClear;
     int order = 0;  // panels with a higher order draw above and take input first
     std::vector<OverlayItem> items;
 };
@@ -78,6 +82,8 @@ public:
         float top = 0;
     };
     Insets safeInsets() const;
+    // The areas of the panels up that marked controls keep clear of, screen pixels.
+    std::vector<Rect> keepClearAreas() const;
 
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);
