@@ -186,9 +186,13 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
     OverlayPanel p;
     p.modal = true;
     p.order = 10;
-    const float W = screen.x, H = screen.y, u = W / 1080.0f;
+    const float W = screen.x, H = screen.y;
     p.rect({0, 0, W, H}, kDim);
-    const Rect card{W * 0.06f, H * 0.12f, W * 0.88f, H * 0.76f};
+    // The card keeps a phone's shape in a wide window (at most 0.72 as wide as it is tall), and
+    // its sizes follow its own width, so a landscape window gets the same card, smaller.
+    const float cardH = H * 0.76f, cardW = std::min(W * 0.88f, cardH * 0.72f);
+    const Rect card{(W - cardW) / 2, H * 0.12f, cardW, cardH};
+    const float u = cardW / 950.4f;
     framed(p, card, kCard, {kAmber.r, kAmber.g, kAmber.b, 0.7f}, 3 * u);
     p.rect({card.x, card.y + card.h * 0.45f, card.w, card.h * 0.55f}, {kEmber.r, kEmber.g, kEmber.b, 0.08f});
     if (look.kind == Kind::AppOpen)
@@ -234,10 +238,11 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     OverlayPanel p;
     p.modal = true;
     p.order = 20;
-    const float W = screen.x, H = screen.y, u = W / 1080.0f;
+    // Sizes follow the width, and in a wide window the height, so the page fits either way.
+    const float W = screen.x, H = screen.y, u = std::min(W / 1080.0f, H / 1100.0f);
     p.rect({0, 0, W, H}, kCardDeep);
     p.rect({0, H * 0.45f, W, H * 0.55f}, {kEmber.r, kEmber.g, kEmber.b, 0.10f});
-    const float art = W * 0.7f;
+    const float art = std::max(0.0f, std::min(W * 0.7f, H * 0.58f - 200 * u));
     p.image({(W - art) / 2, H * 0.42f, art, art}, ad.sprite);
     p.text({0, H * 0.32f, W, 100 * u}, ad.headline, 78 * u, kCream, true);
     p.text({60 * u, H * 0.25f, W - 120 * u, 70 * u}, ad.body, 40 * u, kAmber);

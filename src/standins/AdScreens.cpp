@@ -16,7 +16,7 @@ constexpr double kTickSeconds = 0.25;
 AdScreens::~AdScreens() {
     alive_.reset();
     if (engine::Overlay* o = owner_.engine().slot<engine::Overlay>()) {
-        for (auto& [key, panel] : banners_) o->hide(panel);
+        for (auto& [key, banner] : banners_) o->hide(banner.panel);
         for (auto& [key, up] : screens_) o->hide(up.panel);
         o->hide(landing_);
     }
@@ -41,14 +41,28 @@ void AdScreens::coverApp() {
 }
 
 engine::Overlay& AdScreens::overlay() {
-    return engine::Overlay::of(owner_.engine());
+    engine::Overlay& o = engine::Overlay::of(owner_.engine());
+    if (!followsResize_) {
+        followsResize_ = true;
+        o.onResize([this, alive = std::weak_ptr<int>(alive_)](engine::Vec2) {
+            if (!alive.expired()) relayout();
+        });
+    }
+    return o;
+}
+
+void AdScreens::relayout() {
+    for (auto& [key, b] : banners_)
+        overlay().update(b.panel, bannerPanel(*b.ad, b.place(screen()), b.mrec, screen(), b.onTap, b.onClose));
+    for (auto& [key, up] : screens_) redraw(key, up);
+    if (landing_ && landingAd_) overlay().update(landing_, landingPanel(*landingAd_, screen(), landingBack_));
 }
 
 engine::Vec2 AdScreens::screen() const {
     return owner_.engine().device().screenSize();
 }
 
-void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec,
+void AdScreens::showBanner(int key, const HouseAd& ad, Placement place, bool mrec,
                            std::function<void()> onTap) {
     if (closedByUser_.count(key)) return;
     std::function<void()> onClose;
@@ -57,22 +71,28 @@ void AdScreens::showBanner(int key, const HouseAd& ad, engine::Rect where, bool 
             if (alive.expired()) return;
             auto it = banners_.find(key);
             if (it != banners_.end()) {
-                overlay().hide(it->second);
+                overlay().hide(it->second.panel);
                 banners_.erase(it);
             }
             closedByUser_.insert(key);
         };
-    engine::OverlayPanel panel = bannerPanel(ad, where, mrec, screen(), std::move(onTap), std::move(onClose));
+    Banner b{0, &ad, std::move(place), mrec, std::move(onTap), std::move(onClose)};
+    engine::OverlayPanel panel = bannerPanel(ad, b.place(screen()), mrec, screen(), b.onTap, b.onClose);
     auto it = banners_.find(key);
-    if (it != banners_.end() && overlay().update(it->second, panel)) return;
-    banners_[key] = overlay().show(std::move(panel));
+    if (it != banners_.end() && overlay().update(it->second.panel, panel)) {
+        b.panel = it->second.panel;
+        it->second = std::move(b);
+        return;
+    }
+    b.panel = overlay().show(std::move(panel));
+    banners_[key] = std::move(b);
 }
 
 void AdScreens::hideBanner(int key) {
     closedByUser_.erase(key);
     auto it = banners_.find(key);
     if (it == banners_.end()) return;
-    overlay().hide(it->second);
+    overlay().hide(it->second.panel);
     banners_.erase(it);
 }
 
@@ -115,13 +135,15 @@ bool AdScreens::fullScreenUp(int key) const {
 void AdScreens::showLanding(const HouseAd& ad) {
     overlay().hide(landing_);
     engine::Engine& e = owner_.engine();
-    landing_ = overlay().show(landingPanel(ad, screen(), [this, &e] {
+    landingAd_ = &ad;
+    landingBack_ = [this, &e] {
         // A window's back button: the user returns from the landing page.
         overlay().hide(landing_);
         landing_ = 0;
         coverApp();
         e.setFocus(true);
-    }));
+    };
+    landing_ = overlay().show(landingPanel(ad, screen(), landingBack_));
     landingLeftFocus_ = false;
     coverApp();
     keepTicking();
@@ -170,7 +192,7 @@ void AdScreens::tick() {
 }
 
 size_t AdScreens::footprint() const {
-    return sizeof(*this) + banners_.size() * 64 + screens_.size() * sizeof(Up);
+    return sizeof(*this) + banners_.size() * sizeof(Banner) + screens_.size() * sizeof(Up);
 }
 
 }  // namespace standins

@@ -39,7 +39,9 @@ public:
 
     // --- banner views (key: the stand-in's own number for the view). A medium rectangle the
     // user closed stays off the screen, through refreshes, until the app hides the view.
-    void showBanner(int key, const HouseAd& ad, engine::Rect where, bool mrec, std::function<void()> onTap);
+    // `place` answers where the view sits on a screen of a given size: a resized window moves it.
+    using Placement = std::function<engine::Rect(engine::Vec2 screen)>;
+    void showBanner(int key, const HouseAd& ad, Placement place, bool mrec, std::function<void()> onTap);
     void hideBanner(int key);
     bool bannerUp(int key) const { return banners_.count(key) > 0; }
 
@@ -66,10 +68,20 @@ private:
         std::function<void()> onClose, onRewardDue;
     };
     Standin& owner_;
-    std::map<int, engine::Overlay::PanelId> banners_;
+    struct Banner {
+        engine::Overlay::PanelId panel = 0;
+        const HouseAd* ad = nullptr;
+        Placement place;
+        bool mrec = false;
+        std::function<void()> onTap, onClose;
+    };
+    std::map<int, Banner> banners_;
     std::set<int> closedByUser_;
     std::map<int, Up> screens_;
     engine::Overlay::PanelId landing_ = 0;
+    const HouseAd* landingAd_ = nullptr;
+    std::function<void()> landingBack_;
+    bool followsResize_ = false;
     bool landingLeftFocus_ = false;  // the focus went to the landing page
     bool ticking_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -79,6 +91,7 @@ private:
     void tick();
     void keepTicking();
     void coverApp();  // pauses the game while a full-screen ad or a page is up
+    void relayout();  // every panel again, for the screen's new size
 };
 
 }  // namespace standins

@@ -301,7 +301,7 @@ void MediationStandin::redraw(Format format, const std::string& unit) {
     const int key = screenKey(format, unit);
     if (!v.visible || !v.loaded) return screens_.hideBanner(key);
     const bool mrec = format == Format::Mrec;
-    screens_.showBanner(key, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.anchor), mrec,
+    screens_.showBanner(key, houseAd(v.creative), [mrec, anchor = v.anchor](engine::Vec2 s) { return bannerRect(s, mrec, anchor); }, mrec,
                         [this, format, unit] { clickSoon(format, unit); });
 }
 

@@ -127,7 +127,7 @@ void PrimaryStandin::redraw(AdHandle id) {
         return;
     }
     const bool mrec = v.size == BannerSize::MediumRectangle;
-    screens_.showBanner(id, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.position), mrec,
+    screens_.showBanner(id, houseAd(v.creative), [mrec, position = v.position](engine::Vec2 s) { return bannerRect(s, mrec, position); }, mrec,
                         [this, id] { clickSoon(id); });
 }
 

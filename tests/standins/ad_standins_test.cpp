@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/SettingsStore.h"
 #include "standins/Hub.h"
@@ -171,3 +172,39 @@ TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything the ad screens show drawn inside a screen of `size`.
+bool drawnWithin(engine::Engine& engine, engine::Vec2 size) {
+    std::vector<engine::DrawCommand> out;
+    engine::Overlay::of(engine).draw(out);
+    for (const engine::DrawCommand& c : out) {
+        if (c.kind == engine::DrawCommand::Kind::Text) {
+            if (c.text.rect.x < -0.5f || c.text.rect.x + c.text.rect.w > size.x + 0.5f) return false;
+            continue;
+        }
+        for (const engine::Vertex& v : c.mesh.vertices)
+            if (v.position.x < -0.5f || v.position.x > size.x + 0.5f || v.position.y > size.y + 0.5f) return false;
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+// A window resized from tall to small: the banner strip and the full-screen ad are laid out again
+// for the new size, not left where they were (off the right edge).
+TEST_F(AdStandinAlone, AResizedWindowMovesAndResizesWhatTheAdsShow) {
+    device.screen = {1080, 1920};
+    max->create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);
+    max->show(Format::Banner, "banner");
+    max->load(Format::Interstitial, "inter");
+    frames(31);
+    max->show(Format::Interstitial, "inter");
+    frames(31);
+    ASSERT_TRUE(drawnWithin(*engine, {1080, 1920}));
+    device.screen = {360, 640};
+    EXPECT_FALSE(drawnWithin(*engine, {360, 640}));  // until the overlay follows the screen
+    engine::Overlay::of(*engine).followScreen();
+    EXPECT_TRUE(drawnWithin(*engine, {360, 640}));
+}

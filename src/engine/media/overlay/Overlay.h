@@ -85,6 +85,12 @@ public:
     // The areas of the panels up that marked controls keep clear of, screen pixels.
     std::vector<Rect> keepClearAreas() const;
 
+    // The panels are laid out for one screen size; when the device's changes (a window resized),
+    // each listener is told the new size once, before the next frame is drawn, and puts its
+    // panels up again for it (update()). The render system calls followScreen() each frame.
+    void onResize(std::function<void(Vec2)> listener) { resizeListeners_.push_back(std::move(listener)); }
+    void followScreen();
+
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);
 
@@ -102,6 +108,8 @@ private:
     // The press being tracked: the panel that took it and the button under it, if any.
     PanelId pressPanel_ = 0;
     int pressItem_ = -1;
+    std::vector<std::function<void(Vec2)>> resizeListeners_;
+    std::optional<Vec2> laidOutFor_;
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ void RenderSystem::render(Engine& engine) {
 }
 
 const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
+    // What the services show follows a resized window before anything is laid out for it.
+    if (Overlay* overlay = engine.slot<Overlay>()) overlay->followScreen();
     used_ = 0;
     world_.clear();
     masks_.clear();
