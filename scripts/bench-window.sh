@@ -51,7 +51,7 @@ session() {
     local size=$1 seconds=$2 script=$3
     rm -f "$work/log" "$work/peak" "$work/ticks"
     "$app" --window "$size" --seconds "$seconds" --data-dir "$work/data" --trace "$work/trace" \
-        2>"$work/log" &
+        --log-level info 2>"$work/log" &
     local pid=$!
     $script "$pid" &
     local driver=$!
@@ -122,7 +122,7 @@ echo "540x960, first run: first frame ${start_ms:-?} ms, scene switch ${switch_m
 # Start: the median of five short runs, the rasters already kept.
 starts=()
 for _ in 1 2 3 4 5; do
-    "$app" --window 540x960 --seconds 0.3 --data-dir "$work/data" 2>&1 >/dev/null |
+    "$app" --window 540x960 --seconds 0.3 --data-dir "$work/data" --log-level info 2>&1 >/dev/null |
         sed -n 's/.*first frame shown \([0-9]*\) ms after start.*/\1/p' >>"$work/starts"
 done
 median_start=$(sort -n "$work/starts" | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}')
@@ -175,7 +175,7 @@ h_of() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {split($2, a, "x"); pr
 growth_session() {
     rm -f "$work/trace" "$work/ads_up" "$work/rss"
     "$app" --window 540x960 --seconds $((growth_minutes * 60 + 120)) --data-dir "$work/data" \
-        --trace "$work/trace" 2>"$work/log" &
+        --trace "$work/trace" --log-level info 2>"$work/log" &
     local pid=$!
     ads_up "$pid"
     local t0
@@ -194,7 +194,8 @@ growth_session() {
             n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; if (n == 1) first = $2; last = $2 }
         END { if (n < 2) { print "? ? ?"; exit }
               slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
-              printf "%.0f %.0f %.1f\n", first / 1024, last / 1024, slope * 600 / 1024 }' "$work/rss")
+              g = slope * 600 / 1024; if (g > -0.05 && g < 0.05) g = 0  # no "-0.0"
+              printf "%.0f %.0f %.1f\n", first / 1024, last / 1024, g }' "$work/rss")
 }
 growth_session
 echo "540x960, banner + medium rectangle + interstitial for ${growth_minutes} min: RSS ${rss1} MB at minute 1," \

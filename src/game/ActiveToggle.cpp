@@ -1,5 +1,7 @@
 #include "game/ActiveToggle.h"
 
+#include "game/ShakeHint.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "game/Subsystems.h"
@@ -25,6 +27,7 @@ void registerCommonComponents(engine::Registry& registry) {
         .op("Hide", &ActiveToggle::Hide)
         .op("Toggle", &ActiveToggle::Toggle)
         .op("SetActive", &ActiveToggle::SetActive);
+    registry.add<ShakeHint>("ShakeHint").field("parentSprite", &ShakeHint::parentSprite);
 }
 
 }  // namespace game
