@@ -181,7 +181,7 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
 }
 
 OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLook& look,
-                             std::function<void()> onClose) {
+                             std::function<void()> onClose, std::function<void()> onAction) {
     using Kind = FullScreenLook::Kind;
     OverlayPanel p;
     p.modal = true;
@@ -202,8 +202,12 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
     p.text({card.x, card.y + card.h * 0.33f, card.w, 90 * u}, ad.headline, 70 * u, kCream, true);
     p.text({card.x + 40 * u, card.y + card.h * 0.26f, card.w - 80 * u, 60 * u}, ad.body, 36 * u, kAmber);
     const Rect pill{card.x + card.w * 0.2f, card.y + card.h * 0.12f, card.w * 0.6f, 120 * u};
-    p.rect(pill, kEmber);
-    p.text(pill, ad.action, 46 * u, kCardDeep, true);
+    if (onAction) {
+        p.button(pill, ad.action, kEmber, kCardDeep, 46 * u, std::move(onAction));
+    } else {
+        p.rect(pill, kEmber);
+        p.text(pill, ad.action, 46 * u, kCardDeep, true);
+    }
     adBadge(p, card.x + 24 * u, card.y + card.h - 84 * u, 60 * u);
     if (look.muted)
         p.text({card.x + 150 * u, card.y + card.h - 84 * u, 200 * u, 60 * u}, "sound off", 30 * u, kCream);

@@ -97,7 +97,7 @@ void AdScreens::hideBanner(int key) {
 }
 
 void AdScreens::showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
-                               std::function<void()> onRewardDue) {
+                               std::function<void()> onRewardDue, std::function<void()> onAction) {
     hideFullScreen(key);
     Up up;
     up.ad = &ad;
@@ -106,7 +106,8 @@ void AdScreens::showFullScreen(int key, const HouseAd& ad, FullScreenLook look, 
     up.shownAt = owner_.engine().time().unscaledTime;
     up.onClose = std::move(onClose);
     up.onRewardDue = std::move(onRewardDue);
-    up.panel = overlay().show(fullScreenPanel(ad, screen(), up.look, up.onClose));
+    up.onAction = std::move(onAction);
+    up.panel = overlay().show(fullScreenPanel(ad, screen(), up.look, up.onClose, up.onAction));
     screens_[key] = std::move(up);
     coverApp();
     keepTicking();
@@ -149,8 +150,21 @@ void AdScreens::showLanding(const HouseAd& ad) {
     keepTicking();
 }
 
+void AdScreens::showAdPage(const HouseAd& ad) {
+    overlay().hide(landing_);
+    landingAd_ = &ad;
+    landingBack_ = [this] {
+        overlay().hide(landing_);
+        landing_ = 0;
+        coverApp();
+    };
+    landing_ = overlay().show(landingPanel(ad, screen(), landingBack_));
+    landingLeftFocus_ = false;
+    coverApp();
+}
+
 void AdScreens::redraw(int, Up& up) {
-    overlay().update(up.panel, fullScreenPanel(*up.ad, screen(), up.look, up.onClose));
+    overlay().update(up.panel, fullScreenPanel(*up.ad, screen(), up.look, up.onClose, up.onAction));
 }
 
 void AdScreens::keepTicking() {

@@ -46,8 +46,10 @@ public:
     bool bannerUp(int key) const { return banners_.count(key) > 0; }
 
     // --- full-screen ads
+    // `onAction`: its call-to-action button was tapped (the stand-in raises the ad's click, then
+    // shows the ad's page with showAdPage).
     void showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
-                        std::function<void()> onRewardDue = {});
+                        std::function<void()> onRewardDue = {}, std::function<void()> onAction = {});
     void earnReward(int key);
     void hideFullScreen(int key);
     bool fullScreenUp(int key) const;
@@ -55,6 +57,9 @@ public:
     // --- a tapped banner's landing page; it goes when the app has the focus again
     void showLanding(const HouseAd& ad);
     bool landingUp() const { return landing_ != 0; }
+    // The page a full-screen ad's call to action opens, over the ad; its back button returns to
+    // the ad, which still has the focus.
+    void showAdPage(const HouseAd& ad);
 
     engine::Vec2 screen() const;
     size_t footprint() const;  // bytes held for what is on screen
@@ -65,7 +70,7 @@ private:
         const HouseAd* ad = nullptr;
         FullScreenLook look;
         double shownAt = 0;  // unscaled seconds
-        std::function<void()> onClose, onRewardDue;
+        std::function<void()> onClose, onRewardDue, onAction;
     };
     Standin& owner_;
     struct Banner {

@@ -170,9 +170,20 @@ void MediationStandin::show(Format format, const std::string& unit) {
                       std::function<void()> due;
                       if (format == Format::Rewarded && !hub().frameClock())
                           due = [this, unit] { rewardSoon(unit); };
+                      // A tap on its call to action: the ad's click, and the page of the house ad.
+                      auto action = [this, format, unit] {
+                          raiseSoon(adCallback("clicked", unitFields(format, unit), [this, format, unit] {
+                              FullAd& shown = ads_[{format, unit}];
+                              if (!shown.onScreen) return;
+                              screens_.showAdPage(houseAd(shown.creative));
+                              notify(format, [&](Events& ev) {
+                                  if (ev.clicked) ev.clicked(unit);
+                              });
+                          }));
+                      };
                       screens_.showFullScreen(
                           screenKey(format, unit), houseAd(a.creative), look,
-                          [this, format, unit] { closeSoon(format, unit); }, due);
+                          [this, format, unit] { closeSoon(format, unit); }, due, action);
                       notify(format, [&](Events& ev) {
                           if (ev.displayed) ev.displayed(unit);
                       });

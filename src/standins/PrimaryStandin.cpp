@@ -272,8 +272,17 @@ void PrimaryStandin::opened(AdHandle id) {
     std::function<void()> due;
     if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock())
         due = [this, id] { rewardSoon(id); };
+    // A tap on its call to action: the ad's click, and the page of the house ad it names.
+    auto action = [this, id] {
+        raiseSoon(adCallback("clicked", adFields(ads_.at(id)), [this, id] {
+            Ad& ad = ads_.at(id);
+            if (!ad.onScreen) return;
+            screens_.showAdPage(houseAd(ad.creative));
+            if (ad.events.clicked) ad.events.clicked();
+        }));
+    };
     screens_.showFullScreen(
-        id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due);
+        id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due, action);
     if (a.events.opened) a.events.opened();
     if (paysImpressions_) payFor(id, {impressionMicros(formatName(a.format)), "USD", Precision::Estimated});
 }

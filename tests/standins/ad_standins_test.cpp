@@ -208,3 +208,35 @@ TEST_F(AdStandinAlone, AResizedWindowMovesAndResizesWhatTheAdsShow) {
     engine::Overlay::of(*engine).followScreen();
     EXPECT_TRUE(drawnWithin(*engine, {360, 640}));
 }
+
+// A full-screen ad's call to action is what a click on an ad is: the ad's clicked event, and the
+// page of the house ad it names over the ad, whose back button returns to the ad.
+TEST_F(AdStandinAlone, AnInterstitialsCallToActionClicksAndOpensItsPage) {
+    platform::MediationAds::Events events;
+    events.clicked = [this](const std::string& unit) { heard.push_back("clicked " + unit); };
+    max->subscribe(Format::Interstitial, events);
+    max->load(Format::Interstitial, "inter");
+    frames(31);
+    max->show(Format::Interstitial, "inter");
+    frames(31);
+    auto pageUp = [this] {
+        std::vector<engine::DrawCommand> out;
+        engine::Overlay::of(*engine).draw(out);
+        return std::any_of(out.begin(), out.end(), [](const engine::DrawCommand& c) {
+            return c.kind == engine::DrawCommand::Kind::Text && c.text.text == "Back to the app";
+        });
+    };
+    ASSERT_FALSE(pageUp());
+    engine::Overlay& overlay = engine::Overlay::of(*engine);
+    const engine::Vec2 action{270, 232};  // the button's middle on a 540 x 960 screen
+    overlay.takePointer({engine::PointerInput::Kind::Down, action});
+    overlay.takePointer({engine::PointerInput::Kind::Up, action});
+    frames(2);
+    EXPECT_EQ(count("clicked inter"), 1);
+    EXPECT_TRUE(pageUp());
+    const engine::Vec2 back{55, 905};  // the page's back button
+    overlay.takePointer({engine::PointerInput::Kind::Down, back});
+    overlay.takePointer({engine::PointerInput::Kind::Up, back});
+    EXPECT_FALSE(pageUp());
+    EXPECT_EQ(count("hidden"), 0) << "the ad is still up";
+}
