@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (build-fuzz/, with clang when it is installed: libFuzzer under the
 # address and undefined-behaviour sanitizers) and runs each over its seed corpus, the
-# repository's own scenarios and scenes, and the seeds in tests/data/fuzz/ of the
+# repository's own scenarios and scenes, and the seeds in tests/data/fuzz/ (long names, huge numbers, many uses and children for the scenario and scene readers; the
 # remote-configuration answer and the stored consent string: scripts/fuzz.sh [RUNS] (default
 # 3000 inputs each).
 # New inputs go to build-fuzz/corpus/, never into the repository; a crash leaves its input in
@@ -30,7 +30,7 @@ run() {
     "corpus/$target" "$@" 2>&1 | grep -E 'Done|stat::number_of_executed_units|mutation loop|ERROR|SUMMARY' || true
     test "${PIPESTATUS[0]}" -eq 0)
 }
-run fuzz-scenario "$PWD/tests/scenarios" "$PWD/tests/data/runner"
-run fuzz-scene-files "$PWD/assets/scenes" "$PWD/tests/data/runner-assets/scenes"
+run fuzz-scenario "$PWD/tests/scenarios" "$PWD/tests/data/runner" "$PWD/tests/data/fuzz/scenario"
+run fuzz-scene-files "$PWD/assets/scenes" "$PWD/tests/data/runner-assets/scenes" "$PWD/tests/data/fuzz/scene-files"
 run fuzz-remote-answer "$PWD/tests/data/fuzz/remote-answer"
 run fuzz-consent-string "$PWD/tests/data/fuzz/consent-string"

@@ -1,12 +1,19 @@
 // Frame benchmark: the engine's per-frame overhead with many trivial components, how many
 // frames per second an ordinary headless scene steps through without rendering, and what a
-// long scenario costs the runner per frame (lines early or late should not matter).
+// long scenario costs the runner per frame (lines early or late should not matter), and what
+// many components cost that have no per-frame callback at all (nothing, ideally), and what the
+// start-up check of scene files costs as they grow (it should grow with them, no faster).
 //
 // The last line is the summary: "frame: N us for 10000 objects, M us for 100 objects" (medians).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -15,11 +22,20 @@
 #include "engine/headless/Scenario.h"
 #include "engine/headless/Trace.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneFiles.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A component with no per-frame callback: it only reacts (to a press, a scheduled call...),
+// as most of the game's do.
+class Listener : public engine::Component {
+public:
+    int presses = 0;
+    void onPointerDown(const engine::PointerEvent&) override { ++presses; }
+};
 
 // A trivial amount of work per update.
 class Spinner : public engine::Component {
@@ -83,10 +99,11 @@ struct World {
     }
 };
 
+template <class C>
 double medianFrameMicros(int objects, int frames) {
     World w;
     w.provider.make = [objects](engine::Engine& e) {
-        for (int i = 0; i < objects; ++i) e.createObject("Spinner").addComponent<Spinner>();
+        for (int i = 0; i < objects; ++i) e.createObject("Object").addComponent<C>();
     };
     w.engine.loadScene(0);
     for (int i = 0; i < 50; ++i) w.engine.frame(1.0f / 60, false);
@@ -145,9 +162,45 @@ double scenarioSeconds(bool linesFirst, int lines, int64_t idleFrames) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Seconds of the start-up check of one scene: an object with `children` children, and
+// `uses` objects made from a shared template with `mistakes` unknown components.
+double sceneCheckSeconds(int children, int mistakes, int uses) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("smoulder-bench-scenes-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes" / "templates");
+    {
+        std::ofstream scene(root / "scenes" / "0-big.json");
+        scene << "{\"index\": 0, \"objects\": [{\"name\": \"A\", \"children\": [";
+        for (int i = 0; i < children; ++i) scene << (i ? "," : "") << "{\"name\": \"c" << i << "\"}";
+        scene << "]}";
+        for (int i = 0; i < uses; ++i) scene << ", {\"name\": \"U" << i << "\", \"from\": \"ui/T\"}";
+        scene << "]}";
+        std::ofstream shared(root / "scenes" / "templates" / "ui.json");
+        shared << "{\"templates\": [{\"name\": \"T\", \"components\": [";
+        for (int i = 0; i < mistakes; ++i) shared << (i ? "," : "") << "{\"type\": \"Nope\"}";
+        shared << "]}]}";
+    }
+    engine::Registry registry;
+    engine::Assets assets(root);
+    engine::SceneFiles files(assets);
+    auto t0 = Clock::now();
+    try {
+        files.checkAll(registry);
+    } catch (const engine::SceneLoadError&) {  // the mistakes are the point
+    }
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    fs::remove_all(root);
+    return s;
+}
+
 }  // namespace
 
 int main() {
+    for (int n : {100000, 200000, 400000})
+        std::printf("scene check: an object with %d children: %.2f s\n", n, sceneCheckSeconds(n, 0, 0));
+    for (int n : {100000, 200000, 400000})
+        std::printf("scene check: a shared template with %d mistakes, used 5 times: %.2f s\n", n,
+                    sceneCheckSeconds(0, n, 5));
     constexpr int kLines = 13700;
     constexpr int64_t kIdle = 4 * 3600 * 60;  // four hours at 60 fps
     double early = scenarioSeconds(true, kLines, kIdle), late = scenarioSeconds(false, kLines, kIdle);
@@ -156,8 +209,10 @@ int main() {
         kLines, early, late);
     double fps = headlessFramesPerSecond();
     std::printf("headless: %.0f frames per second\n", fps);
-    double big = medianFrameMicros(10000, 1000);
-    double small = medianFrameMicros(100, 20000);
-    std::printf("frame: %.1f us for 10000 objects, %.1f us for 100 objects\n", big, small);
+    double quiet = medianFrameMicros<Listener>(10000, 1000);
+    std::printf("quiet: %.2f us for 10000 objects whose component has no per-frame callback\n", quiet);
+    double big = medianFrameMicros<Spinner>(10000, 1000);
+    double small = medianFrameMicros<Spinner>(100, 20000);
+    std::printf("frame: %.1f us for 10000 objects, %.2f us for 100 objects\n", big, small);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ads/AdmobIntilization.h"
 
+#include <exception>
+
 #include "ads/AdRevenue.h"
 #include "ads/AdSupport.h"
 #include "ads/AdsManager.h"
@@ -24,6 +26,22 @@ PrimaryAds& AdmobIntilization::ads() {
 
 bool AdmobIntilization::gated() {
     return primaryGated(engine());
+}
+
+// A network that fails inside a load or a show must not take the caller down with it: the ad
+// moment that asked (a scene switch, a pacer turn) goes on, and the failure is logged. True
+// when the call went through.
+template <class Fn>
+bool AdmobIntilization::guarded(const char* what, Fn&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        log().warning(std::string("AdmobIntilization: ") + what + " failed: " + e.what());
+    } catch (...) {
+        log().warning(std::string("AdmobIntilization: ") + what + " failed");
+    }
+    return false;
 }
 
 void AdmobIntilization::awake() {
@@ -68,7 +86,7 @@ void AdmobIntilization::RequestBanner() {
     });
     ads().subscribe(bannerView, std::move(events));
     log().info("Loading banner ad.");
-    ads().loadBanner(bannerView);
+    guarded("loading the banner", [&] { ads().loadBanner(bannerView); });
     invoke("bannerShow", 2.0f);
 }
 
@@ -82,7 +100,7 @@ void AdmobIntilization::bannerShow() {
         RequestBanner();
         return;
     }
-    if (!bannerDestroyed) ads().showBanner(bannerView);
+    if (!bannerDestroyed) guarded("showing the banner", [&] { ads().showBanner(bannerView); });
 }
 
 void AdmobIntilization::bannerHide() {
@@ -113,12 +131,14 @@ void AdmobIntilization::RequestInterstitial() {
         ads().destroy(interstitial);
         interstitial = 0;
     }
-    ads().load(PrimaryAds::FullScreen::Interstitial, isTestIdOn ? test_interstitialID : interstitialID,
-               platform::ScreenOrientation::Portrait,
-               onMainThread(
-                   this, [](AdmobIntilization& self, AdHandle ad, const std::optional<platform::AdError>& e) {
+    guarded("loading an interstitial", [&] {
+        ads().load(PrimaryAds::FullScreen::Interstitial, isTestIdOn ? test_interstitialID : interstitialID,
+                   platform::ScreenOrientation::Portrait,
+                   onMainThread(this, [](AdmobIntilization& self, AdHandle ad,
+                                         const std::optional<platform::AdError>& e) {
                        self.interstitialLoaded(ad, e);
                    }));
+    });
 }
 
 void AdmobIntilization::interstitialLoaded(AdHandle ad, const std::optional<platform::AdError>& error) {
@@ -149,8 +169,7 @@ void AdmobIntilization::ShowInterstialAd() {
         return;
     }
     log().info("Admob_int");
-    ads().show(interstitial);
-    isPausedDuetoAd = true;
+    if (guarded("showing the interstitial", [&] { ads().show(interstitial); })) isPausedDuetoAd = true;
 }
 
 bool AdmobIntilization::HasAdmobInterstialAvaible() {
@@ -169,11 +188,13 @@ void AdmobIntilization::RequesRewardAd() {
         rewardedAd = 0;
     }
     log().info("Loading the rewarded ad.");
-    ads().load(
-        PrimaryAds::FullScreen::Rewarded, isTestIdOn ? test_rewardID : rewardID,
-        platform::ScreenOrientation::Portrait,
-        onMainThread(this, [](AdmobIntilization& self, AdHandle ad,
-                              const std::optional<platform::AdError>& e) { self.rewardedLoaded(ad, e); }));
+    guarded("loading a rewarded ad", [&] {
+        ads().load(PrimaryAds::FullScreen::Rewarded, isTestIdOn ? test_rewardID : rewardID,
+                   platform::ScreenOrientation::Portrait,
+                   onMainThread(
+                       this, [](AdmobIntilization& self, AdHandle ad,
+                                const std::optional<platform::AdError>& e) { self.rewardedLoaded(ad, e); }));
+    });
 }
 
 void AdmobIntilization::rewardedLoaded(AdHandle ad, const std::optional<platform::AdError>& error) {
@@ -200,8 +221,10 @@ void AdmobIntilization::ShowRewardAd() {
         RequesRewardAd();
         return;
     }
-    ads().show(rewardedAd, onMainThread(this, [](AdmobIntilization& self) { self.rewardEarned(); }));
-    isPausedDuetoAd = true;
+    if (guarded("showing the rewarded ad", [&] {
+            ads().show(rewardedAd, onMainThread(this, [](AdmobIntilization& self) { self.rewardEarned(); }));
+        }))
+        isPausedDuetoAd = true;
 }
 
 void AdmobIntilization::rewardEarned() {

@@ -63,6 +63,8 @@ public:
 private:
     platform::PrimaryAds& ads();
     bool gated();
+    template <class Fn>
+    bool guarded(const char* what, Fn&& call);
     void initialized();
     void interstitialLoaded(platform::AdHandle ad, const std::optional<platform::AdError>& error);
     void rewardedLoaded(platform::AdHandle ad, const std::optional<platform::AdError>& error);

@@ -268,9 +268,16 @@ void AdsManager::HideMRECBanner() {
     if (!gated()) ads().hide(Format::Mrec, MRecAdUnitId);
 }
 
+// Like every other mediation show, nothing on a device where the network is off: it was never
+// initialised there, and a network that was never initialised must not be called.
 void AdsManager::ShowMRECBannerPosition(platform::AdAnchor position) {
+    if (gated()) return;
     ads().create(Format::Mrec, MRecAdUnitId, position);
-    ads().show(Format::Mrec, MRecAdUnitId);
+    try {
+        ads().show(Format::Mrec, MRecAdUnitId);
+    } catch (...) {
+        // As ShowMRECBanner: the card simply stays away this time.
+    }
 }
 
 void AdsManager::ShowMRECBannerAt(const std::string& position) {

@@ -30,10 +30,12 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
     // Every large banner created, oldest first: when the newest goes (a duplicate object of a
-    // menu reload), the one before it takes the static instance back.
+    // menu reload), the one before it takes the static instance back. Only this class uses it;
+    // it is public for its registration, which empties it at every reset of the statics.
     static std::vector<engine::Ref<BigBanner>> created_;
+
+private:
     platform::PrimaryAds& ads();
 };
 

@@ -67,6 +67,7 @@ void registerPrimary(engine::Registry& registry) {
     registry.add<BigBanner>("BigBanner")
         .staticField("instance", &BigBanner::instance)
         .staticField("bannerView", &BigBanner::bannerView)
+        .staticState(&BigBanner::created_)
         .field("adsPosition", &BigBanner::adsPosition)
         .field("bannerID", &BigBanner::bannerID)
         .op("RequestBanner", &BigBanner::RequestBanner)

@@ -2,6 +2,7 @@
 // window with sound or a headless run with its scenario and trace.
 #include "app/App.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteFiles.h"
 #include "game/Game.h"
 #include "standins/Hub.h"
 #include "standins/LocalRecords.h"
@@ -191,7 +193,8 @@ int runHeadless(const Options& o) {
     tracePauses(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
-    return r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
+    int status = r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
+    return trace.failure().empty() ? status : std::max(status, 1);
 }
 
 int runWindowed(const Options& o) {
@@ -235,10 +238,13 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
-    return engine::sdl::runWindow(engine, *r.media, *w.assets, window);
+    int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
+    return !r.trace || r.trace->failure().empty() ? status : std::max(status, 1);
 }
 
 }  // namespace
+
+int exportOrClear(const Options& o, standins::LocalRecords& records);
 
 // --export-analytics FILE and --clear-analytics: the local record of the data folder.
 int runAnalyticsRecord(const Options& o) {
@@ -247,27 +253,47 @@ int runAnalyticsRecord(const Options& o) {
         return fail("no data folder (no --data-dir, $XDG_DATA_HOME or $HOME): there is no analytics record",
                     2);
     std::shared_ptr<standins::LocalRecords> records;
-    try {
-        records = standins::LocalRecords::openFile(*dir);
-    } catch (const std::exception& e) {
+    const std::string file = (*dir / standins::LocalRecords::kFileName).string();
+    // A running app writes the record a moment at a time; a command from the user may wait
+    // for it a while, not for ever.
+    static constexpr std::chrono::seconds kWait{5};
+    auto refused = [&file](const std::exception& e) {
+        if (engine::isLockedDatabase(e) || dynamic_cast<const standins::LocalRecords::Locked*>(&e))
+            return fail(file +
+                            ": another process (a running smoulder?) held the analytics record locked for " +
+                            std::to_string(kWait.count()) +
+                            " s; nothing was exported or cleared: try again when it has closed",
+                        1);
         return fail(e.what(), 1);
+    };
+    try {
+        std::string setAside;
+        records =
+            standins::LocalRecords::openFile(*dir, standins::LocalRecords::kDefaultKeep, &setAside, kWait);
+        if (!setAside.empty()) std::cerr << "smoulder: " << setAside << "\n";
+        return exportOrClear(o, *records);
+    } catch (const std::exception& e) {
+        return refused(e);
     }
+}
+
+int exportOrClear(const Options& o, standins::LocalRecords& records) {
     if (!o.exportAnalytics.empty()) {
         size_t n = 0;
         if (o.exportAnalytics == "-") {
-            n = records->exportTo(std::cout);
+            n = records.exportTo(std::cout);
             std::cout.flush();
         } else {
             std::ofstream out(o.exportAnalytics);
             if (!out) return fail("cannot write " + o.exportAnalytics + ": " + std::strerror(errno), 1);
-            n = records->exportTo(out);
+            n = records.exportTo(out);
             out.close();
             if (!out) return fail("cannot write " + o.exportAnalytics + ": " + std::strerror(errno), 1);
         }
         std::cerr << "smoulder: exported " << n << " analytics record" << (n == 1 ? "" : "s") << "\n";
     }
     if (o.clearAnalytics) {
-        records->clear();
+        records.clear();
         std::cerr << "smoulder: the analytics record is empty\n";
     }
     return 0;

@@ -17,7 +17,10 @@ void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window) {
         platform::attach<platform::Torch>(engine, std::move(led));
         return;
     }
-    auto& flash = platform::attach<platform::Torch>(engine, std::make_unique<devices::ScreenFlashTorch>());
+    // The flash's rate cap counts frames' time, as every other strobe of the app does.
+    auto& flash = platform::attach<platform::Torch>(
+        engine,
+        std::make_unique<devices::ScreenFlashTorch>([&engine] { return engine.time().unscaledTime; }));
     window.decorateRenderer =
         [&flash](engine::RenderBackend& inner) -> std::unique_ptr<engine::RenderBackend> {
         return std::make_unique<devices::ScreenFlashRenderer>(inner, flash);

@@ -1,12 +1,11 @@
 #include "app/ServiceSettings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
 #include "engine/scene/JsonRead.h"
 
 namespace app {
@@ -37,11 +36,10 @@ std::optional<std::string> url(const nlohmann::json& doc, const char* key, const
 }  // namespace
 
 ServiceSettings readServiceSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return {};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // No file: no services. Anything else there must be a file that reads.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
+    const std::string text = engine::readInputFile(file, "the service settings");
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
@@ -51,6 +49,10 @@ ServiceSettings readServiceSettings(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file.string() + ":" + std::to_string(lineAt(text, e.byte)) + ": " +
                                  e.what());
+    } catch (const nlohmann::json::out_of_range& e) {  // a number no double holds, without a place
+        std::optional<engine::JsonNumberOverflow> n = engine::jsonNumberOverflow(text);
+        throw std::runtime_error(file.string() + ":" + std::to_string(lineAt(text, n ? n->offset : 0)) +
+                                 ": " + (n ? engine::jsonNumberOverflowMessage(*n) : std::string(e.what())));
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ":1: " + e.what());
     }

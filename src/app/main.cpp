@@ -1,4 +1,5 @@
 // Smoulder's entry point: the command line, then the app.
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     // threshold gives each large block its own mapping, handed back when it is freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // Under a file-size limit (ulimit -f) a write past it would kill the process without a word;
+    // ignored, the write fails with EFBIG and whoever wrote says which file could not be written.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (auto status = app::parseOptions(argc, argv, options)) return *status;
     try {
         return app::runApp(options);

@@ -19,8 +19,9 @@ namespace devices {
 
 class ForceFeedbackHaptics : public platform::Haptics {
 public:
-    // Takes an open event device that offers rumble; closes it when destroyed.
-    ForceFeedbackHaptics(int fd, std::string name);
+    // Takes an open event device that offers rumble; closes it when destroyed. A vibration the
+    // device refuses is said once in `log` (when given), not at every press.
+    ForceFeedbackHaptics(int fd, std::string name, engine::Log* log = nullptr);
     ~ForceFeedbackHaptics() override;
     ForceFeedbackHaptics(const ForceFeedbackHaptics&) = delete;
     ForceFeedbackHaptics& operator=(const ForceFeedbackHaptics&) = delete;
@@ -31,11 +32,15 @@ public:
 
 private:
     int fd_;
+    void refused(const char* what);
     int effect_ = -1;
     std::string name_;
+    engine::Log* log_;
+    bool saidRefused_ = false;
 };
 
-// The first event device under `root` that offers rumble; nullptr when there is none.
+// The first event device under `root` that offers rumble; nullptr when there is none, and then
+// one line in `log` says why (nothing there, or devices that could not be opened).
 std::unique_ptr<ForceFeedbackHaptics> probeForceFeedback(engine::Log& log,
                                                          const std::filesystem::path& root = "/dev/input");
 

@@ -106,6 +106,21 @@ bool LedTorch::write(int value, std::string& error) {
     return session_(led_.name, value, error);
 }
 
+void LedTorch::putOutLeftover(engine::Log& log) {
+    const int shown = readInt(led_.dir / "brightness", -1);
+    if (shown == 0) {
+        lit_ = false;
+        return;
+    }
+    lit_.reset();
+    std::string error;
+    if (!set(false, error))
+        log.warning("torch: cannot put out the LED " + led_.name + ": " + error);
+    else if (shown > 0)
+        log.info("torch: the LED " + led_.name + " was left lit (brightness " + std::to_string(shown) +
+                 "); put out");
+}
+
 bool LedTorch::set(bool on, std::string& error) {
     if (lit_ && *lit_ == on) return true;
     if (!write(on ? led_.maxBrightness : 0, error)) return false;
@@ -121,7 +136,9 @@ std::unique_ptr<LedTorch> probeLedTorch(engine::Log& log, const std::filesystem:
     }
     log.info("torch: the LED " + led->name + " (brightness up to " + std::to_string(led->maxBrightness) +
              ")");
-    return std::make_unique<LedTorch>(*led, writeBrightnessFile, logindBrightness());
+    auto torch = std::make_unique<LedTorch>(*led, writeBrightnessFile, logindBrightness());
+    torch->putOutLeftover(log);
+    return torch;
 }
 
 }  // namespace devices

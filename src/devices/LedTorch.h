@@ -2,7 +2,9 @@
 // (/sys/class/leds/<name> whose name says "flash" or "torch") is lit by writing its maximum
 // brightness and put out by writing 0. Where the session may not write the file itself, the
 // login manager's session call SetBrightness("leds", name, value) over D-Bus does it. The LED is
-// written only when its state changes, and put out when the torch is destroyed.
+// written only when what it shows would change (the bridge calls on every gadget frame), put out
+// at start when an earlier run that was killed left it lit, and put out when the torch is
+// destroyed.
 #pragma once
 
 #include <filesystem>
@@ -40,7 +42,10 @@ public:
 
     bool set(bool on, std::string& error) override;
     bool available() const override { return true; }
-    int writes() const { return writes_; }
+    // Reads what the LED shows and puts it out if it is lit, or cannot be read; says so in `log`
+    // when it was lit or could not be put out.
+    void putOutLeftover(engine::Log& log);
+    int writes() const { return writes_; }  // writes that reached the file or the login manager
     bool throughSession() const { return throughSession_; }
 
 private:
@@ -58,7 +63,8 @@ int writeBrightnessFile(const std::filesystem::path& file, int value);
 // connection is opened on the first call and kept.
 LedTorch::SessionCall logindBrightness();
 
-// Probes for the phone's LED; nullptr (and one info line) when there is none.
+// Probes for the phone's LED and puts it out if it was left lit; nullptr (and one info line) when
+// there is none.
 std::unique_ptr<LedTorch> probeLedTorch(engine::Log& log,
                                         const std::filesystem::path& root = "/sys/class/leds");
 

@@ -1,6 +1,37 @@
 #include "devices/ScreenFlash.h"
 
+#include <chrono>
+
 namespace devices {
+
+ScreenFlashTorch::ScreenFlashTorch(Clock clock) : clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+}
+
+bool ScreenFlashTorch::set(bool on, std::string&) {
+    wanted_ = on;
+    lit();
+    return true;
+}
+
+bool ScreenFlashTorch::lit() {
+    if (!wanted_) {
+        if (shown_) ++writes_;
+        shown_ = false;
+        return false;
+    }
+    if (shown_) return true;
+    const double now = clock_();
+    // A hair of slack, so twenty frames at 60 fps count as the third of a second they make.
+    if (now - litAt_ < kMinSecondsBetweenFlashes - 1e-6) return false;
+    shown_ = true;
+    litAt_ = now;
+    ++writes_;
+    return true;
+}
 
 void ScreenFlashRenderer::draw(const std::vector<engine::DrawCommand>& commands, engine::Color clearColor) {
     if (!torch_.lit()) {

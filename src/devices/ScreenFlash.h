@@ -1,6 +1,13 @@
 // ScreenFlash: the torch of a desktop without a flash LED. While it is on, a white wash is
 // drawn over the whole scene, through a renderer that wraps the real one.
+//
+// A whole window flashing white is far harsher than a phone's LED, so the wash lights at most
+// three times a second whatever the gadgets ask and whatever the photosensitivity option says:
+// an "on" that comes sooner waits, and is dropped if an "off" comes first. Only changes of what
+// the window shows count as writes.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/Math.h"
 #include "engine/media/render/RenderBackend.h"
@@ -10,15 +17,24 @@ namespace devices {
 
 class ScreenFlashTorch : public platform::Torch {
 public:
-    bool set(bool on, std::string&) override {
-        lit_ = on;
-        return true;
-    }
+    static constexpr double kMinSecondsBetweenFlashes = 1.0 / 3.0;
+    using Clock = std::function<double()>;  // seconds, never going back
+
+    // The default clock is the machine's steady clock; the app passes its frame clock.
+    explicit ScreenFlashTorch(Clock clock = {});
+
+    bool set(bool on, std::string& error) override;
     bool available() const override { return true; }
-    bool lit() const { return lit_; }
+    // Whether the wash is showing now; a waiting "on" lights here once its time has come.
+    bool lit();
+    int writes() const { return writes_; }
 
 private:
-    bool lit_ = false;
+    Clock clock_;
+    bool wanted_ = false;
+    bool shown_ = false;
+    double litAt_ = -1e9;
+    int writes_ = 0;
 };
 
 // Draws what the engine asks, then the flash on top while the torch is lit.
@@ -26,7 +42,7 @@ class ScreenFlashRenderer : public engine::RenderBackend {
 public:
     static constexpr engine::Color kWash{1.0f, 1.0f, 0.97f, 0.82f};
 
-    ScreenFlashRenderer(engine::RenderBackend& inner, const ScreenFlashTorch& torch)
+    ScreenFlashRenderer(engine::RenderBackend& inner, ScreenFlashTorch& torch)
         : inner_(inner), torch_(torch) {}
     engine::Vec2 outputSize() const override { return inner_.outputSize(); }
     void draw(const std::vector<engine::DrawCommand>& commands, engine::Color clearColor) override;
@@ -36,7 +52,7 @@ public:
 
 private:
     engine::RenderBackend& inner_;
-    const ScreenFlashTorch& torch_;
+    ScreenFlashTorch& torch_;
     std::vector<engine::DrawCommand> withFlash_;
 };
 

@@ -8,53 +8,52 @@
 namespace game {
 
 void FlashlightPlugin::TurnOn() {
-    switchTo(true);
+    switchTo(true, Report::Silent);
 }
 
 void FlashlightPlugin::TurnOff() {
-    switchTo(false);
+    switchTo(false, Report::Logged);
 }
 
 void FlashlightPlugin::Toggle() {
-    switchTo(!on);
+    switchTo(!on, Report::Logged);
 }
 
-bool FlashlightPlugin::tooSoon() const {
-    if (PreferenceManager::GetPhotoSafeStatus(engine().settings()) == 0) return false;
+// Lighting waits for the focus (the app is in the background without it) and, while strobes are
+// limited, for a third of a second since the torch last went on. A torch already lit stays lit.
+// Only the strobing changes: the lighter's first flash and dark pause, and the taser's first
+// long flash, are the same as without the limit.
+bool FlashlightPlugin::mayLight() const {
+    if (!focused_) return false;
+    if (on || PreferenceManager::GetPhotoSafeStatus(engine().settings()) == 0) return true;
     // A hair of slack, so twenty frames at 60 fps count as the third of a second they make.
-    return engine().time().unscaledTime - lastLit_ < kSafeFlashSeconds - 1e-6;
+    return engine().time().unscaledTime - lastLit_ >= kSafeFlashSeconds - 1e-6;
 }
 
-// An off always goes through. Lighting waits for the focus (the app is in the background
-// without it), and while strobes are limited, until a third of a second has passed since the
-// torch last went on. Only the strobing changes: the lighter's first flash and dark pause, and
-// the taser's first long flash, are the same as without the limit.
-bool FlashlightPlugin::switchTo(bool lit) {
-    if (lit == on) return true;
-    if (lit && (!focused_ || tooSoon())) return false;
-    return write(lit);
+void FlashlightPlugin::switchTo(bool lit, Report report) {
+    switchedInFrame_ = engine().time().frameCount;
+    call(lit && mayLight(), report);
 }
 
-bool FlashlightPlugin::write(bool lit) {
+bool FlashlightPlugin::call(bool lit, Report report) {
     std::string error;
-    ++writes_;
+    ++calls_;
     if (!platform::service<platform::Torch>(engine()).set(lit, error)) {
-        if (!failing_)
+        if (report == Report::Logged)
             log().error("FlashlightPlugin: torch " + std::string(lit ? "on" : "off") + " failed: " + error);
-        failing_ = true;
-        if (!lit) offPending_ = true;
+        if (!lit && on) offPending_ = true;
         return false;
     }
-    if (failing_) log().info(std::string("FlashlightPlugin: torch ") + (lit ? "on" : "off") + " works again");
-    failing_ = false;
-    if (!lit) offPending_ = false;
+    if (lit && !on) lastLit_ = engine().time().unscaledTime;
     on = lit;
-    if (lit) lastLit_ = engine().time().unscaledTime;
+    offPending_ = false;
     return true;
 }
 
-void FlashlightPlugin::update() {
-    if (offPending_ && on) write(false);
+// After every gadget's step of the frame, so a retry never doubles a gadget's own call. The
+// retry is quiet: the failed off that started it was logged.
+void FlashlightPlugin::lateUpdate() {
+    if (offPending_ && on && switchedInFrame_ != engine().time().frameCount) call(false, Report::Silent);
 }
 
 void FlashlightPlugin::onDisable() {

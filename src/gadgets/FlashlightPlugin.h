@@ -1,10 +1,16 @@
 // FlashlightPlugin: the torch bridge. Gadgets turn the device torch on, off or toggle it
-// through here, often every frame; the device itself (platform::Torch) is written only when
-// the state changes. The torch is never left lit: a failed off is retried every frame until it
-// goes through, and leaving the scene, losing the focus and quitting turn it off. While the
-// photosensitivity option is on, strobing is held to three flashes a second.
+// through here, often every frame; each call is one call of the device (platform::Torch), so
+// the trace shows every switch a gadget asked for. Skipping a write that would change nothing
+// is the device backend's business, not the bridge's.
+//
+// A failed off or toggle is logged, a failed on is not; the believed state keeps its value. The
+// torch is never left lit: a failed off is retried in a later frame in which no gadget switched
+// it, and leaving the scene, losing the focus and quitting turn it off. Lighting is held back
+// while the app has no focus and, with the photosensitivity option on, to three flashes a
+// second; a held-back lighting still makes its one call, an "off", so the device stays dark.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,24 +28,25 @@ public:
     void Toggle();
 
     bool isOn() const { return on; }  // the torch is believed lit
-    int deviceWrites() const { return writes_; }
+    int deviceCalls() const { return calls_; }
 
-    void update() override;  // retries an off that failed
+    void lateUpdate() override;  // retries an off that failed
     void onDisable() override;
     void onApplicationFocus(bool focused) override;
     ~FlashlightPlugin() override;
 
 private:
-    bool switchTo(bool lit);
-    bool write(bool lit);
-    bool tooSoon() const;
+    enum class Report { Silent, Logged };
+    void switchTo(bool lit, Report report);
+    bool call(bool lit, Report report);
+    bool mayLight() const;
 
     bool on = false;
     bool focused_ = true;
-    bool offPending_ = false;  // an off failed and is retried
-    bool failing_ = false;     // the last write failed (logged once per run of failures)
-    double lastLit_ = -1e9;    // when it last went on
-    int writes_ = 0;
+    bool offPending_ = false;       // an off failed and is retried
+    int64_t switchedInFrame_ = -1;  // the last frame in which a gadget switched the torch
+    double lastLit_ = -1e9;         // when it last went on
+    int calls_ = 0;
 };
 
 }  // namespace game

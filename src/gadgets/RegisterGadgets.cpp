@@ -56,7 +56,7 @@ void registerRegistry(engine::Registry& registry) {
         .op("ToggleSource", &ObjectAudioManager::ToggleSource);
     registry.add<FlashlightPlugin>("FlashlightPlugin")
         .readOnly("on", &FlashlightPlugin::isOn)
-        .readOnly("deviceWrites", &FlashlightPlugin::deviceWrites)
+        .readOnly("deviceCalls", &FlashlightPlugin::deviceCalls)
         .op("TurnOn", &FlashlightPlugin::TurnOn)
         .op("TurnOff", &FlashlightPlugin::TurnOff)
         .op("Toggle", &FlashlightPlugin::Toggle);

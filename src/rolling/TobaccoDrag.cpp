@@ -74,16 +74,20 @@ void TobaccoDrag::onBeginDrag(const engine::PointerEvent&) {
     co = startRoutine(cloning());
 }
 
-// One piece every `speed` seconds, each wait counted from the frame of the previous drop.
+// One link of the drop chain: a link that finds the flag down ends; otherwise it drops one piece
+// `speed` seconds later and hands over to a new link, which tests the flag again at once. So
+// anything that clears the flag (not only the release) stops the drops at the next link, and
+// each wait is counted from the frame of the previous drop.
 engine::Routine TobaccoDrag::cloning() {
     if (!isGeneratingClones) {
         co_await engine::WaitSeconds{0.001f};
         co_return;
     }
-    for (;;) {
-        co_await engine::WaitSeconds{speed};
-        forint();
-    }
+    co_await engine::WaitSeconds{speed};
+    forint();
+    // Stopping the running link from inside itself is allowed: it ends when this body returns.
+    if (co) stopRoutine(co);
+    co = startRoutine(cloning());
 }
 
 void TobaccoDrag::onDrag(const engine::PointerEvent& e) {

@@ -5,17 +5,20 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/store/SqliteFiles.h"
 #include "platform/Analytics.h"
 
 namespace standins {
 
-LocalRecords::LocalRecords(const std::string& file, size_t keep) : keep_(keep == 0 ? 1 : keep) {
+LocalRecords::LocalRecords(const std::string& file, size_t keep, std::chrono::milliseconds wait)
+    : keep_(keep == 0 ? 1 : keep) {
     db_ = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db_->setBusyTimeout(500);
+    db_->setBusyTimeout(static_cast<int>(wait.count()));
     // Every add is its own commit in WAL mode: a record that was added survives the app being
     // killed, and an acknowledgement is never half written.
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec("PRAGMA synchronous=NORMAL");
+    if (file != ":memory:") engine::checkDatabaseIntact(*db_);
     db_->exec(
         "CREATE TABLE IF NOT EXISTS records (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT UNIQUE NOT NULL, "
         "kind TEXT NOT NULL, time TEXT NOT NULL, body TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0)");
@@ -33,18 +36,40 @@ LocalRecords::LocalRecords(const std::string& file, size_t keep) : keep_(keep ==
 
 LocalRecords::~LocalRecords() = default;
 
-std::shared_ptr<LocalRecords> LocalRecords::openFile(const std::filesystem::path& dir, size_t keep) {
+std::shared_ptr<LocalRecords> LocalRecords::openFile(const std::filesystem::path& dir, size_t keep,
+                                                     std::string* setAside, std::chrono::milliseconds wait) {
     const std::filesystem::path file = dir / kFileName;
     try {
         std::filesystem::create_directories(dir);
-        return std::shared_ptr<LocalRecords>(new LocalRecords(file.string(), keep));
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+        return std::shared_ptr<LocalRecords>(new LocalRecords(file.string(), keep, wait));
+    } catch (const std::exception& first) {
+        // A damaged record would drop every later record and fail every export: like the
+        // settings, it is set aside for whoever wants to look at it, and a fresh one is started.
+        // A locked or unreadable one may be fine and stays where it is.
+        if (engine::isLockedDatabase(first))
+            throw Locked(file.string() + ": another process holds it locked (" + first.what() + ")");
+        if (!engine::isDamagedDatabase(first)) throw std::runtime_error(file.string() + ": " + first.what());
+        std::filesystem::path aside;
+        try {
+            aside = engine::moveDamagedAside(file);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(file.string() + ": " + first.what() +
+                                     ", and it cannot be moved aside (" + e.what() + ")");
+        }
+        const std::string notice = file.string() + " cannot be used (" + first.what() + "); moved it to " +
+                                   aside.string() + " and started an empty record";
+        try {
+            auto fresh = std::shared_ptr<LocalRecords>(new LocalRecords(file.string(), keep, wait));
+            if (setAside) *setAside = notice;
+            return fresh;
+        } catch (const std::exception& e) {
+            throw std::runtime_error(notice + ", which cannot be created either (" + e.what() + ")");
+        }
     }
 }
 
 std::shared_ptr<LocalRecords> LocalRecords::inMemory(size_t keep) {
-    return std::shared_ptr<LocalRecords>(new LocalRecords(":memory:", keep));
+    return std::shared_ptr<LocalRecords>(new LocalRecords(":memory:", keep, kDefaultWait));
 }
 
 std::string LocalRecords::newId() {
@@ -132,7 +157,11 @@ std::vector<LocalRecords::Record> LocalRecords::select(const std::string& where,
         r.id = q.getColumn(1).getString();
         r.kind = q.getColumn(2).getString();
         r.time = q.getColumn(3).getString();
-        r.body = nlohmann::ordered_json::parse(q.getColumn(4).getString(), nullptr, false);
+        // A body that no longer parses (a damaged page, an outside edit) goes out as the text it
+        // is: every exported or uploaded line stays JSON.
+        const std::string body = q.getColumn(4).getString();
+        r.body = nlohmann::ordered_json::parse(body, nullptr, false);
+        if (r.body.is_discarded()) r.body = body;
         r.sent = q.getColumn(5).getInt() != 0;
         out.push_back(std::move(r));
     }

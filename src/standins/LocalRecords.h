@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,19 @@ public:
         bool sent = false;  // an upload was acknowledged
     };
 
-    // The file in `dir` (made when missing). Throws std::runtime_error naming the file and the
-    // reason when it cannot be used.
+    // The file in `dir` (made when missing). A damaged file is moved aside and a fresh one
+    // started; `setAside` then gets the line that says so (the caller says it once). Throws
+    // std::runtime_error naming the file and the reason when it cannot be used (unreadable), and
+    // Locked when another process held it locked for longer than `wait`.
     static std::shared_ptr<LocalRecords> openFile(const std::filesystem::path& dir,
-                                                  size_t keep = kDefaultKeep);
+                                                  size_t keep = kDefaultKeep, std::string* setAside = nullptr,
+                                                  std::chrono::milliseconds wait = kDefaultWait);
+    static constexpr std::chrono::milliseconds kDefaultWait{500};
+    class Locked : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    // Every call waits at most `wait` for a file another process has locked, then throws Locked.
     static std::shared_ptr<LocalRecords> inMemory(size_t keep = kDefaultKeep);
     ~LocalRecords();
 
@@ -74,7 +84,7 @@ public:
     static nlohmann::ordered_json toJson(const Record& r);
 
 private:
-    LocalRecords(const std::string& file, size_t keep);
+    LocalRecords(const std::string& file, size_t keep, std::chrono::milliseconds wait);
     std::mutex mutex_;
     std::unique_ptr<SQLite::Database> db_;
     size_t keep_;

@@ -20,7 +20,10 @@ namespace {
 std::shared_ptr<LocalRecords> openRecords(engine::Engine& engine, const ServiceOptions& o) {
     if (o.window && o.dataDir) {
         try {
-            return LocalRecords::openFile(*o.dataDir);
+            std::string setAside;
+            auto records = LocalRecords::openFile(*o.dataDir, LocalRecords::kDefaultKeep, &setAside);
+            if (!setAside.empty()) engine.log().error("analytics: " + setAside);
+            return records;
         } catch (const std::exception& e) {
             engine.log().warning(std::string("analytics: the local record cannot be kept on disk (") +
                                  e.what() + "); kept in memory for this run");

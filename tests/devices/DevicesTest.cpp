@@ -1,6 +1,7 @@
-// The real torch and vibrator backends against stand-in folders: a flash LED found and switched
-// only on changes (through the login manager when the file is refused), the desktop's screen
-// flash, and the vibrator chain.
+// The real torch and vibrator backends against stand-in folders: a flash LED found, put out at
+// start when an earlier run left it lit, and switched only on changes (through the login manager
+// when the file is refused); the desktop's screen flash and its cap of three flashes a second;
+// and the vibrator chain.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -57,6 +58,23 @@ TEST(LedTorch, FindsTheFlashLedAndWritesItsMaximumOnlyOnChanges) {
     EXPECT_EQ(devices::probeLedTorch(log, leds.root / "nothing"), nullptr);
 }
 
+TEST(LedTorch, AnLedLeftLitByAKilledRunIsPutOutAtStart) {
+    LedFolder leds;
+    std::ofstream(leds.root / "white:flash" / "brightness") << 255;
+    engine::Log log;
+    log.setStderr(false);
+    std::vector<std::string> lines;
+    log.addSink([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    auto torch = devices::probeLedTorch(log, leds.root);
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(leds.brightness("white:flash"), 0);
+    EXPECT_EQ(torch->writes(), 1);
+    EXPECT_EQ(lines.back(), "torch: the LED white:flash was left lit (brightness 255); put out");
+    std::string error;
+    EXPECT_TRUE(torch->set(false, error));
+    EXPECT_EQ(torch->writes(), 1) << "it is known to be dark now";
+}
+
 TEST(LedTorch, ARefusedFileGoesThroughTheLoginManager) {
     std::vector<std::string> session;
     bool sessionWorks = true;
@@ -87,7 +105,8 @@ TEST(LedTorch, ARefusedFileGoesThroughTheLoginManager) {
 
 TEST(ScreenFlash, DrawsAWhiteWashOverTheSceneWhileLit) {
     mediatest::RecordingRenderer screen;
-    devices::ScreenFlashTorch torch;
+    double now = 0;
+    devices::ScreenFlashTorch torch([&] { return now; });
     devices::ScreenFlashRenderer renderer(screen, torch);
     std::vector<engine::DrawCommand> scene(3);
     renderer.draw(scene, {});
@@ -100,6 +119,37 @@ TEST(ScreenFlash, DrawsAWhiteWashOverTheSceneWhileLit) {
     torch.set(false, error);
     renderer.draw(scene, {});
     EXPECT_EQ(screen.commands.size(), 3u);
+}
+
+// A whole window flashing is far harsher than an LED: whatever the gadgets ask, it lights at
+// most three times a second. An "on" that comes too soon waits and lights when its time comes,
+// unless an "off" comes first.
+TEST(ScreenFlash, NeverStrobesFasterThanThreeFlashesASecond) {
+    double now = 0;
+    devices::ScreenFlashTorch torch([&] { return now; });
+    std::string error;
+    int flashes = 0;
+    bool was = false;
+    for (int frame = 0; frame < 120; ++frame) {  // a taser's strobe: a toggle every frame, 60 a second
+        now = frame / 60.0;
+        EXPECT_TRUE(torch.set(frame % 2 == 0, error));
+        const bool shown = torch.lit();
+        flashes += shown && !was;
+        was = shown;
+    }
+    EXPECT_EQ(flashes, 6) << "two seconds, three flashes each";
+    EXPECT_EQ(torch.writes(), 12) << "only changes of what the window shows count";
+
+    now = 10;
+    torch.set(true, error);
+    torch.set(false, error);
+    now = 10.1;
+    torch.set(true, error);
+    EXPECT_FALSE(torch.lit()) << "too soon after the last flash";
+    now = 10.4;
+    EXPECT_TRUE(torch.lit()) << "a steady light comes on once its time has come";
+    torch.set(true, error);
+    EXPECT_TRUE(torch.lit());
 }
 
 struct Probe : platform::Haptics {
@@ -134,7 +184,21 @@ TEST(FirstAvailableHaptics, EachVibrationGoesToTheFirstVibratorThatIsThere) {
 
     engine::Log log;
     log.setStderr(false);
+    std::vector<std::string> lines;
+    log.addSink([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
     EXPECT_EQ(devices::probeForceFeedback(log, "/nowhere"), nullptr);
+    // An input device that cannot be opened (here a folder in its place) is said once.
+    const fs::path input = fs::temp_directory_path() / ("smoulder-input-" + std::to_string(::getpid()));
+    fs::create_directories(input / "event0");
+    fs::create_directories(input / "event1");
+    EXPECT_EQ(devices::probeForceFeedback(log, input), nullptr);
+    fs::remove_all(input);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "haptics: no vibrator under /nowhere; a game controller that can rumble still vibrates");
+    EXPECT_EQ(lines[1], "haptics: no vibrator opened under " + input.string() +
+                            ": 2 of 2 input devices could not be opened (event0: Is a directory); a game "
+                            "controller that can rumble still vibrates");
 }
 
 }  // namespace

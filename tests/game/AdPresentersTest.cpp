@@ -88,6 +88,7 @@ TEST(AdGatesOnNetworks, SmallDevicesNeverTouchTheGatedNetwork) {
         admob().RequestBanner();
         max().ShowInterstitial();
         max().ShowRewardedAd([] { FAIL() << "no reward on a gated device"; });
+        max().ShowMRECBannerPosition(platform::AdAnchor::Centered);
         game::BigBanner::instance->bannerBigBannerShow();
         w.engine->setFocus(false);
         w.frames(1);
@@ -110,6 +111,11 @@ TEST(AdGatesOnNetworks, SmallDevicesNeverTouchTheGatedNetwork) {
         w.primary->calls.take();
         max().ShowInterstitial();
         EXPECT_TRUE(w.primary->calls.take().empty());
+        // The medium rectangle at a position of its own: a network never initialised is never called.
+        max().ShowMRECBannerPosition(platform::AdAnchor::Centered);
+        max().ShowMRECBanner();
+        max().HideMRECBanner();
+        EXPECT_TRUE(w.mediation->calls.take().empty());
         game::BigBanner::instance->bannerBigBannerShow();
         EXPECT_THAT(w.primary->calls.take(), ElementsAre("show view 2"));
         EXPECT_TRUE(w.mediation->calls.take().empty());

@@ -178,6 +178,51 @@ TEST(AdTrace, SmallDevicesGateTheirNetworksAndAFailedInterstitialIsAskedForAgain
     EXPECT_THAT(adEvents(run, 140, 140), ElementsAre("140 primary show interstitial"));
 }
 
+// A primary network that raises inside the pacer's call (its show, or the request a turn makes
+// with no interstitial held) costs the user nothing: the presenter logs it, the cooldown starts,
+// "show int ad" is logged and the menu tile's scene switch happens.
+TEST(AdTrace, ANetworkRaisingInsideAnAdMomentStillSwitchesTheSceneAndStartsTheCooldown) {
+    struct Case {
+        const char* name;
+        const char* steering;
+        const char* call;  // the call that raises, as its trace event shows it
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"ads-raise-show", "at 1f sdk primary next show interstitial raise\n", "show interstitial",
+         "AdmobIntilization: showing the interstitial failed: primary show interstitial raised an error "
+         "(steered by an sdk line)"},
+        {"ads-raise-request",
+         "at 1f sdk primary next load interstitial fail\nsdk primary next load interstitial raise\n",
+         "load interstitial",
+         "AdmobIntilization: loading an interstitial failed: primary load interstitial raised an error "
+         "(steered by an sdk line)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir(c.name);
+        const AppTrace run = runApp(dir.path,
+                                    std::string(c.steering) +
+                                        "at 120f call MainMenuManager.LightScene\n"
+                                        "expect log \"show int ad\"\n"
+                                        "expect AdCaller.isShowAd == false\n"
+                                        "at 122f expect scene 3\n"
+                                        "quit\n",
+                                    dir.path / "data", kBigDevice);
+        EXPECT_EQ(run.status, 0);
+        for (const json& e : run.ofKind("expect")) EXPECT_TRUE(e["ok"].get<bool>()) << e["text"];
+        EXPECT_THAT(adEvents(run, 120, 120), ElementsAre(std::string("120 primary ") + c.call));
+        int raised = 0, logged = 0;
+        for (const json& e : run.ofKind("sdk")) raised += e.value("raised", false);
+        for (const json& e : run.ofKind("log")) {
+            logged += e["text"] == c.logged;
+            EXPECT_EQ(e["text"].get<std::string>().find("event LightScene failed"), std::string::npos);
+        }
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(logged, 1);
+    }
+}
+
 }  // namespace gametest
 
 namespace gametest {

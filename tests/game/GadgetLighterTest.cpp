@@ -96,7 +96,8 @@ TEST(Lighter, LitByTheFingerTheTorchFlashesOnceThenDarkForAThirdOfASecondThenEve
         w.pointer(K::Up, w.aroundHinge(60));
         w.frames(1);
         ASSERT_EQ(w.capAngle(), 250.0f) << "and the release snaps it open";
-        w.frames(1);  // the controller sees the open cap on the next frame
+        w.torch->calls.clear();  // the shut lighter's offs, one a frame
+        w.frames(1);             // the controller sees the open cap on the next frame
         const int64_t lit = w.engine->time().frameCount;
         EXPECT_TRUE(w.flame().activeSelf());
         EXPECT_EQ(w.torch->calls, (std::vector<TorchCall>{{lit, true, true}, {lit, false, true}}))
@@ -112,7 +113,7 @@ TEST(Lighter, LitByTheFingerTheTorchFlashesOnceThenDarkForAThirdOfASecondThenEve
             const auto on = w.torch->onFrames();
             ASSERT_EQ(on.size(), 4u) << "then it lights once a third of a second";
             for (size_t i = 1; i < on.size(); ++i) EXPECT_EQ(on[i] - on[i - 1], 20);
-            EXPECT_EQ(w.torch->calls.size(), 8u) << "each flash put out on the next toggle";
+            EXPECT_EQ(w.torch->calls.size(), 62u) << "a call a frame: a held-back lighting is an off";
         }
     }
 }

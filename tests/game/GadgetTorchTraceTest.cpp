@@ -1,7 +1,8 @@
 // The torch and vibration of the gadgets as the app's trace shows them: `torch` events are the
-// device writes (only changes), `haptic` events the vibrations.
+// calls of the torch, one for every switch a gadget asks for; `haptic` events the vibrations.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,21 @@ std::vector<std::string> haptics(const AppTrace& run) {
     return out;
 }
 
-// Into the gadget scene with gadget `item` chosen, from frame 4 on.
+// "F off" for each frame F from `from` to `to`: a shut or put-out lighter turns the torch off in
+// every frame it is shown.
+std::vector<std::string> offs(int from, int to) {
+    std::vector<std::string> out;
+    for (int f = from; f <= to; ++f) out.push_back(std::to_string(f) + " off");
+    return out;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Into the gadget scene with gadget `item` chosen, from frame 4 on; the lighter's first frame,
+// frame 5, puts the shut lighter out (an off) before its step's own off.
 std::string choose(int item) {
     return "at 2f call MainMenuManager.LightScene\n"
            "at +2f call CollectionViewsManager.SetObject " +
@@ -45,13 +60,17 @@ TEST(GadgetTorchTrace, ALighterOpenedByItsCapFlashesOnceThenStaysDarkThenStrobes
                                     "at 40f quit\n",
                                 dir.path / "data");
     ASSERT_EQ(run.status, 0);
-    // Lit: on, then toggled off at once; 0.3 s of dark; a toggle every frame; the cap shut at
-    // frame 32 puts the flame out with the torch already dark, so nothing more is written.
-    EXPECT_EQ(torch(run),
-              (std::vector<std::string>{"10 on", "10 off", "28 on", "29 off", "30 on", "31 off"}));
+    // Shut: an off a frame. Lit: on, then toggled off at once; 0.3 s of dark, in which the step
+    // asks nothing; a toggle every frame; the cap shut at frame 32 puts the flame out (an off)
+    // and the step turns the torch off again, as it does in every later frame.
+    const auto expected =
+        std::vector<std::string>{"5 off"} + offs(5, 9) +
+        std::vector<std::string>{"10 on", "10 off", "28 on", "29 off", "30 on", "31 off", "32 off"} +
+        offs(32, 40);
+    EXPECT_EQ(torch(run), expected);
 }
 
-TEST(GadgetTorchTrace, WithFlashOffTheTorchIsNeverWritten) {
+TEST(GadgetTorchTrace, WithFlashOffTheTorchIsOnlyEverTurnedOff) {
     ScratchDir dir("torch-flash-off");
     const AppTrace run = runApp(dir.path,
                                 choose(1) +
@@ -61,10 +80,11 @@ TEST(GadgetTorchTrace, WithFlashOffTheTorchIsNeverWritten) {
                                     "quit\n",
                                 dir.path / "data");
     ASSERT_EQ(run.status, 0);
-    EXPECT_TRUE(torch(run).empty());
+    // Burning or not, the lighter's step turns the torch off in every frame.
+    EXPECT_EQ(torch(run), (std::vector<std::string>{"5 off"} + offs(5, 80)));
 }
 
-TEST(GadgetTorchTrace, AFailingTorchIsLoggedOnceAndNothingIsLeftLit) {
+TEST(GadgetTorchTrace, AFailingTorchLogsEveryFailedOffOrToggleAndNothingIsLeftLit) {
     ScratchDir dir("torch-fail");
     const AppTrace run = runApp(dir.path,
                                 choose(1) +
@@ -76,14 +96,19 @@ TEST(GadgetTorchTrace, AFailingTorchIsLoggedOnceAndNothingIsLeftLit) {
                                 dir.path / "data");
     ASSERT_EQ(run.status, 0);
     const auto got = torch(run);
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "10 on!");  // the lighting frame's on fails, so its toggle tries "on" again
-    EXPECT_EQ(got[1], "10 on!");
-    EXPECT_EQ(got.back().substr(got.back().size() - 3), "off");
-    int errors = 0;
+    // The shut lighter's off fails in frame 9; the lighting frame's on fails, so its toggle
+    // tries "on" again; the lighter is dark until its strobe begins in frame 28.
+    ASSERT_GE(got.size(), 10u);
+    const auto start = std::vector<std::string>{"5 off"} + offs(5, 8) +
+                       std::vector<std::string>{"9 off!", "10 on!", "10 on!", "28 on", "29 off"};
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 10), start);
+    EXPECT_EQ(got.back(), "50 off");
+    std::map<std::string, int> errors;
     for (const auto& e : run.ofKind("log"))
-        if (e["text"] == "FlashlightPlugin: torch on failed: camera in use") ++errors;
-    EXPECT_EQ(errors, 1);
+        if (e["level"] == "error") ++errors[e["text"].get<std::string>()];
+    // The on of the lighting is silent; the toggle after it and the off before it are logged.
+    EXPECT_EQ(errors, (std::map<std::string, int>{{"FlashlightPlugin: torch off failed: camera in use", 1},
+                                                  {"FlashlightPlugin: torch on failed: camera in use", 1}}));
 }
 
 TEST(GadgetTorchTrace, AHeldTaserStrobesAndVibratesUntilReleased) {
@@ -115,13 +140,17 @@ TEST(GadgetTorchTrace, QuittingOrLosingTheFocusTurnsTheTorchOff) {
         ScratchDir dir("torch-quit");
         const AppTrace run = runApp(dir.path, lit + "at 28f quit\n", dir.path / "data");  // lit in frame 28
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(torch(run), (std::vector<std::string>{"10 on", "10 off", "28 on", "28 off"}));
+        const auto expected = std::vector<std::string>{"5 off"} + offs(5, 9) +
+                              std::vector<std::string>{"10 on", "10 off", "28 on", "28 off"};
+        EXPECT_EQ(torch(run), expected) << "the last off is the bridge's as the app shuts down";
     }
     ScratchDir dir("torch-focus");
     const AppTrace run = runApp(dir.path, lit + "at 29f focus lost\nat 40f quit\n", dir.path / "data");
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(torch(run), (std::vector<std::string>{"10 on", "10 off", "28 on", "29 off"}))
-        << "dark while the app is in the background";
+    // The focus loss turns it off; from then on each toggle of the strobe is held back, an off.
+    const auto expected = std::vector<std::string>{"5 off"} + offs(5, 9) +
+                          std::vector<std::string>{"10 on", "10 off", "28 on", "29 off"} + offs(29, 40);
+    EXPECT_EQ(torch(run), expected) << "dark while the app is in the background";
 }
 
 TEST(GadgetTorchTrace, ATrimmerVibratesOnlyWithHapticsOnAndNeverTouchesTheTorch) {

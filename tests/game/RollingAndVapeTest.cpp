@@ -92,6 +92,31 @@ TEST(TobaccoDrag, PiecesLandUnderTheFingerBehindTheSourceAtItsScale) {
     EXPECT_EQ(pouch.localPosition().x, -255.0f) << "the pouch does not follow the finger";
 }
 
+// The drop chain is a chain of links, each testing the flag as it starts: whatever clears the
+// flag (not only the finger lifting), the link already waiting still drops its piece, and the
+// next one ends the chain.
+TEST(TobaccoDrag, AFlagClearedMidChainStopsTheDropsAtTheNextLink) {
+    using Kind = engine::PointerInput::Kind;
+    GameWorld world;
+    world.load(1);
+    engine::GameObject& pouch = *world.engine->find("Canvas/Bench/Pile/Tobacoo");
+    auto& drag = *pouch.getComponent<game::TobaccoDrag>();
+    world.frames(1);
+    const engine::Vec2 press = centreOnScreen(pouch);
+    pointer(world, Kind::Down, press);
+    pointer(world, Kind::Move, {press.x + 40, press.y + 60});  // the drag begins: the chain starts
+    ASSERT_TRUE(drag.isGeneratingClones);
+    world.frames(14);
+    ASSERT_EQ(drag.liveCount(), 2) << "the press's piece and the first link's";
+    world.frames(5);  // the second link is waiting
+    drag.isGeneratingClones = false;
+    world.frames(10);
+    EXPECT_EQ(drag.liveCount(), 3) << "the waiting link drops without looking at the flag";
+    world.frames(60);
+    EXPECT_EQ(drag.liveCount(), 3) << "the next link finds the flag down and ends the chain";
+    pointer(world, Kind::Up, press);
+}
+
 TEST(TobacooGenerator, CopiesKeepPlaceAndScaleAndNeverCopyThemselves) {
     GameWorld world;
     world.load(1);

@@ -106,4 +106,13 @@ std::vector<std::string> sceneFileProblems(const std::filesystem::path& root, en
     return {};
 }
 
+CaughtChecks::CaughtChecks()
+    : previous_(
+          engine::setCheckHandler([this](const engine::CheckFailure& f) { messages.push_back(f.message); })) {
+}
+
+CaughtChecks::~CaughtChecks() {
+    engine::setCheckHandler(std::move(previous_));
+}
+
 }  // namespace coretest

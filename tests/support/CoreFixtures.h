@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/SettingsStore.h"
@@ -87,6 +88,20 @@ struct CoreWorld {
     void frame(int count = 1, double delta = 1.0f / 60.0f);
     // The journal since the last call, then cleared.
     std::vector<std::string> take();
+};
+
+// While alive, failed engine checks are collected here instead of failing the test (a test
+// that provokes one on purpose).
+class CaughtChecks {
+public:
+    CaughtChecks();
+    ~CaughtChecks();
+    CaughtChecks(const CaughtChecks&) = delete;
+    CaughtChecks& operator=(const CaughtChecks&) = delete;
+    std::vector<std::string> messages;
+
+private:
+    engine::CheckHandler previous_;
 };
 
 // The problems the scene-file check reports for the assets under `root` (empty when the files

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
@@ -21,7 +22,9 @@ std::string demangle(const char* name) {
 }
 
 Engine& Component::engine() const {
-    if (!object_) throw Error(typeName() + " is not on an object yet");
+    if (!SMOULDER_CHECK(object_, typeName() + ": engine() before the component is on an object; add it with "
+                                              "addComponent first"))
+        throw Error(typeName() + " is not on an object yet");
     return object_->engine();
 }
 

@@ -1,10 +1,12 @@
 // Component: behaviour attached to a GameObject. The engine calls the lifecycle callbacks below
-// in the order the engine rules fix (create, enable, start, fixed, update, late, disable,
-// destroy, focus) and the pointer callbacks when input reaches the object. Override only what
-// a component needs.
+// in the order docs/engine.md fixes (Lifecycle callbacks: create, enable, start, fixed, update,
+// late, disable, destroy, focus) and the pointer callbacks when input reaches the object.
+// Override only what a component needs.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/PointerEvent.h"
@@ -18,12 +20,19 @@ class GameObject;
 class Log;
 struct TypeDesc;
 
+// The per-frame callbacks a component type overrides. The fixed, update and late passes walk
+// only the components whose type has that pass's callback, so a component that only reacts
+// (to a press, a scheduled call) costs those passes nothing.
+namespace perFrame {
+inline constexpr uint8_t kFixed = 1, kUpdate = 2, kLate = 4, kAll = kFixed | kUpdate | kLate;
+}
+
 class Component : public Tracked {
 public:
     Component() = default;
     ~Component() override = default;
 
-    // --- lifecycle (names follow the engine rules: create = awake)
+    // --- lifecycle (docs/engine.md, Lifecycle callbacks; the create callback is awake)
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -78,10 +87,13 @@ public:
         bool destroyed = false;  // destruction scheduled
         bool startPending = false;
         bool destroyCalled = false;  // onDestroy has run (or was skipped: never created)
-        int liveIndex = -1;          // slot in the engine's list of live components
-        int typeSlot = -1;           // slot in the engine's live list of its concrete type
-        int routines = 0;            // running routines started on this component
-        int invokes = 0;             // scheduled calls not yet fired or cancelled
+        // Slots in the engine's lists of live components: every live one, then the fixed,
+        // update and late passes (-1 when not in that list).
+        int liveSlots[4] = {-1, -1, -1, -1};
+        uint8_t perFrame = perFrame::kAll;  // the per-frame callbacks its type has
+        int typeSlot = -1;                  // slot in the engine's live list of its concrete type
+        int routines = 0;                   // running routines started on this component
+        int invokes = 0;                    // scheduled calls not yet fired or cancelled
     };
     Internal& internal() { return internal_; }
     void attach(GameObject& object, const TypeDesc* type) {
@@ -96,5 +108,29 @@ private:
     bool enabled_ = true;
     Internal internal_;
 };
+
+// The per-frame callbacks T (or a base between it and Component) overrides, found at compile
+// time. A callback the check cannot see (declared private, say) counts as there.
+template <class T>
+constexpr uint8_t perFrameCallbacksOf() {
+    using None = void (Component::*)();
+    uint8_t out = 0;
+    if constexpr (requires { &T::fixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), None>) out |= perFrame::kFixed;
+    } else {
+        out |= perFrame::kFixed;
+    }
+    if constexpr (requires { &T::update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::update), None>) out |= perFrame::kUpdate;
+    } else {
+        out |= perFrame::kUpdate;
+    }
+    if constexpr (requires { &T::lateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), None>) out |= perFrame::kLate;
+    } else {
+        out |= perFrame::kLate;
+    }
+    return out;
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/Pause.h"
 #include "engine/core/TypeInfo.h"
@@ -42,7 +43,8 @@ public:
                 out.push_back(o);
         return out;
     }
-    // Leaves building mode for this build's objects and runs their create/enable (A6, A8).
+    // Leaves building mode for this build's objects and runs their create/enable
+    // (docs/engine.md, Activation inside callbacks).
     void activate() {
         if (wasBuilding_) return;  // the outer build activates everything at its end
         std::vector<GameObject*> top = tops();
@@ -128,7 +130,7 @@ void Engine::frame(double realDelta, bool render) {
     }
     if (scale > 0.0f) {  // 4
         // All the steps of a frame are one pass: what becomes live in one waits for the next frame.
-        size_t fixedBound = impl.live.size();
+        size_t fixedBound = impl.passSize(Impl::fixedPass);
         double step = config_.fixedStep;
         // A capped frame plus the part of a step left over from before could make one step
         // more than the cap allows; that step waits for the next frame instead. The fixed clock
@@ -139,21 +141,22 @@ void Engine::frame(double realDelta, bool render) {
              ++steps) {
             ++fixedSteps_;
             time_.fixedTime = static_cast<double>(fixedSteps_) * step;
-            impl.forEachLive("fixedUpdate", fixedBound, [](Component& c) { c.fixedUpdate(); });
+            impl.forEachLive(Impl::fixedPass, "fixedUpdate", fixedBound,
+                             [](Component& c) { c.fixedUpdate(); });
         }
     }
     impl.squeezeLive();
     impl.flushStarts();
     input_.sample();  // 5
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->afterInputSampled(*this);
-    size_t updateBound = impl.live.size();  // 6: what becomes live from here on waits a frame
+    size_t updateBound = impl.passSize(Impl::updatePass);  // 6: what becomes live from here on waits a frame
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeUpdate(*this);
     mainThread_.drain();
     if (!running()) {  // a service's answer paused the game: the rest of the frame waits for it
         pausedFrame(render, true);
         return;
     }
-    impl.forEachLive("update", updateBound, [](Component& c) { c.update(); });
+    impl.forEachLive(Impl::updatePass, "update", updateBound, [](Component& c) { c.update(); });
     impl.squeezeLive();
     impl.flushStarts();  // 7
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeRoutines(*this);
@@ -161,8 +164,9 @@ void Engine::frame(double realDelta, bool render) {
         impl.resumeDueRoutines();
         impl.fireDueInvokes();
     }
-    for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->animate(*this);        // 8
-    impl.forEachLive("lateUpdate", impl.live.size(), [](Component& c) { c.lateUpdate(); });  // 9
+    for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->animate(*this);  // 8
+    impl.forEachLive(Impl::latePass, "lateUpdate", impl.passSize(Impl::latePass),      // 9
+                     [](Component& c) { c.lateUpdate(); });
     impl.squeezeLive();
     impl.processDestroys();  // 10
     impl.squeezeLive();
@@ -310,6 +314,11 @@ void Engine::collect(std::vector<Component*>& out) const {
 // --- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    if (parent &&
+        !SMOULDER_CHECK(&parent->engine() == this,
+                        "createObject(\"" + name + "\"): the parent " + parent->path() +
+                            " belongs to another engine; create the object through parent->engine()"))
+        parent = nullptr;  // made a root of this engine instead
     auto made = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& o = *made;
     o.internal().slot = impl_->owned.size();
@@ -353,10 +362,19 @@ GameObject& Engine::instantiate(const ObjectTemplate& definition, GameObject* pa
 }
 
 void Engine::destroy(GameObject& object) {
+    if (!SMOULDER_CHECK(&object.engine() == this, "destroy(" + object.path() +
+                                                      "): the object belongs to another engine; destroy it "
+                                                      "through object.engine()"))
+        return;
     impl_->requestDestroy(object);
 }
 
 void Engine::destroy(Component& component) {
+    if (!SMOULDER_CHECK(component.hasObject() && &component.gameObject().engine() == this,
+                        "destroy(" + component.typeName() +
+                            "): the component is on no object of this engine; destroy it through the "
+                            "engine of the object it was added to"))
+        return;
     impl_->requestDestroy(component);
 }
 
@@ -382,6 +400,7 @@ void Engine::setFocus(bool focused) {
 }
 
 void Engine::Impl::deliverFocus(bool focused) {
+    const std::vector<Component*>& live = lists[everyLive].items;
     for (size_t i = 0, n = live.size(); i < n; ++i)
         if (Component* c = live[i])
             engine.guarded(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });

@@ -47,7 +47,7 @@ struct InvokeRecord {
     bool dead = false;
 };
 
-// Something scheduled for destruction at step 10: an object subtree or one component.
+// Something scheduled for destruction at the destruction step: an object subtree or one component.
 struct PendingDestroy {
     Ref<GameObject> object;
     Ref<Component> component;
@@ -60,10 +60,19 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> roots;  // creation order (hidden ones included)
 
-    // Live components in the order they became live. Leaving ones are nulled and squeezed out
-    // between passes, so a pass can walk the list by index while callbacks change it.
-    std::vector<Component*> live;
-    size_t liveHoles = 0;
+    // Live components in the order they became live: every one (focus goes to them), and for
+    // each per-frame pass the ones whose type has its callback, so a pass walks only those.
+    // Leaving ones are nulled and squeezed out between passes, so a pass can walk a list by
+    // index while callbacks change it.
+    enum Pass : size_t { everyLive, fixedPass, updatePass, latePass, listCount };
+    struct LiveList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    LiveList lists[listCount];
+    size_t passSize(Pass pass) const { return lists[pass].items.size(); }
+    void enlist(Component& c);
+    void delist(Component& c);
     std::vector<std::unique_ptr<LiveTypeList>> liveTypes;
     std::unordered_map<std::type_index, LiveTypeList*> liveTypeIndex;
     void addLiveOfType(Component& c);
@@ -93,7 +102,7 @@ struct Engine::Impl {
     void flushStarts();
     void squeezeLive();
     template <class Fn>
-    void forEachLive(const char* callback, size_t bound, Fn&& fn);
+    void forEachLive(Pass pass, const char* callback, size_t bound, Fn&& fn);
     void requestDestroy(GameObject& object);
     void requestDestroy(Component& c);
     void processDestroys();
@@ -106,7 +115,7 @@ struct Engine::Impl {
 
     // --- routines and scheduled calls (Routines.cpp)
     RoutineHandle startRoutine(Component& owner, Routine routine);
-    void stopRoutine(uint64_t id);
+    void stopRoutine(const Component& owner, uint64_t id);
     void stopRoutinesOf(const Component& owner);
     void killRoutine(RoutineRecord& r);
     void resumeRoutine(size_t index);
@@ -121,12 +130,13 @@ struct Engine::Impl {
     void deliverFocus(bool focused);
 };
 
-// Walks the live components that were live when the pass began (the first `bound` slots) and
+// Walks the pass's components that were live when the pass began (the first `bound` slots) and
 // have started: one that becomes live during a pass gets that pass from the next frame on.
 template <class Fn>
-void Engine::Impl::forEachLive(const char* callback, size_t bound, Fn&& fn) {
-    for (size_t i = 0; i < bound && i < live.size(); ++i) {
-        Component* c = live[i];
+void Engine::Impl::forEachLive(Pass pass, const char* callback, size_t bound, Fn&& fn) {
+    const std::vector<Component*>& items = lists[pass].items;
+    for (size_t i = 0; i < bound && i < items.size(); ++i) {
+        Component* c = items[i];
         if (c && c->internal().started) engine.guarded(*c, callback, [&] { fn(*c); });
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
@@ -56,6 +57,12 @@ void GameObject::setActive(bool active) {
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
+    if (parent &&
+        !SMOULDER_CHECK(&parent->engine() == engine_,
+                        "setParent: " + parent->path() + " belongs to another engine than " + path() +
+                            "; an object moves only within its own engine (copy it with "
+                            "instantiate instead)"))
+        return;
     for (const GameObject* o = parent; o; o = o->parent_)
         if (o == this)
             throw Error("cannot make " + parent->path() + " the parent of " + path() + ": it is inside it");
@@ -121,7 +128,9 @@ int GameObject::siblingIndex() const {
 
 void GameObject::setSiblingIndex(int index) {
     auto& list = siblings(*this, engine_->impl());
-    list.erase(std::find(list.begin(), list.end(), this));
+    auto at = std::find(list.begin(), list.end(), this);
+    if (!SMOULDER_CHECK(at != list.end(), path() + " is missing from its parent's list of children")) return;
+    list.erase(at);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }
@@ -182,6 +191,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     if (!component) throw Error("cannot add an empty component to " + path());
     Component& c = *component;
     c.attach(*this, engine_->registry().find(std::type_index(typeid(c))));
+    if (c.type()) c.internal().perFrame = c.type()->perFrame;
     components_.push_back(std::move(component));
     if (internal_->destroyed) c.internal().destroyed = true;
     if (internal_->building || internal_->destroyed || !activeInHierarchy()) return c;

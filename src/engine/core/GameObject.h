@@ -26,7 +26,8 @@ public:
     // "Canvas/MainPanel/Play": names from the root down.
     std::string path() const;
 
-    // --- active flags. setActive runs enable/disable callbacks inside the call (rule A8).
+    // --- active flags. setActive runs enable/disable callbacks inside the call
+    // (docs/engine.md, Activation inside callbacks).
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);

@@ -38,7 +38,9 @@ T* GameObject::getComponentInParent() const {
 
 template <class T>
 T& GameObject::addComponent() {
-    return static_cast<T&>(addComponent(std::make_unique<T>()));
+    auto made = std::make_unique<T>();
+    made->internal().perFrame = perFrameCallbacksOf<T>();  // registered or not
+    return static_cast<T&>(addComponent(std::move(made)));
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
-// Pointer sampling, the main-thread queue and the local wall clock.
-#include <exception>
-
-#include "engine/core/Engine.h"
+// Pointer sampling: a frame's raw events become the state game code reads.
+#include "engine/core/Input.h"
 
 namespace engine {
 
@@ -19,40 +17,6 @@ void Input::sample() {
             held_ = false;
         }
     }
-}
-
-void MainThreadQueue::post(std::function<void()> fn) {
-    if (!fn) return;
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(fn));
-}
-
-// Runs only what was queued before the drain began: a callback that posts again runs next frame.
-void MainThreadQueue::drain() {
-    size_t count;
-    {
-        std::lock_guard lock(mutex_);
-        count = queue_.size();
-    }
-    for (size_t i = 0; i < count; ++i) {
-        std::function<void()> fn;
-        {
-            std::lock_guard lock(mutex_);
-            fn = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            if (onFailure_) onFailure_(e.what());
-        } catch (...) {
-            if (onFailure_) onFailure_("unknown failure");
-        }
-    }
-}
-
-WallClock::TimePoint WallClock::now() const {
-    return (pinned_ ? start_ : std::chrono::system_clock::now()) + offset_;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // destruction, and object ownership. Every callback goes through Engine::guarded.
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
 
@@ -18,8 +19,7 @@ void Engine::Impl::makeLive(Component& c) {
     auto& in = c.internal();
     if (in.live || in.destroyed) return;
     in.live = true;
-    in.liveIndex = static_cast<int>(live.size());
-    live.push_back(&c);
+    enlist(c);
     addLiveOfType(c);
     if (!in.started && !in.startPending) {
         in.startPending = true;
@@ -32,9 +32,7 @@ void Engine::Impl::makeNotLive(Component& c) {
     auto& in = c.internal();
     if (!in.live) return;
     in.live = false;
-    live[static_cast<size_t>(in.liveIndex)] = nullptr;
-    in.liveIndex = -1;
-    ++liveHoles;
+    delist(c);
     removeLiveOfType(c);
     engine.guarded(c, "onDisable", [&] { c.onDisable(); });
 }
@@ -95,24 +93,57 @@ void Engine::Impl::addLiveOfType(Component& c) {
 
 // Swap-remove, so leaving a type with many live components stays cheap.
 void Engine::Impl::removeLiveOfType(Component& c) {
-    auto& items = liveTypeIndex.at(std::type_index(typeid(c)))->items;
-    auto slot = static_cast<size_t>(c.internal().typeSlot);
+    auto list = liveTypeIndex.find(std::type_index(typeid(c)));
+    int typeSlot = c.internal().typeSlot;
+    if (!SMOULDER_CHECK(list != liveTypeIndex.end() && typeSlot >= 0 &&
+                            static_cast<size_t>(typeSlot) < list->second->items.size(),
+                        c.typeName() + " leaves a live list by type it is not in"))
+        return;
+    auto& items = list->second->items;
+    auto slot = static_cast<size_t>(typeSlot);
     items[slot] = items.back();
     items[slot]->internal().typeSlot = static_cast<int>(slot);
     items.pop_back();
     c.internal().typeSlot = -1;
 }
 
-void Engine::Impl::squeezeLive() {
-    if (liveHoles == 0) return;
-    size_t out = 0;
-    for (Component* c : live) {
-        if (!c) continue;
-        c->internal().liveIndex = static_cast<int>(out);
-        live[out++] = c;
+// A component joins every live list its type's callbacks call for, at the end: each list keeps
+// the order in which its components became live.
+void Engine::Impl::enlist(Component& c) {
+    auto& in = c.internal();
+    const bool member[listCount] = {true, (in.perFrame & perFrame::kFixed) != 0,
+                                    (in.perFrame & perFrame::kUpdate) != 0,
+                                    (in.perFrame & perFrame::kLate) != 0};
+    for (size_t l = 0; l < listCount; ++l) {
+        if (!member[l]) continue;
+        in.liveSlots[l] = static_cast<int>(lists[l].items.size());
+        lists[l].items.push_back(&c);
     }
-    live.resize(out);
-    liveHoles = 0;
+}
+
+void Engine::Impl::delist(Component& c) {
+    auto& in = c.internal();
+    for (size_t l = 0; l < listCount; ++l) {
+        if (in.liveSlots[l] < 0) continue;
+        lists[l].items[static_cast<size_t>(in.liveSlots[l])] = nullptr;
+        in.liveSlots[l] = -1;
+        ++lists[l].holes;
+    }
+}
+
+void Engine::Impl::squeezeLive() {
+    for (size_t l = 0; l < listCount; ++l) {
+        LiveList& list = lists[l];
+        if (list.holes == 0) continue;
+        size_t out = 0;
+        for (Component* c : list.items) {
+            if (!c) continue;
+            c->internal().liveSlots[l] = static_cast<int>(out);
+            list.items[out++] = c;
+        }
+        list.items.resize(out);
+        list.holes = 0;
+    }
 }
 
 namespace {
@@ -161,7 +192,7 @@ void Engine::Impl::requestDestroy(Component& c) {
     pendingDestroys.push_back({{}, Ref<Component>(&c)});
 }
 
-// Step 10: every destroy callback first (they may destroy more), then the deletions.
+// The destruction step: every destroy callback first (they may destroy more), then the deletions.
 void Engine::Impl::processDestroys() {
     if (pendingDestroys.empty()) return;
     for (size_t i = 0; i < pendingDestroys.size(); ++i) {
@@ -186,9 +217,7 @@ void Engine::Impl::forgetComponent(Component& c) {
     auto& in = c.internal();
     if (in.live) {
         in.live = false;
-        live[static_cast<size_t>(in.liveIndex)] = nullptr;
-        in.liveIndex = -1;
-        ++liveHoles;
+        delist(c);
         removeLiveOfType(c);
     }
     stopRoutinesOf(c);
@@ -207,7 +236,10 @@ void Engine::Impl::eraseObject(GameObject& object) {
 
 void Engine::Impl::detach(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots;
-    if (auto it = std::find(list.begin(), list.end(), &object); it != list.end()) list.erase(it);
+    // From the back: a tree is torn down last child first, which is then found at once (from
+    // the front, destroying an object with N children cost N^2).
+    if (auto it = std::find(list.rbegin(), list.rend(), &object); it != list.rend())
+        list.erase(std::next(it).base());
     object.parent_ = nullptr;
 }
 

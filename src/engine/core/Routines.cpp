@@ -1,7 +1,9 @@
 // Delayed routines (coroutines the engine owns) and calls scheduled by operation name. Both are
-// resumed or fired in step 7 of a later frame, ordered by due time and then by start order.
+// resumed or fired in the routines step of a later frame, ordered by due time and then by start
+// order.
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
 #include "engine/core/TypeInfo.h"
 
@@ -17,6 +19,10 @@ std::string describe(const std::exception_ptr& failure) {
     } catch (...) {
         return "unknown failure";
     }
+}
+// "TYPE at PATH", as the messages name a component.
+std::string where(const Component& c) {
+    return c.typeName() + " at " + (c.hasObject() ? c.gameObject().path() : std::string("(no object)"));
 }
 }  // namespace
 
@@ -79,9 +85,17 @@ void Engine::Impl::killRoutine(RoutineRecord& r) {
     }
 }
 
-void Engine::Impl::stopRoutine(uint64_t id) {
-    for (auto& r : routines)
-        if (r.id == id && !r.dead) return killRoutine(r);
+// A handle stops only a routine of the component that started it: another component's handle
+// (a copy kept in the wrong place) is a mistake in the code, and stops nothing.
+void Engine::Impl::stopRoutine(const Component& owner, uint64_t id) {
+    for (auto& r : routines) {
+        if (r.id != id || r.dead) continue;
+        if (!SMOULDER_CHECK(r.owner == &owner, "stopRoutine on " + where(owner) +
+                                                   ": the handle is of a routine of " + where(*r.owner) +
+                                                   "; stop it on the component that started it"))
+            return;
+        return killRoutine(r);
+    }
 }
 
 void Engine::Impl::stopRoutinesOf(const Component& owner) {
@@ -139,7 +153,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(RoutineHandle handle) {
-    if (handle) engine().impl().stopRoutine(handle.id);
+    if (handle) engine().impl().stopRoutine(*this, handle.id);
 }
 
 void Component::stopAllRoutines() {

@@ -5,6 +5,7 @@
 // in a JSON library.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ struct TypeDesc {
     std::function<std::unique_ptr<Component>()> create;  // empty for types not made from files
     std::vector<FieldDesc> fields;                       // complete where the scene folder is seen
     std::vector<OpDesc> ops;
+    uint8_t perFrame = 7;  // the per-frame callbacks the type has (perFrame::k... in Component.h)
+    // Class-wide state that no scene file or scenario line reads (a private list of instances),
+    // put back with the fields by Registry::resetStatics.
+    std::vector<std::function<void()>> stateResets;
     const FieldDesc* field(std::string_view n) const;
     const OpDesc* op(std::string_view n) const;
     // Copies the instance fields of `from` to `to`, a new copy of it, with references into the

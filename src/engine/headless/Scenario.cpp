@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/InputFile.h"
 #include "engine/headless/Numbers.h"
 #include "engine/headless/ScenarioCheck.h"
 #include "engine/scene/JsonRead.h"
@@ -389,18 +390,13 @@ Scenario parseScenario(const std::string& file, const std::string& text,
 Scenario loadScenario(const std::string& file, const ScenarioParseOptions& options) {
     // The system's own reason goes into the message: a wrong path, a folder and a missing
     // permission each want a different fix.
-    auto unreadable = [&file](int why) {
-        return ScenarioError({file + ": cannot read the scenario file (" + std::strerror(why) + ")"});
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw unreadable(EISDIR);  // opens, but reads nothing
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw unreadable(errno ? errno : EIO);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw unreadable(errno ? errno : EIO);
-    return parseScenario(file, ss.str(), options);
+    std::string text;
+    try {
+        text = readInputFile(file, "the scenario file");
+    } catch (const InputFileError& e) {
+        throw ScenarioError({e.what()});
+    }
+    return parseScenario(file, text, options);
 }
 
 }  // namespace engine

@@ -64,7 +64,7 @@ TargetPath parseTarget(const std::string& text) {
     if (text[0] != '@') t.type = readName(text, at, "a type name or @PATH");
     if (at < text.size() && text[at] == '@') t.objectPath = readPath(text, ++at);
     while (at < text.size()) {
-        if (text[at] != '.') throw Error("\"" + text + "\": unexpected \"" + text.substr(at) + "\"");
+        if (text[at] != '.') throw Error(quotedName(text) + ": unexpected " + quotedName(text.substr(at)));
         TargetPath::Segment seg;
         seg.name = readName(text, ++at, "a field name");
         if (at < text.size() && text[at] == '[') {
@@ -75,7 +75,7 @@ TargetPath parseTarget(const std::string& text) {
             if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
                 ec != std::errc() || end != digits.data() + digits.size())
                 throw Error(
-                    "\"" + text + "\": an index is a whole number in brackets, like [3]" +
+                    quotedName(text) + ": an index is a whole number in brackets, like [3]" +
                     (ec == std::errc::result_out_of_range ? std::string(", and at most 2147483647") : ""));
             seg.index = index;
             at = close + 1;
@@ -201,7 +201,7 @@ public:
         if (!type->op(c.op)) {
             std::vector<std::string> ops;
             for (const OpDesc& o : type->ops) ops.push_back(o.name);
-            throw Error(type->name + " has no operation \"" + c.op + "\"" + suggestion(c.op, ops, true));
+            throw Error(type->name + " has no operation " + quotedName(c.op) + suggestion(c.op, ops, true));
         }
     }
     void operator()(const step::Set& s) const { field(s.target); }
@@ -218,7 +218,7 @@ private:
         if (!type) {
             std::vector<std::string> names;
             for (const TypeDesc* d : registry_.types()) names.push_back(d->name);
-            throw Error("unknown component type " + t.type + suggestion(t.type, names));
+            throw Error("unknown component type " + shownName(t.type) + suggestion(t.type, names));
         }
         // Animator parameters depend on the controller, known only once the scene is loaded.
         return t.type == "Animator" ? nullptr : type;
@@ -229,7 +229,7 @@ private:
     static void firstName(const TypeDesc& type, const std::string& first) {
         std::vector<std::string> names = componentNames(&type);
         if (std::find(names.begin(), names.end(), first) == names.end())
-            throw Error(type.name + " has no field \"" + first + "\"" + suggestion(first, names, true));
+            throw Error(type.name + " has no field " + quotedName(first) + suggestion(first, names, true));
     }
 
     const Registry& registry_;
@@ -373,7 +373,7 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
         GameObject* o = at.object;
         const ObjectName* builtIn = findName(kObjectNames, seg.name);
         if (!builtIn)
-            throw Error(where + "an object has no \"" + seg.name + "\"" +
+            throw Error(where + "an object has no " + quotedName(seg.name) +
                         suggestion(seg.name, namesOf(kObjectNames), true));
         Access a{[o, builtIn] { return builtIn->get(*o); }, nullptr};
         if (builtIn->set) a.set = [o, builtIn, ctx](const Json& j) { builtIn->set(*o, j, *ctx); };
@@ -397,7 +397,7 @@ TargetResolver::Access TargetResolver::finalAccess(const Cursor& at, const Targe
     const FieldDesc* f = type ? type->field(seg.name) : nullptr;
     if (!f || f->isStatic != (at.staticType != nullptr)) {
         std::vector<std::string> names = componentNames(type);
-        throw Error(where + (type ? type->name : c->typeName()) + " has no field \"" + seg.name + "\"" +
+        throw Error(where + (type ? type->name : c->typeName()) + " has no field " + quotedName(seg.name) +
                     suggestion(seg.name, names, true));
     }
     Access a;
@@ -444,7 +444,7 @@ void TargetResolver::call(const TargetPath& t, const std::string& opName, const 
         std::vector<std::string> ops;
         if (target.type())
             for (const OpDesc& o : target.type()->ops) ops.push_back(o.name);
-        throw Error(target.typeName() + " has no operation \"" + opName + "\"" +
+        throw Error(target.typeName() + " has no operation " + quotedName(opName) +
                     suggestion(opName, ops, true));
     }
     Arg a = toArg(arg, *op);

@@ -1,7 +1,9 @@
 // Writing trace events.
 #include "engine/headless/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "engine/core/Errors.h"
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-Trace::Trace(const std::string& path) {
+Trace::Trace(const std::string& path) : path_(path == "-" ? "standard output" : path) {
     if (path == "-") {
         out_ = &std::cout;
         return;
@@ -29,7 +31,19 @@ void Trace::write(const std::string& kind, const Fields& fields) {
     line["kind"] = kind;
     for (auto& [key, value] : fields.items()) line[key] = value;
     // Flushed line by line: a run that dies still leaves what happened up to then.
+    errno = 0;
     *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+    if (!*out_) writeFailed(errno);
+}
+
+// A trace that lost lines is no record of the run: say so once, write nothing more (a later
+// line that fits would hide the gap), and let the run's status show it.
+void Trace::writeFailed(int why) {
+    failure_ = path_ + ": cannot write the trace (" + std::strerror(why ? why : EIO) +
+               "); it ends before the run did";
+    std::cerr << "smoulder: " << failure_ << std::endl;
+    out_ = nullptr;
+    file_.reset();
 }
 
 void Trace::log(LogLevel level, const std::string& text) {

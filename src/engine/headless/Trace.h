@@ -28,6 +28,9 @@ public:
     // Frame and time come from this engine (0 and 0 before it is set).
     void setEngine(const Engine* engine) { engine_ = engine; }
     bool enabled() const { return out_ != nullptr; }
+    // Set once a line could not be written (a full disk, a file-size limit): the message, which
+    // has been printed on standard error; the trace then writes nothing more.
+    const std::string& failure() const { return failure_; }
     void write(const std::string& kind, const Fields& fields = Fields::object());
 
     void log(LogLevel level, const std::string& text);
@@ -36,6 +39,10 @@ public:
     void watch(SettingsStore& store);
 
 private:
+    void writeFailed(int why);
+
+    std::string path_;
+    std::string failure_;
     const Engine* engine_ = nullptr;
     std::unique_ptr<std::ofstream> file_;
     std::ostream* out_ = nullptr;

@@ -15,8 +15,8 @@ void registerMediaComponents(Registry& registry);
 // Internal wiring between the media modules (the interface/drawing side calls these).
 class EngineSystem;
 void registerAnimFxAudioComponents(Registry& registry);             // Animator, ParticleSystem, AudioSource
-std::unique_ptr<EngineSystem> makeAnimationSystem(Engine& engine);  // advances animators, step 8
-std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine);      // runs tweens, step 7
+std::unique_ptr<EngineSystem> makeAnimationSystem(Engine& engine);  // advances animators: the animation step
+std::unique_ptr<EngineSystem> makeTweenSystem(Engine& engine);      // runs tweens: the routines step
 
 class MediaSystems {
 public:

@@ -48,7 +48,7 @@ Component& bindingTarget(const Json& j, ResolveContext& ctx) {
             ": there is no object at that path");
     if (Component* c = o->getComponent(type)) return *c;
     if (!ctx.registry().find(type))
-        bad("\"component\": unknown component type " + type +
+        bad("\"component\": unknown component type " + shownName(type) +
             suggestion(type, registeredTypeNames(ctx.registry())));
     bad("\"component\": the object \"" + path + "\" has no " + type + " component");
 }
@@ -60,7 +60,7 @@ const OpDesc& bindingOp(const Json& j, const Component& target) {
     std::vector<std::string> names;
     if (type)
         for (const OpDesc& o : type->ops) names.push_back(o.name);
-    bad("\"op\": " + target.typeName() + " has no operation \"" + name + "\"" +
+    bad("\"op\": " + target.typeName() + " has no operation " + quotedName(name) +
         suggestion(name, names, true));
 }
 
@@ -91,7 +91,7 @@ EventBinding readBinding(const Json& j, ResolveContext& ctx) {
         bad("expected a binding {\"target\", \"component\", \"op\", \"arg\"}, got " + describeJson(j));
     for (auto& [key, value] : j.items())
         if (key != "target" && key != "component" && key != "op" && key != "arg")
-            bad("unknown key \"" + key + "\" in a binding" +
+            bad("unknown key " + quotedName(key) + " in a binding" +
                 suggestion(key, {"target", "component", "op", "arg"}, true));
     Component& target = bindingTarget(j, ctx);
     const OpDesc& op = bindingOp(j, target);

@@ -37,6 +37,18 @@ private:
     size_t offset_;
 };
 
+// The first number of a JSON text too large for a double ("1e309"), which the JSON library
+// reports without a place: where it starts, the nearest key it is under, and its pointer.
+struct JsonNumberOverflow {
+    size_t offset = 0;
+    std::string field;    // empty when no object holds it
+    std::string pointer;  // "/objects/0/position/0"
+    std::string token;    // as written (shortened when long)
+};
+std::optional<JsonNumberOverflow> jsonNumberOverflow(std::string_view text);
+// "\"position\" (/objects/0/position/0): the number 1e309 is too large (...)"
+std::string jsonNumberOverflowMessage(const JsonNumberOverflow& n);
+
 // Parses text that must nest no deeper than maxDepth; throws JsonReadError.
 nlohmann::json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 

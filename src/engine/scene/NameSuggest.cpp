@@ -31,9 +31,15 @@ size_t distance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string closestName(const std::string& name, const std::vector<std::string>& candidates) {
+    // A name this long is no typo of a name someone wrote; comparing it would cost its length
+    // times each candidate's.
+    if (name.size() > kLongestSuggestedName) return {};
     std::string best;
     size_t bestDistance = std::max<size_t>(2, name.size() / 3) + 1;
     for (const std::string& c : candidates) {
+        // The difference in length is the least the distance can be.
+        size_t gap = c.size() > name.size() ? c.size() - name.size() : name.size() - c.size();
+        if (gap >= bestDistance) continue;
         size_t d = distance(name, c);
         if (d < bestDistance) {
             bestDistance = d;
@@ -47,6 +53,19 @@ std::string suggestion(const std::string& name, const std::vector<std::string>& 
     std::string best = closestName(name, candidates);
     if (best.empty()) return {};
     return quoted ? "; did you mean \"" + best + "\"?" : "; did you mean " + best + "?";
+}
+
+std::string shownName(const std::string& name) {
+    if (name.size() <= kShownNameBytes) return name;
+    size_t cut = kShownNameBytes - 20;
+    // Not inside a UTF-8 character: back off its continuation bytes.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + "...";
+}
+
+std::string quotedName(const std::string& name) {
+    if (name.size() <= kShownNameBytes) return "\"" + name + "\"";
+    return "\"" + shownName(name) + "\" (" + std::to_string(name.size()) + " bytes)";
 }
 
 std::vector<std::string> registeredTypeNames(const Registry& registry) {

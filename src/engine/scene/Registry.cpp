@@ -14,9 +14,11 @@ const FieldDesc* TypeDesc::field(std::string_view n) const {
 }
 
 void Registry::resetStatics() const {
-    for (const auto& type : types_)
+    for (const auto& type : types_) {
         for (const FieldDesc& f : type->fields)
             if (f.reset) f.reset();
+        for (const auto& reset : type->stateResets) reset();
+    }
 }
 
 void TypeDesc::copyFields(const Component& from, Component& to, const CloneMap& map) const {

@@ -97,6 +97,10 @@ public:
     // A class-wide field.
     template <class M>
     TypeBuilder& staticField(const char* name, M* variable);
+    // Class-wide state that is no field (scenes and scenarios never name it) but that
+    // Registry::resetStatics puts back like the fields.
+    template <class M>
+    TypeBuilder& staticState(M* variable);
 
     TypeBuilder& op(const char* name, void (T::*fn)());
     TypeBuilder& op(const char* name, void (T::*fn)(int));

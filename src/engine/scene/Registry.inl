@@ -9,6 +9,7 @@ namespace engine {
 template <class T>
 TypeBuilder<T> Registry::add(std::string name) {
     TypeDesc& desc = addType(std::move(name), typeid(T));
+    desc.perFrame = perFrameCallbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         desc.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     return TypeBuilder<T>(desc);
@@ -144,6 +145,14 @@ TypeBuilder<T>& TypeBuilder<T>::staticField(const char* name, M* variable) {
     if constexpr (std::is_copy_assignable_v<M>)
         f.reset = [variable, &initial = detail::firstRegisteredValue(variable)] { *variable = initial; };
     desc_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::staticState(M* variable) {
+    desc_.stateResets.push_back(
+        [variable, &initial = detail::firstRegisteredValue(variable)] { *variable = initial; });
     return *this;
 }
 

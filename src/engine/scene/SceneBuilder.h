@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
 
     std::vector<std::string> problems;
 
+    // The places in other files' text (shared templates) whose mistake is already listed; by
+    // default this builder's own. The start-up check shares one set among all its builders.
+    using ReportedPlaces = std::set<std::pair<const SceneText*, std::string>>;
+    void shareReportedPlaces(ReportedPlaces& places) { reportedPlaces_ = &places; }
+
     Registry& registry() override { return engine_.registry(); }
     Engine* engine() override { return &engine_; }
     const Assets& assets() override { return assets_; }
@@ -111,9 +117,7 @@ private:
     };
     struct Resolver;
 
-    void problem(const SceneText& text, const std::string& pointer, const std::string& what) {
-        problems.push_back(text.where(pointer) + what);
-    }
+    void problem(const SceneText& text, const std::string& pointer, const std::string& what);
     void problem(const Src& at, const std::string& what) { problem(*at.text, at.pointer(), what); }
     GameObject* make(const ObjectDef& def, GameObject* parent);
     void placeObject(GameObject& o, const ObjectDef& def, const std::string& path);
@@ -128,6 +132,10 @@ private:
     std::deque<Scope> scopes_;
     std::deque<std::string> pointers_;           // the bases of the tree's values
     std::vector<const TemplateFile*> reported_;  // shared files whose own mistakes are listed
+    const SceneText* home_ = nullptr;            // the text of the first object built
+    std::vector<std::string> typeNames_;         // the registry's, for suggestions
+    ReportedPlaces ownReportedPlaces_;
+    ReportedPlaces* reportedPlaces_ = &ownReportedPlaces_;
     std::vector<Pending> pending_;
     const Src* current_ = nullptr;  // the value pass 2 is setting
     // Paths from the top of this build (a template's copy answers to "Template/Child").
@@ -144,7 +152,8 @@ public:
     // Throws SceneLoadError listing every mistake of the definition.
     GameObject& build(Engine& engine, GameObject* parent) const override;
     // The same, collecting the mistakes instead (the start-up check).
-    void check(Engine& engine, const Assets& assets, std::vector<std::string>& problems) const;
+    void check(Engine& engine, const Assets& assets, std::vector<std::string>& problems,
+               SceneBuilder::ReportedPlaces* reported = nullptr) const;
 
     const SceneText& text() const { return *text_; }
     const std::string& pointer() const { return pointer_; }

@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/Assets.h"
+#include "engine/core/InputFile.h"
 #include "engine/scene/JsonRead.h"
 #include "engine/scene/NameSuggest.h"
 #include "engine/scene/SceneBuilder.h"
@@ -116,19 +118,17 @@ void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedI
     text->display = file.string();
     text->templates = templates;
     std::error_code ec;
-    if (fs::is_directory(file, ec)) {  // it opens, and reads as an empty text
+    if (fs::is_directory(file, ec)) {
         problems.push_back(text->display +
                            ": is a folder, not a scene file: move it out of the scenes folder");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(text->display + ": cannot read the file");
+    try {
+        text->text = readInputFile(file, expectedIndex ? "the scene file" : "the shared template file");
+    } catch (const InputFileError& e) {
+        problems.push_back(e.what());
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text->text = ss.str();
     if (std::optional<size_t> deep = jsonTooDeepAt(text->text)) {
         auto [line, column] = lineColumn(text->text, *deep);
         problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
@@ -141,6 +141,12 @@ void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedI
         auto [line, column] = lineColumn(text->text, tokenStart(text->text, e.byte));
         problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) +
                            ": JSON syntax error: " + syntaxMessage(e.what()));
+        return;
+    } catch (const Json::out_of_range& e) {  // a number no double holds: the library says no place
+        std::optional<JsonNumberOverflow> n = jsonNumberOverflow(text->text);
+        auto [line, column] = lineColumn(text->text, n ? n->offset : 0);
+        problems.push_back(text->display + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                           (n ? jsonNumberOverflowMessage(*n) : std::string(e.what())));
         return;
     }
     text->lines = JsonLines(text->text);
@@ -164,7 +170,7 @@ void SceneFiles::Parsed::checkTop(std::optional<int> expectedIndex) {
     for (auto& [key, value] : doc.items())
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
             problem(childPointer("", key),
-                    "unknown key \"" + key + "\"" + suggestion(key, keys, true) +
+                    "unknown key " + quotedName(key) + suggestion(key, keys, true) +
                         (expectedIndex ? "" : " (a shared file holds only \"templates\")"));
     if (!expectedIndex) {
         if (!doc.contains("templates")) problem("", "a shared template file has no \"templates\": add them");
@@ -274,6 +280,7 @@ void SceneFiles::build(Engine& engine, int index) {
     std::vector<std::string> problems = p.problems;
     if (p.text->doc.is_object()) {
         SceneBuilder b(engine, assets_, shared_);
+        if (checking_) b.shareReportedPlaces(checkedPlaces_);
         if (p.text->doc.contains("objects") && p.text->doc["objects"].is_array()) {
             const Json& objects = p.text->doc["objects"];
             for (size_t i = 0; i < objects.size(); ++i)
@@ -283,7 +290,7 @@ void SceneFiles::build(Engine& engine, int index) {
         problems.insert(problems.end(), b.problems.begin(), b.problems.end());
         // Templates are built only when copied; the start-up check builds each one once here.
         if (checking_)
-            for (auto& [name, t] : *p.templates) t->check(engine, assets_, problems);
+            for (auto& [name, t] : *p.templates) t->check(engine, assets_, problems, &checkedPlaces_);
     }
     if (!problems.empty()) throw SceneLoadError(what, problems);
 }
@@ -314,10 +321,12 @@ void SceneFiles::checkAll(Registry& registry) {
         const TemplateFile* f = shared_->shared(name);
         problems.insert(problems.end(), f->problems.begin(), f->problems.end());
     }
-    // A mistake in a shared file is listed by each scene that uses it as well.
+    checkedPlaces_.clear();
+    // A shared file's own mistakes are listed by each scene that uses it as well.
     std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
     for (std::string& p : problems)
-        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+        if (seen.insert(p).second) unique.push_back(std::move(p));
     if (!unique.empty()) throw SceneLoadError("the scene files", unique);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ private:
     std::map<int, std::shared_ptr<Parsed>> parsed_;
     std::shared_ptr<Shared> shared_;  // scenes/templates/*.json
     bool checking_ = false;
+    // While checking: places in shared templates whose mistake is listed (once, whoever uses it).
+    std::set<std::pair<const SceneText*, std::string>> checkedPlaces_;
 };
 
 }  // namespace engine

@@ -64,7 +64,9 @@ private:
 // is corrupt is moved aside (the error line says where) and a fresh one is used. A write never
 // waits for the file: while another process holds it locked (or the disk refuses), writes are
 // kept in memory and saved, newest value per key, as soon as the file takes them again (tried
-// in the background, at every write, and once more when the store closes).
+// in the background, at every write, and once more when the store closes). A file that cannot
+// be opened for writing (a read-only or full data folder) is read read-only, and the run keeps
+// its changes in memory.
 std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& dataDir, Log& log);
 std::unique_ptr<SettingsStore> makeMemorySettings();
 

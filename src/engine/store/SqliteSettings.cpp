@@ -13,13 +13,14 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteFiles.h"
 
 namespace engine {
 
@@ -34,15 +35,6 @@ constexpr int kOpenBusyTimeoutMs = 500;
 // Closing tries once more to save what is waiting, and may wait this long for the file.
 constexpr int kCloseBusyTimeoutMs = 1000;
 constexpr auto kRetryEvery = std::chrono::milliseconds(200);
-
-// Only a file that is not a database, or a damaged one, is moved aside. Anything else (locked,
-// unreadable) may well hold good settings, so it stays where it is for the next run.
-bool isDamaged(const std::exception& e) {
-    const auto* sql = dynamic_cast<const SQLite::Exception*>(&e);
-    if (!sql) return false;
-    int code = sql->getErrorCode() & 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
 
 // The writes the file has not taken yet: the newest value of each key, after an optional
 // delete-all that comes first.
@@ -61,7 +53,7 @@ public:
         db_.setBusyTimeout(kOpenBusyTimeoutMs);
         db_.exec("PRAGMA journal_mode=WAL");
         db_.exec("PRAGMA synchronous=NORMAL");
-        checkIntact();
+        checkDatabaseIntact(db_);
         db_.exec("CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         db_.exec("CREATE TABLE IF NOT EXISTS strings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         load();
@@ -118,12 +110,6 @@ public:
     }
 
 private:
-    // A damaged file can open and read its first page fine; the check walks it all.
-    void checkIntact() {
-        std::string result = db_.execAndGet("PRAGMA quick_check").getString();
-        if (result != "ok")
-            throw SQLite::Exception("database disk image is malformed (" + result + ")", SQLITE_CORRUPT);
-    }
     void load() {
         SQLite::Statement ints(db_, "SELECT key, value FROM ints");
         while (ints.executeStep()) ints_[ints.getColumn(0).getString()] = ints.getColumn(1).getInt();
@@ -219,40 +205,53 @@ private:
     std::thread retry_;
 };
 
-std::string utcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Moves the file and its write-ahead log aside; returns where the file went.
-fs::path moveAside(const fs::path& file) {
-    fs::path aside = file;
-    aside += ".corrupt-" + utcStamp();
-    for (int n = 2; fs::exists(aside); ++n) {
-        aside = file;
-        aside += ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-    }
-    fs::rename(file, aside);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file;
-        side += suffix;
-        std::error_code ec;
-        if (fs::exists(side, ec)) {
-            fs::path sideAside = aside;
-            sideAside += suffix;
-            fs::rename(side, sideAside, ec);
-        }
-    }
-    return aside;
-}
-
 std::unique_ptr<SettingsStore> memoryFallback(Log& log, const std::string& why) {
     log.error("settings: " + why + "; settings are kept in memory only for this run");
     return makeMemorySettings();
+}
+
+// "file:" URI of a path, with the characters a URI gives a meaning escaped.
+std::string fileUri(const fs::path& file) {
+    std::string out = "file:";
+    for (char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The settings of a file that cannot take writes (a read-only or full data folder), read
+// read-only into memory; nullptr when they cannot be read either. Without this such a run
+// would start as a fresh install (the consent form again, the first-run splash).
+std::unique_ptr<SettingsStore> storedSettingsInMemory(const fs::path& file, const std::exception& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    const auto* sql = dynamic_cast<const SQLite::Exception*>(&why);
+    const bool locked = sql && (sql->getErrorCode() & 0xff) == SQLITE_BUSY;
+    // A plain read-only open needs the write-ahead log's index beside the file, which a read-only
+    // folder may lack and cannot be given; then the file is read as it stands ("immutable"),
+    // which is right unless another process writes it, which is why a locked file is not.
+    for (bool immutable : {false, true}) {
+        if (immutable && locked) break;
+        try {
+            SQLite::Database db(immutable ? fileUri(file) + "?immutable=1" : file.string(),
+                                SQLite::OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0));
+            db.setBusyTimeout(kOpenBusyTimeoutMs);
+            auto store = std::make_unique<MemorySettingsStore>();
+            for (SQLite::Statement q(db, "SELECT key, value FROM ints"); q.executeStep();)
+                store->setInt(q.getColumn(0).getString(), q.getColumn(1).getInt());
+            for (SQLite::Statement q(db, "SELECT key, value FROM strings"); q.executeStep();)
+                store->setString(q.getColumn(0).getString(), q.getColumn(1).getString());
+            return store;
+        } catch (const std::exception&) {
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -266,12 +265,20 @@ std::unique_ptr<SettingsStore> openSqliteSettings(const std::filesystem::path& d
     try {
         return std::make_unique<SqliteSettingsStore>(file, log);
     } catch (const std::exception& first) {
-        if (!isDamaged(first))
-            return memoryFallback(log, "cannot open " + file.string() + " (" + first.what() +
-                                           "); the file is left as it is and will be tried again next run");
+        if (!isDamagedDatabase(first)) {
+            std::string why = "cannot open " + file.string() + " (" + first.what() +
+                              "); the file is left as it is and will be tried again next run";
+            if (auto stored = storedSettingsInMemory(file, first)) {
+                log.error("settings: " + why +
+                          "; the stored settings were read from it, and changes are kept in memory only for "
+                          "this run");
+                return stored;
+            }
+            return memoryFallback(log, why);
+        }
         fs::path aside;
         try {
-            aside = moveAside(file);
+            aside = moveDamagedAside(file);
         } catch (const std::exception& e) {
             return memoryFallback(log, "cannot open " + file.string() + " (" + first.what() +
                                            ") nor move it aside (" + e.what() + ")");

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/InputFile.h"
 #include "engine/media/anim/AnimationData.h"
 #include "engine/scene/JsonLines.h"
 #include "engine/scene/JsonRead.h"
@@ -38,11 +39,12 @@ public:
         if (!path) fail("", "no such file under the assets folder; add it or fix the name");
         std::error_code ec;
         if (std::filesystem::is_directory(*path, ec)) fail("", "is a folder, not a file");
-        std::ifstream in(*path, std::ios::binary);
-        if (!in) fail("", "cannot read the file");
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
+        std::string all;
+        try {
+            all = readInputFile(*path, "the file");
+        } catch (const InputFileError& e) {
+            fail("", e.what());
+        }
         try {
             return parseJson(all);
         } catch (const JsonReadError& e) {

@@ -1,4 +1,4 @@
-// Frame step 8: every live animation controller advances on game time and fires its events.
+// The animation step: every live animation controller advances on game time and fires its events.
 #include "engine/core/Engine.h"
 #include "engine/media/Media.h"
 #include "engine/media/anim/Animator.h"

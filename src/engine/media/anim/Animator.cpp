@@ -8,6 +8,7 @@
 #include <set>
 #include <typeindex>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/anim/AnimationData.h"
@@ -326,6 +327,13 @@ void Animator::takeTransition() {
 // as reached (the rule routine waits follow): an event at 0.5 s fires on frame 50 at 100 fps.
 void Animator::playClip(double dt) {
     State& s = *state_;
+    // The state index comes from the controller's own tables (the default state, a checked
+    // transition): one past them is a mistake here, not in the file.
+    if (!SMOULDER_CHECK(s.current >= 0 && static_cast<size_t>(s.current) < s.data->states.size() &&
+                            static_cast<size_t>(s.current) < s.bindings.size(),
+                        "Animator on " + gameObject().path() + ": state " + std::to_string(s.current) +
+                            " is past the controller's " + std::to_string(s.data->states.size()) + " states"))
+        return;
     const AnimationClip* clip = s.data->states[static_cast<size_t>(s.current)].clip.get();
     if (!clip) return;
     double tolerance = engine().time().dueTolerance();

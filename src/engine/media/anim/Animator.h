@@ -1,5 +1,8 @@
 // Animation controllers: keyframed clips (data files under assets/animations/) played by a
-// controller whose states switch on bool parameters. Rules H1 to H4.
+// controller whose states switch on bool parameters. A parameter takes effect at once and a
+// transition at the next advance; a controller advances on game time while live, so disabling
+// it freezes what it animates, and an event calls its operation on the controller's object as
+// playback crosses the event's time (once per loop).
 #pragma once
 
 #include <cstdint>
@@ -33,10 +36,10 @@ class Animator : public Component {
 public:
     AnimatorControllerRef controller;
 
-    void setBool(const std::string& name, bool value);  // takes effect at once (H1)
+    void setBool(const std::string& name, bool value);  // takes effect at once
     bool getBool(const std::string& name) const;
     // Restores every animated property to its value when bound; resets state, time and
-    // parameters (H3).
+    // parameters.
     void rebind();
     const std::string& currentState() const;
     float stateTime() const;
@@ -44,7 +47,7 @@ public:
     std::vector<std::string> parameterNames() const;  // in the controller file's order
 
     void awake() override;  // binds: records the initial values of animated properties
-    // Advanced by the animation system in frame step 8 on game time, while live.
+    // Advanced by the animation system in the animation step, on game time, while live.
     void advance(double dt);
 
     struct State;

@@ -1,4 +1,4 @@
-// Sound sources (rules J1 to J3): play restarts or resumes the assigned clip; stop stops it and
+// Sound sources: play restarts or resumes the assigned clip; stop stops it and
 // its one-shots; pause pauses both; one-shots carry their own clip and never loop; mute
 // silences without stopping. Sound ignores the time scale. The output is an AudioBackend: SDL
 // mixer in a window, a recorder writing `sound` trace events headless.

@@ -1,5 +1,5 @@
 // Particle emitters: one fixed pool per emitter (no scene object per particle), drawn as soft
-// round sprites. Rule I1: play on a stopped emitter starts from time 0, on a playing one does
+// round sprites. Play on a stopped emitter starts from time 0, on a playing one does
 // nothing; stop ends emission and live particles finish their lifetime.
 //
 // Positions in particles() are always world positions; with simulateInWorld false the live

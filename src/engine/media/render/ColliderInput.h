@@ -1,4 +1,4 @@
-// Pointer messages to world colliders (frame step 5): press to the collider under the pointer
+// Pointer messages to world colliders (the input step): press to the collider under the pointer
 // as it goes down, drag on every later frame it is held, release to the collider that got the
 // press. Every live component on that collider's object is told.
 #pragma once

@@ -1,4 +1,5 @@
-// 2D colliders for pointer input on world objects, and the point query (rules G6, G8).
+// 2D colliders for pointer input on world objects, and the point query
+// (docs/engine.md, Pointer input).
 #pragma once
 
 #include <cstdint>

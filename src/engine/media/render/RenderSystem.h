@@ -1,4 +1,4 @@
-// Builds the frame's draw list (frame step 11) and hands it to the render backend: world
+// Builds the frame's draw list (the drawing step) and hands it to the render backend: world
 // sprites and particles sorted by sortingOrder then hierarchy order, seen through the main
 // camera, then each canvas's images and texts in hierarchy order, canvases by sortingOrder.
 // Every buffer is kept between frames, so a steady scene builds its list without allocating.

@@ -1,5 +1,5 @@
 // The running tweens, kept by each engine in a slot of its own, and the system that advances
-// them in frame step 7, ahead of the routines. Timing is our own (the engine's game-time
+// them in the routines step, ahead of the routines. Timing is our own (the engine's game-time
 // clock); tweeny serves only for the curves (Easing.cpp).
 #include "engine/media/tween/Tween.h"
 

@@ -1,6 +1,6 @@
 // The tween facility: scale, move or rotate an object to or from a target over a time with an
 // easing curve, a start delay and a loop mode; only the axes named are animated, and the object
-// is left at its end value. Tweens run on game time in frame step 7, just before the routines.
+// is left at its end value. Tweens run on game time in the routines step, just before the routines.
 //
 //     Tween::moveTo(obj, TweenArgs().set("x", 1.0f).set("time", 0.5f).set("easetype", "easeOutBack"));
 #pragma once

@@ -1,4 +1,4 @@
-// Routes the frame's raw pointer events to interface elements (frame step 6, before update):
+// Routes the frame's raw pointer events to interface elements (the update step, before update):
 // press, release and click to the handler under the press, begin-drag once the finger has
 // travelled 10 px, then drag and end-drag to that same handler.
 #pragma once

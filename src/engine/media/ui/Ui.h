@@ -1,6 +1,6 @@
 // The interface: canvases with a scaler, rectangle layout, images with fill, text, buttons,
 // pointer triggers, grid layout and scrollbars. Interface units are canvas pixels: the screen
-// divided by the canvas scale (rule K3).
+// divided by the canvas scale.
 #pragma once
 
 #include <string>
@@ -63,7 +63,7 @@ public:
     void setSprite(const Sprite& s) { sprite_ = s; }
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
-    // Clamped to [0, 1] in single precision on every write (rule K1).
+    // Clamped to [0, 1] in single precision on every write.
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v);
     ImageType type = ImageType::Simple;
@@ -96,7 +96,7 @@ private:
 
 // A clickable element. Looks: the target image is tinted (and optionally re-sprited) for the
 // normal, pressed and disabled states. Click bindings run inside the click, only while the
-// button is live and interactable (rule G5).
+// button is live and interactable (docs/engine.md, Pointer input).
 class Button : public Component {
 public:
     bool interactable() const { return interactable_; }
@@ -120,14 +120,14 @@ private:
 };
 
 // The tap sound of every button: each click of a live, interactable button plays `clip` as a
-// one-shot through the AudioSource on this component's object. The first live one serves the
-// whole app, so a sound on an object that outlives scene loads is not cut off when a tap
-// switches the scene.
+// one-shot through the AudioSource on this component's object. The first live one serves every
+// button of its engine, so a sound on an object that outlives scene loads is not cut off when a
+// tap switches the scene.
 class ButtonSound : public Component {
 public:
     AudioClip clip;
     float volume = 1.0f;
-    static ButtonSound* current();  // the live one, if any
+    static ButtonSound* current(Engine& engine);  // the one serving that engine, if any
     void play();
     void onEnable() override;
     void onDisable() override;

@@ -1,6 +1,7 @@
 // Images' fill, buttons, the grid layout and the scrollbar.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -34,27 +35,38 @@ void Button::onPointerUp(const PointerEvent&) {
 
 void Button::onPointerClick(const PointerEvent&) {
     if (!isLive() || !interactable_) return;
-    if (ButtonSound* sound = ButtonSound::current()) sound->play();
+    if (ButtonSound* sound = ButtonSound::current(engine())) sound->play();
     onClick.invoke();
 }
 
 // --- ButtonSound
 
 namespace {
-Ref<ButtonSound> liveButtonSound;
-}
+// The engine's serving tap sound: one per engine, so a second engine in the process (a test
+// beside another) plays its own.
+struct ServingButtonSound {
+    Ref<ButtonSound> sound;
+};
 
-ButtonSound* ButtonSound::current() {
-    ButtonSound* s = liveButtonSound.get();
+Ref<ButtonSound>& serving(Engine& engine) {
+    ServingButtonSound* s = engine.slot<ServingButtonSound>();
+    if (!s) s = &engine.setSlot(std::make_unique<ServingButtonSound>());
+    return s->sound;
+}
+}  // namespace
+
+ButtonSound* ButtonSound::current(Engine& engine) {
+    ButtonSound* s = serving(engine).get();
     return s && s->isLive() ? s : nullptr;
 }
 
 void ButtonSound::onEnable() {
-    if (!current()) liveButtonSound = Ref<ButtonSound>(this);
+    if (!current(engine())) serving(engine()) = Ref<ButtonSound>(this);
 }
 
 void ButtonSound::onDisable() {
-    if (liveButtonSound.get() == this) liveButtonSound = Ref<ButtonSound>();
+    Ref<ButtonSound>& s = serving(engine());
+    if (s.get() == this) s = Ref<ButtonSound>();
 }
 
 void ButtonSound::play() {

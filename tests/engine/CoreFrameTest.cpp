@@ -1,4 +1,5 @@
-// One frame: time and its scale, the fixed clock, the order of passes, focus, and failures
+// docs/engine.md, The frame order, Time and frame deltas, Focus and Errors: one frame, time and
+// its scale, the fixed clock, the order of the passes and who gets them, focus, and failures
 // thrown by callbacks.
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct OneObject {
     }
 };
 
-TEST(CoreFrame, FixedStepsFollowGameTime) {
+TEST(TimeAndFrameDeltas, FixedStepsFollowGameTime) {
     struct Case {
         int frames;
         float delta;
@@ -44,7 +45,7 @@ TEST(CoreFrame, FixedStepsFollowGameTime) {
 
 // The fixed clock keeps step with game time at every frame rate: after frame k at f frames a
 // second exactly floor(50 k / f) steps of 0.02 s have run, also on frames that end on a step.
-TEST(CoreFrame, FixedStepsKeepStepWithGameTimeAtEveryRate) {
+TEST(TimeAndFrameDeltas, FixedStepsKeepStepWithGameTimeAtEveryRate) {
     for (int fps : {30, 50, 60, 64, 100, 120}) {
         CoreWorld w;
         int steps = 0;
@@ -60,7 +61,7 @@ TEST(CoreFrame, FixedStepsKeepStepWithGameTimeAtEveryRate) {
     }
 }
 
-TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
+TEST(TimeAndFrameDeltas, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     OneObject s;
     const engine::Time& t = s.w.engine->time();
     s.w.engine->setTimeScale(0.0f);
@@ -84,7 +85,7 @@ TEST(CoreFrame, TimeScaleCountsFromTheNextFrameAndZeroStopsTheFixedClock) {
     EXPECT_EQ(t.frameCount, 12);
 }
 
-TEST(CoreFrame, FocusIsDeliveredAtTheNextFrameOnlyWhenItChanges) {
+TEST(Focus, IsDeliveredAtTheNextFrameOnlyWhenItChanges) {
     OneObject s;
     s.w.engine->setFocus(false);
     EXPECT_TRUE(s.w.take().empty());
@@ -102,7 +103,7 @@ TEST(CoreFrame, FocusIsDeliveredAtTheNextFrameOnlyWhenItChanges) {
     EXPECT_TRUE(s.w.engine->hasFocus());
 }
 
-TEST(CoreFrame, StepOrderWithSystemsAndTheQueue) {
+TEST(FrameOrder, StepOrderWithSystemsAndTheQueue) {
     OneObject s;
     struct Probe : engine::EngineSystem {
         std::vector<std::string>* j;
@@ -133,7 +134,7 @@ struct Thrower : engine::Component {
     void lateUpdate() override { throw std::runtime_error("late trouble"); }
 };
 
-TEST(CoreFrame, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
+TEST(Errors, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
     OneObject s;
     engine::GameObject& ui = s.w.engine->createObject("Ui", s.w.engine->find("A"));
     auto& t = static_cast<Thrower&>(ui.addComponent(std::make_unique<Thrower>()));
@@ -160,6 +161,59 @@ TEST(CoreFrame, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
     EXPECT_NE(s.w.errors[0].find("AwakeThrower at A/Ui: awake failed: smokeType[5] is out of range (size 4)"),
               std::string::npos)
         << s.w.errors[0];
+}
+
+// Per-frame callbacks only for the types that have them. Each notes its callbacks in one list.
+struct Noted : engine::Component {
+    std::vector<std::string>* journal = nullptr;
+    void note(const char* what) { journal->push_back(std::string(what) + "(" + gameObject().name() + ")"); }
+};
+struct LateOnly : Noted {
+    void lateUpdate() override { note("late"); }
+};
+struct FixedAndLate : LateOnly {  // the late callback comes from its base
+    void fixedUpdate() override { note("fixed"); }
+};
+struct UpdateOnly : Noted {
+    void update() override { note("update"); }
+};
+class Hidden : public Noted {  // a private override is still found
+    void update() override { note("update"); }
+};
+static_assert(engine::perFrameCallbacksOf<Noted>() == 0);
+static_assert(engine::perFrameCallbacksOf<LateOnly>() == engine::perFrame::kLate);
+static_assert(engine::perFrameCallbacksOf<FixedAndLate>() ==
+              (engine::perFrame::kFixed | engine::perFrame::kLate));
+static_assert((engine::perFrameCallbacksOf<Hidden>() & engine::perFrame::kUpdate) != 0);
+
+TEST(FrameOrder, PassesCallOnlyTheCallbacksATypeHasInTheOrderTheyBecameLive) {
+    CoreWorld w;
+    w.registry.add<LateOnly>("LateOnly");
+    w.registry.add<FixedAndLate>("FixedAndLate");
+    engine::GameObject* revived = nullptr;
+    w.scenes.scenes[0] = [&](engine::Engine& e) {
+        w.object("A").recordFrames = true;
+        auto add = [&](const char* name, std::unique_ptr<engine::Component> c) {
+            auto& n = static_cast<Noted&>(e.createObject(name).addComponent(std::move(c)));
+            n.journal = &w.journal;
+        };
+        add("B", w.registry.create("LateOnly"));   // made by name: the registered type's callbacks
+        add("C", std::make_unique<UpdateOnly>());  // unregistered: every callback is called
+        add("D", w.registry.create("FixedAndLate"));
+        e.createObject("E").addComponent<UpdateOnly>().journal = &w.journal;  // unregistered, by type
+        revived = e.find("B");
+    };
+    w.engine->loadScene(0);
+    w.frame();
+    w.take();
+    w.frame(1, 0.02);
+    EXPECT_EQ(w.take(), (Journal{"fixed(A)", "fixed(D)", "update(A)", "update(C)", "update(E)", "late(A)",
+                                 "late(B)", "late(D)"}));
+    revived->setActive(false);  // back at the end of the late pass
+    revived->setActive(true);
+    w.frame(1, 0.02);
+    EXPECT_EQ(w.take(), (Journal{"fixed(A)", "fixed(D)", "update(A)", "update(C)", "update(E)", "late(A)",
+                                 "late(D)", "late(B)"}));
 }
 
 }  // namespace

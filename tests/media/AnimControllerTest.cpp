@@ -5,7 +5,7 @@
 #include "engine/media/anim/AnimationData.h"
 #include "engine/media/anim/AnimatorCodec.h"
 #include "engine/media/render/Renderers.h"
-#include "media/anim_fx_world.h"
+#include "media/AnimFxWorld.h"
 
 using engine::Animator;
 using engine::GameObject;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -177,6 +178,45 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryWithAnErrorLine) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("kept in memory only"), std::string::npos) << errors[0];
     fs::remove(dir);
+}
+
+// A data folder the app cannot write (read-only, or full: the write-ahead log cannot be made)
+// still holds the user's settings: they are read, and changes are kept in memory, so the run is
+// not a fresh install. Run in a child that cannot write the folder (as nobody when root).
+TEST_F(SettingsStoreTest, AFolderThatTakesNoWritesStillGivesItsStoredSettings) {
+    {
+        auto store = openSqliteSettings(dir, log);
+        store->setInt("NoAds", 1);
+        store->setString("IABTCF_PurposeConsents", "1101");
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        auto store = openSqliteSettings(dir, log);
+        int wrong = 0;
+        auto check = [&wrong](bool ok, const char* what) {
+            if (!ok) std::fprintf(stderr, "child: %s\n", what), ++wrong;
+        };
+        check(store->getInt("NoAds", 0) == 1, "the stored int is read");
+        check(store->getString("IABTCF_PurposeConsents") == "1101", "the stored string is read");
+        store->setInt("NoAds", 0);
+        check(store->getInt("NoAds", 1) == 0, "a change holds for the run");
+        check(errors.size() == 1 && errors[0].find("read from it") != std::string::npos &&
+                  errors[0].find("kept in memory only") != std::string::npos,
+              "one error line says the settings were read and changes stay in memory");
+        for (const std::string& e : errors) std::fprintf(stderr, "child: error line: %s\n", e.c_str());
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 99) << "cannot become an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+    EXPECT_EQ(openSqliteSettings(dir, log)->getInt("NoAds", 0), 1) << "the file is left as it was";
 }
 
 // Another process holds the file's write lock: no write waits for it, each is kept in memory

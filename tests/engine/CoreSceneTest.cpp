@@ -1,4 +1,5 @@
-// Scene loads, survivors, failed builds, copies, and the worked frame of the engine rules.
+// docs/engine.md, Scene loads and survivors: loads, survivors, failed builds and copies; and a
+// worked frame of The frame order.
 #include <gtest/gtest.h>
 
 #include "support/CoreFixtures.h"
@@ -29,7 +30,7 @@ struct TwoScenes {
     }
 };
 
-TEST(CoreScenes, LoadIsARequestTheNextFrameSwitchesAndSurvivorsGoOn) {
+TEST(SceneLoadsAndSurvivors, LoadIsARequestTheNextFrameSwitchesAndSurvivorsGoOn) {
     TwoScenes s;
     engine::GameObject* keep = s.w.engine->find("Keep");
     s.w.engine->dontDestroyOnLoad(*keep);
@@ -38,7 +39,7 @@ TEST(CoreScenes, LoadIsARequestTheNextFrameSwitchesAndSurvivorsGoOn) {
     k->invoke("Hide", 0.3f);
     s.w.engine->loadScene(1);
     EXPECT_EQ(s.w.engine->sceneIndex(), 0);
-    EXPECT_NE(s.w.engine->find("Old"), nullptr) << "E1: nothing changes inside the request";
+    EXPECT_NE(s.w.engine->find("Old"), nullptr) << "nothing changes inside the request";
     s.w.take();
     s.w.frame();
     EXPECT_EQ(s.w.take(),
@@ -47,10 +48,10 @@ TEST(CoreScenes, LoadIsARequestTheNextFrameSwitchesAndSurvivorsGoOn) {
     EXPECT_EQ(s.w.engine->find("Old"), nullptr);
     ASSERT_EQ(s.w.engine->roots().size(), 2u);
     s.w.frame(40);
-    EXPECT_EQ(s.w.take(), (Journal{"Hide(Keep)", "b"})) << "E3: the survivor's routine and call go on";
+    EXPECT_EQ(s.w.take(), (Journal{"Hide(Keep)", "b"})) << "the survivor's routine and call go on";
 }
 
-TEST(CoreScenes, LastRequestWinsAndReloadMakesNewInstances) {
+TEST(SceneLoadsAndSurvivors, LastRequestWinsAndReloadMakesNewInstances) {
     TwoScenes s;
     engine::Ref<engine::GameObject> oldRef(s.w.engine->find("Old"));
     s.w.engine->loadScene(1);
@@ -63,7 +64,7 @@ TEST(CoreScenes, LastRequestWinsAndReloadMakesNewInstances) {
     EXPECT_NE(s.w.engine->find("Old"), nullptr);
 }
 
-TEST(CoreScenes, BadRequestsAreLoggedAndChangeNothing) {
+TEST(SceneLoadsAndSurvivors, BadRequestsAreLoggedAndChangeNothing) {
     TwoScenes s;
     s.w.engine->loadScene(3);
     ASSERT_EQ(s.w.errors.size(), 1u);
@@ -78,7 +79,7 @@ TEST(CoreScenes, BadRequestsAreLoggedAndChangeNothing) {
     EXPECT_FALSE(s.w.engine->survivesLoads(child));
 }
 
-TEST(CoreScenes, AFailedBuildLeavesNothingAndStaysInTheOldScene) {
+TEST(SceneLoadsAndSurvivors, AFailedBuildLeavesNothingAndStaysInTheOldScene) {
     TwoScenes s;
     s.w.scenes.scenes[2] = [&s](engine::Engine&) {
         s.w.object("Half");
@@ -99,7 +100,7 @@ TEST(CoreScenes, AFailedBuildLeavesNothingAndStaysInTheOldScene) {
     EXPECT_EQ(s.w.engine->roots().size(), 2u);
 }
 
-TEST(CoreScenes, BuildingRunsNoCallbacksAndPathsResolveIntoTheNewScene) {
+TEST(SceneLoadsAndSurvivors, BuildingRunsNoCallbacksAndPathsResolveIntoTheNewScene) {
     TwoScenes s;
     engine::GameObject* seen = nullptr;
     s.w.scenes.scenes[1] = [&](engine::Engine& e) {
@@ -118,7 +119,7 @@ TEST(CoreScenes, BuildingRunsNoCallbacksAndPathsResolveIntoTheNewScene) {
     EXPECT_EQ(s.w.engine->find("Old"), seen);
 }
 
-TEST(CoreScenes, DestroyingDuringALoadIsSafe) {
+TEST(SceneLoadsAndSurvivors, DestroyingDuringALoadIsSafe) {
     TwoScenes s;
     auto* keep = s.w.engine->find("Keep")->getComponent<CoreRecorder>();
     keep->onDisableHook = [&s](CoreRecorder&) {
@@ -132,7 +133,7 @@ TEST(CoreScenes, DestroyingDuringALoadIsSafe) {
     EXPECT_EQ(s.w.engine->roots().size(), 1u);
 }
 
-TEST(CoreCopies, CopyRemapsReferencesInsideTheSubtreeAndGetsItsOwnLifecycle) {
+TEST(SceneLoadsAndSurvivors, CopyRemapsReferencesInsideTheSubtreeAndGetsItsOwnLifecycle) {
     TwoScenes s;
     engine::GameObject* old = s.w.engine->find("Old");
     auto& inner = s.w.object("Inner", old);
@@ -181,7 +182,7 @@ public:
     }
 };
 
-TEST(CoreCopies, TemplateCopiesActivateAfterTheBuildAndFailuresLeaveNothing) {
+TEST(SceneLoadsAndSurvivors, TemplateCopiesActivateAfterTheBuildAndFailuresLeaveNothing) {
     TwoScenes s;
     CoreTemplate t;
     t.w = &s.w;
@@ -196,7 +197,7 @@ TEST(CoreCopies, TemplateCopiesActivateAfterTheBuildAndFailuresLeaveNothing) {
 
 // The worked frame: a click requests scene 0, activates Panel, starts R, schedules Hide and
 // destroys X; then the next frame switches scenes.
-TEST(CoreScenes, WorkedFrame) {
+TEST(FrameOrder, WorkedFrame) {
     CoreWorld w;
     CoreRecorder* home = nullptr;
     w.scenes.scenes[0] = [&](engine::Engine&) {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -141,6 +142,65 @@ TEST(LocalRecords, ExportsJsonLinesAndClears) {
     EXPECT_EQ(lines[1]["sent"], false);
     records->clear();
     EXPECT_EQ(records->count(), 0u);
+}
+
+// A damaged record is set aside once, with one line saying where, and a fresh one takes the
+// records; a body that no longer parses is exported as its text, so every line stays JSON.
+TEST(LocalRecords, ADamagedFileIsSetAsideAndEveryExportedLineIsJson) {
+    Scratch dir;
+    std::ofstream(dir.path / "analytics.db") << "not a database, but what a crash or a bad disk left";
+    std::string notice;
+    auto records = LocalRecords::openFile(dir.path, LocalRecords::kDefaultKeep, &notice);
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().rfind("analytics.db.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(notice, (dir.path / "analytics.db").string() +
+                          " cannot be used (file is not a database); moved it to " + aside[0].string() +
+                          " and started an empty record");
+    records->add("event", {{"name", "kept"}}, Clock::now());
+    records.reset();
+    {
+        SQLite::Database db((dir.path / "analytics.db").string(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE records SET body = '{\"name\": \"cut'");
+    }
+    notice.clear();
+    records = LocalRecords::openFile(dir.path, LocalRecords::kDefaultKeep, &notice);
+    EXPECT_EQ(notice, "") << "an intact file is used as it is";
+    std::stringstream out;
+    ASSERT_EQ(records->exportTo(out), 1u);
+    nlohmann::json line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["body"], "{\"name\": \"cut");
+}
+
+// Another process holding the record locked: a call waits as long as it was told, then throws.
+TEST(LocalRecords, ALockedFileIsWaitedForABoundedTime) {
+    Scratch dir;
+    LocalRecords::openFile(dir.path).reset();
+    auto holder =
+        std::make_unique<SQLite::Database>((dir.path / "analytics.db").string(), SQLite::OPEN_READWRITE);
+    holder->exec("PRAGMA locking_mode=EXCLUSIVE");
+    holder->exec("BEGIN EXCLUSIVE");
+    holder->exec("INSERT INTO meta (key, value) VALUES ('held', '1')");
+    EXPECT_THROW(
+        LocalRecords::openFile(dir.path, LocalRecords::kDefaultKeep, nullptr, std::chrono::milliseconds(50)),
+        LocalRecords::Locked);
+    // The export command waits longer than a frame could: a lock let go within it is no failure.
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        holder->exec("COMMIT");
+        holder.reset();
+    });
+    const std::string cmd = std::string(SMOULDER_APP_BINARY) + " --export-analytics - --data-dir " +
+                            dir.path.string() + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = ::pclose(p);
+    release.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the export waited for the lock to go";
+    EXPECT_EQ(out, "");
 }
 
 TEST(Uploader, SendsNothingWithoutConsentThenBatchesUntilAcknowledged) {

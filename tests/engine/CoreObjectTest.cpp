@@ -111,7 +111,7 @@ TEST(CoreObjects, InputSamplesTheFramesEvents) {
     EXPECT_TRUE(in.frameEvents().empty());
 }
 
-TEST(CoreObjects, MainThreadQueueKeepsPerThreadOrderAndRunsOnTheMainThread) {
+TEST(Threads, MainThreadQueueKeepsPerThreadOrderAndRunsOnTheMainThread) {
     CoreWorld w;
     constexpr int kThreads = 6, kPosts = 500;
     std::vector<std::vector<int>> seen(kThreads);
@@ -156,7 +156,7 @@ TEST(CoreObjects, MainThreadQueueKeepsPerThreadOrderAndRunsOnTheMainThread) {
     EXPECT_EQ(w.errors[0], "main-thread callback failed: service broke");
 }
 
-TEST(CoreObjects, WallClockIsSeparateFromGameTime) {
+TEST(TimeAndFrameDeltas, WallClockIsSeparateFromGameTime) {
     engine::WallClock clock;
     auto start = engine::WallClock::TimePoint{} + std::chrono::hours(24 * 365 * 50);
     clock.pin(start);

@@ -1,4 +1,5 @@
-// Delayed routines and calls scheduled by name: when they resume or fire, what stops them.
+// docs/engine.md, Routines and scheduled calls: when delayed routines resume and calls scheduled
+// by name fire, and what stops them.
 #include <gtest/gtest.h>
 
 #include "support/CoreFixtures.h"
@@ -47,7 +48,7 @@ struct Live {
     }
 };
 
-TEST(CoreRoutines, RunsToFirstWaitInsideTheStartAndResumesOnTheDueFrame) {
+TEST(Routines, RunsToFirstWaitInsideTheStartAndResumesOnTheDueFrame) {
     struct Case {
         float wait;
         int frames;  // at 60 fps, counted from the starting frame
@@ -64,7 +65,7 @@ TEST(CoreRoutines, RunsToFirstWaitInsideTheStartAndResumesOnTheDueFrame) {
 // 0.5 s is 25 frames of 1/50 s, but 1/50 has no exact binary form: summed frame by frame it
 // lands a hair short of 0.5, and a wait must still end on frame 25. Frame times come as the
 // headless runner passes them (double) and as a caller holding them in float would.
-TEST(CoreRoutines, WholeFrameWaitsAndCallsEndOnTheirFrameAtEveryRate) {
+TEST(Routines, WholeFrameWaitsAndCallsEndOnTheirFrameAtEveryRate) {
     for (int fps : {30, 50, 60, 64, 100, 120})
         for (bool floatDelta : {false, true})
             for (float wait : {0.5f, 2.0f}) {
@@ -83,14 +84,14 @@ TEST(CoreRoutines, WholeFrameWaitsAndCallsEndOnTheirFrameAtEveryRate) {
             }
 }
 
-TEST(CoreRoutines, WaitNextFrameResumesEveryFrame) {
+TEST(Routines, WaitNextFrameResumesEveryFrame) {
     Live s;
     s.a->startRoutine(nextFrames(*s.a, 3));
     s.w.frame(4);
     EXPECT_EQ(s.w.take(), (Journal{"tick 1", "tick 2", "tick 3"}));
 }
 
-TEST(CoreRoutines, DueOrderThenStartOrder) {
+TEST(Routines, DueOrderThenStartOrder) {
     Live s;
     s.a->startRoutine(waitThenSay(*s.a, "late", 0.1f));
     s.b->startRoutine(waitThenSay(*s.b, "first", 0.05f));
@@ -100,8 +101,8 @@ TEST(CoreRoutines, DueOrderThenStartOrder) {
     EXPECT_EQ(s.w.take(), (Journal{"first:b", "tie1:b", "late:b"}));
 }
 
-TEST(CoreRoutines, StoppingRules) {
-    {  // C5: stop by handle stops exactly that routine
+TEST(Routines, StoppingRules) {
+    {  // stop by handle stops exactly that routine
         Live s;
         auto h1 = s.a->startRoutine(waitThenSay(*s.a, "one", 0.1f));
         s.a->startRoutine(waitThenSay(*s.a, "two", 0.1f));
@@ -111,7 +112,7 @@ TEST(CoreRoutines, StoppingRules) {
         s.w.frame(10);
         EXPECT_EQ(s.w.take(), (Journal{"two:b"}));
     }
-    {  // C3: disabling the component does not stop it; deactivating the object does, for good
+    {  // disabling the component does not stop it; deactivating the object does, for good
         Live s;
         s.a->startRoutine(waitThenSay(*s.a, "kept", 0.1f));
         s.b->startRoutine(waitThenSay(*s.b, "gone", 0.1f));
@@ -130,7 +131,7 @@ TEST(CoreRoutines, StoppingRules) {
         s.w.frame(3);
         EXPECT_EQ(s.w.take(), (Journal{"destroy(A)"}));
     }
-    {  // C4: cannot start on an inactive object
+    {  // cannot start on an inactive object
         Live s;
         s.a->gameObject().setActive(false);
         s.w.take();
@@ -155,7 +156,7 @@ engine::Routine selfHarm(CoreRecorder& r, int how, engine::RoutineHandle* self) 
     r.say("never");
 }
 
-TEST(CoreRoutines, StoppingFromInsideItsOwnBodyIsSafe) {
+TEST(Routines, StoppingFromInsideItsOwnBodyIsSafe) {
     for (int how = 0; how < 4; ++how) {
         Live s;
         engine::RoutineHandle h;
@@ -173,7 +174,7 @@ engine::Routine throwsAfterWait(CoreRecorder& r) {
     throw engine::Error("bad routine");
 }
 
-TEST(CoreRoutines, AThrowEndsTheRoutineAndIsLogged) {
+TEST(Routines, AThrowEndsTheRoutineAndIsLogged) {
     Live s;
     s.a->startRoutine(throwsAfterWait(*s.a));
     s.w.frame(3);
@@ -182,7 +183,7 @@ TEST(CoreRoutines, AThrowEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(s.w.errors[0], "CoreRecorder at A: routine failed: bad routine");
 }
 
-TEST(CoreRoutines, TimeScaleStretchesWaitsAndZeroFreezesThem) {
+TEST(Routines, TimeScaleStretchesWaitsAndZeroFreezesThem) {
     Live s;
     s.w.engine->setTimeScale(0.5f);
     s.w.frame();  // the scale counts from this frame
@@ -199,7 +200,7 @@ TEST(CoreRoutines, TimeScaleStretchesWaitsAndZeroFreezesThem) {
     EXPECT_EQ(s.w.take(), (Journal{"frozen:b"}));
 }
 
-TEST(CoreInvoke, FiresOnceAfterTheDelayNeverInTheSchedulingFrame) {
+TEST(ScheduledCalls, FiresOnceAfterTheDelayNeverInTheSchedulingFrame) {
     struct Case {
         float seconds;
         int frames;
@@ -216,10 +217,10 @@ TEST(CoreInvoke, FiresOnceAfterTheDelayNeverInTheSchedulingFrame) {
     }
 }
 
-TEST(CoreInvoke, CancelRules) {
+TEST(ScheduledCalls, CancelRules) {
     Live s;
     s.a->invoke("Hide", 0.1f);
-    s.a->gameObject().setActive(false);  // D2: not cancelled by deactivation
+    s.a->gameObject().setActive(false);  // not cancelled by deactivation
     s.b->invoke("Hide", 0.1f);
     s.b->setEnabled(false);  // nor by disabling
     s.w.take();
@@ -238,7 +239,7 @@ TEST(CoreInvoke, CancelRules) {
     EXPECT_EQ(s.w.take(), (Journal{"destroy(B)"}));
 }
 
-TEST(CoreInvoke, UnknownOperationOrTypeIsAClearError) {
+TEST(ScheduledCalls, UnknownOperationOrTypeIsAClearError) {
     Live s;
     try {
         s.a->invoke("Nope", 1.0f);

@@ -1,5 +1,6 @@
-// Lifecycle rules: create/enable/start order at scene load and at run time, activation inside
-// callbacks, reactivation, passes and destroy.
+// docs/engine.md, Lifecycle callbacks and Activation inside callbacks: create/enable/start order
+// at scene load and at run time, reactivation; The frame order: who gets a pass; Scene loads and
+// survivors: destruction.
 #include <gtest/gtest.h>
 
 #include "support/CoreFixtures.h"
@@ -10,7 +11,7 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-// Scene 0: A (enabled), B (disabled, A2), C inactive with child D, E with child F.
+// Scene 0: A (enabled), B (disabled: still created), C inactive with child D, E with child F.
 void sceneZero(CoreWorld& w) {
     w.scenes.scenes[0] = [&w](engine::Engine&) {
         w.object("A");
@@ -22,7 +23,7 @@ void sceneZero(CoreWorld& w) {
     };
 }
 
-TEST(CoreLifecycle, SceneLoadCreatesAndEnablesInFileOrderThenStartsThenFocus) {
+TEST(LifecycleCallbacks, SceneLoadCreatesAndEnablesInFileOrderThenStartsThenFocus) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -37,7 +38,7 @@ TEST(CoreLifecycle, SceneLoadCreatesAndEnablesInFileOrderThenStartsThenFocus) {
     EXPECT_EQ(w.engine->sceneIndex(), 0);
 }
 
-TEST(CoreLifecycle, ActivationInsideACallbackRunsCreateAndEnableBeforeReturning) {
+TEST(ActivationInsideCallbacks, RunsCreateAndEnableBeforeReturning) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -56,7 +57,7 @@ TEST(CoreLifecycle, ActivationInsideACallbackRunsCreateAndEnableBeforeReturning)
                         "enable(D)", "after setActive", "start(C)",  "start(D)",  "late(A)"};
     EXPECT_EQ(w.take(), expected);
 
-    // A11: reactivation only enables again; deactivation disables inside the call.
+    // Reactivation only enables again; deactivation disables inside the call.
     a->recordFrames = false;
     c->setActive(false);
     EXPECT_EQ(w.take(), (Journal{"disable(C)", "disable(D)"}));
@@ -66,7 +67,7 @@ TEST(CoreLifecycle, ActivationInsideACallbackRunsCreateAndEnableBeforeReturning)
     EXPECT_TRUE(w.take().empty());
 }
 
-TEST(CoreLifecycle, DisabledComponentStartsWhenFirstEnabledAndNeverEnabledNeverStarts) {
+TEST(LifecycleCallbacks, DisabledComponentStartsWhenFirstEnabledAndNeverEnabledNeverStarts) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -85,7 +86,7 @@ TEST(CoreLifecycle, DisabledComponentStartsWhenFirstEnabledAndNeverEnabledNeverS
     EXPECT_EQ(w.take(), (Journal{"disable(B)", "enable(B)"}));
 }
 
-TEST(CoreLifecycle, LiveDuringAPassGetsThatPassFromTheNextFrame) {
+TEST(FrameOrder, LiveDuringAPassGetsThatPassFromTheNextFrame) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -117,7 +118,7 @@ TEST(CoreLifecycle, LiveDuringAPassGetsThatPassFromTheNextFrame) {
     EXPECT_EQ(w.take(), (Journal{"disable(B)", "enable(B)", "update(B)", "late(B)"}));
 }
 
-TEST(CoreLifecycle, ACreateThatDeactivatesItsObjectLeavesTheRestUntouched) {
+TEST(ActivationInsideCallbacks, ACreateThatDeactivatesItsObjectLeavesTheRestUntouched) {
     CoreWorld w;
     CoreRecorder* first = nullptr;
     w.scenes.scenes[0] = [&](engine::Engine&) {
@@ -139,7 +140,7 @@ TEST(CoreLifecycle, ACreateThatDeactivatesItsObjectLeavesTheRestUntouched) {
     EXPECT_EQ(w.take(), (Journal{"enable(A)", "create(A2)", "enable(A2)", "create(Child)", "enable(Child)"}));
 }
 
-TEST(CoreLifecycle, RuntimeAddComponentAndCreateObject) {
+TEST(ActivationInsideCallbacks, RuntimeAddComponentAndCreateObject) {
     CoreWorld w;
     w.scenes.scenes[0] = [](engine::Engine&) {};
     w.engine->loadScene(0);
@@ -147,13 +148,13 @@ TEST(CoreLifecycle, RuntimeAddComponentAndCreateObject) {
     auto& r = w.object("Live");
     EXPECT_EQ(w.take(), (Journal{"create(Live)", "enable(Live)"}));
     w.object("Off", nullptr, false);
-    EXPECT_TRUE(w.take().empty()) << "A3: an inactive object's components get nothing";
+    EXPECT_TRUE(w.take().empty()) << "an inactive object's components get nothing";
     w.frame();
     EXPECT_EQ(w.take(), (Journal{"start(Live)"}));
     EXPECT_TRUE(r.isLive());
 }
 
-TEST(CoreLifecycle, DestroyDisablesInsideTheCallAndDestroysAtStepTen) {
+TEST(SceneLoadsAndSurvivors, DestroyDisablesInsideTheCallAndDeletesAtTheDestructionStep) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -176,14 +177,14 @@ TEST(CoreLifecycle, DestroyDisablesInsideTheCallAndDestroysAtStepTen) {
     EXPECT_FALSE(child);
     EXPECT_EQ(w.engine->find("E"), nullptr);
 
-    // A12: a component on an object that never became active gets no destroy.
+    // A component on an object that never became active gets no destroy.
     engine::GameObject* c = w.engine->find("C");
     w.engine->destroy(*c);
     w.frame();
     EXPECT_TRUE(w.take().empty());
 }
 
-TEST(CoreLifecycle, DestroyingAComponentStopsItsCallbacks) {
+TEST(SceneLoadsAndSurvivors, DestroyingAComponentStopsItsCallbacks) {
     CoreWorld w;
     sceneZero(w);
     w.engine->loadScene(0);
@@ -193,7 +194,8 @@ TEST(CoreLifecycle, DestroyingAComponentStopsItsCallbacks) {
     w.take();
     w.engine->destroy(*a);
     EXPECT_EQ(w.take(), (Journal{"disable(A)"}));
-    EXPECT_NE(w.engine->find("A")->getComponent<CoreRecorder>(), nullptr) << "alive until step 10";
+    EXPECT_NE(w.engine->find("A")->getComponent<CoreRecorder>(), nullptr)
+        << "alive until the destruction step";
     w.frame();
     EXPECT_EQ(w.take(), (Journal{"destroy(A)"}));
     EXPECT_EQ(w.engine->find("A")->getComponent<CoreRecorder>(), nullptr);

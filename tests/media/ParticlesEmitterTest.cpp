@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/fx/ParticleSystem.h"
-#include "media/anim_fx_world.h"
+#include "media/AnimFxWorld.h"
 
 using engine::ParticleSystem;
 using engine::Vec2;

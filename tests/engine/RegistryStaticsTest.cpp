@@ -2,6 +2,8 @@
 // process first registered it, whatever runs (or earlier tests) did to it since.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/CoreFixtures.h"
 
 namespace {
@@ -11,6 +13,7 @@ struct Tally : engine::Component {
     static inline bool shown = true;
     static inline std::string label = "start";
     static inline engine::Ref<coretest::CoreRecorder> last;
+    static inline std::vector<int> made;  // no field: registered for the reset only
 };
 
 void registerTally(engine::Registry& registry) {
@@ -18,7 +21,8 @@ void registerTally(engine::Registry& registry) {
         .staticField("count", &Tally::count)
         .staticField("shown", &Tally::shown)
         .staticField("label", &Tally::label)
-        .staticField("last", &Tally::last);
+        .staticField("last", &Tally::last)
+        .staticState(&Tally::made);
 }
 
 TEST(RegistryStatics, ResetPutsBackTheValuesOfTheFirstRegistration) {
@@ -32,12 +36,14 @@ TEST(RegistryStatics, ResetPutsBackTheValuesOfTheFirstRegistration) {
         Tally::shown = false;
         Tally::label = "changed";
         Tally::last = w.engine->find("A")->getComponent<coretest::CoreRecorder>();
+        Tally::made.push_back(1);
     };
     auto expectFirstValues = [](const char* when) {
         EXPECT_EQ(Tally::count, 3) << when;
         EXPECT_TRUE(Tally::shown) << when;
         EXPECT_EQ(Tally::label, "start") << when;
         EXPECT_FALSE(Tally::last) << when;
+        EXPECT_TRUE(Tally::made.empty()) << when;
     };
     change();
     w.registry.resetStatics();

@@ -1,5 +1,5 @@
 // Two engines in one process (the tests make many, one after another or side by side) keep
-// their own running tweens, audio output and once-only warnings.
+// their own running tweens, audio output, tap sounds and once-only warnings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,15 +7,18 @@
 #include "engine/media/audio/AudioSource.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/tween/Tween.h"
-#include "media/anim_fx_world.h"
+#include "engine/media/ui/Ui.h"
+#include "media/AnimFxWorld.h"
 
 namespace {
 
 class CountingAudio : public engine::AudioBackend {
 public:
     int plays = 0;
+    int oneShots = 0;
     void command(const engine::AudioSource&, Op op, const engine::AudioClip&) override {
         plays += op == Op::Play;
+        oneShots += op == Op::OneShot;
     }
     void setVolume(const engine::AudioSource&, float) override {}
     bool isPlaying(const engine::AudioSource&) const override { return false; }
@@ -62,6 +65,18 @@ TEST(TwoEngines, KeepTheirOwnTweensAudioAndWarnings) {
     }
     EXPECT_EQ(a.warningsAbout("glow"), 1);
     EXPECT_EQ(b.warningsAbout("glow"), 1);
+}
+
+TEST(TwoEngines, AButtonPlaysOnlyItsOwnEnginesTapSound) {
+    World a, b;
+    a.speaker->gameObject().addComponent<engine::ButtonSound>().clip = engine::AudioClip{"click"};
+    auto& button = b.panel->addComponent<engine::Button>();
+    button.onPointerClick(engine::PointerEvent{});
+    EXPECT_EQ(a.audio.oneShots, 0) << "b has no tap sound, so its click is silent";
+    b.speaker->gameObject().addComponent<engine::ButtonSound>().clip = engine::AudioClip{"click"};
+    button.onPointerClick(engine::PointerEvent{});
+    EXPECT_EQ(b.audio.oneShots, 1);
+    EXPECT_EQ(a.audio.oneShots, 0);
 }
 
 }  // namespace

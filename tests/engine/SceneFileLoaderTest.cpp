@@ -13,6 +13,7 @@
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Codecs.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/NameSuggest.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/store/SettingsStore.h"
@@ -287,6 +288,16 @@ const TemplateMistake kTemplateMistakes[] = {
   { "type": "Probe", "count": "three" } ] } ] })",
      "templates/ui.json",
      "2: object \"A\", component Probe, field \"count\": expected an integer, got \"three\"", 1},
+    // Listed once, at the first object made from it, however many objects, scenes and templates
+    // use it (each use listed it again: thousands of copies of one mistake).
+    {"mistake inside a shared template used many times", R"({ "index": 0, "objects": [
+  { "name": "A", "from": "ui/Tile" }, { "name": "B", "from": "ui/Tile" },
+  { "name": "C", "children": [ { "name": "D", "from": "ui/Tile" } ] } ],
+  "templates": [ { "name": "Row", "from": "ui/Tile" } ] })",
+     R"({ "templates": [ { "name": "Tile", "components": [
+  { "type": "Probe", "count": "three" } ] } ] })",
+     "templates/ui.json",
+     "2: object \"A\", component Probe, field \"count\": expected an integer, got \"three\"", 1},
     {"broken shared file", R"({ "index": 0, "objects": [
   { "name": "A", "from": "ui/Tile" } ] })",
      "{ \"templates\": [\n  { \"name\": \"Tile\" } ] ", "templates/ui.json", "2:", 1},
@@ -307,6 +318,21 @@ TEST_F(SceneFilesTest, TemplateMistakesNameTheLineWhereTheyWereWritten) {
         EXPECT_EQ(problems[0].rfind(file(m.file) + ":" + m.message, 0), 0u)
             << m.what << "\n  got: " << problems[0] << "\n  want: " << m.message;
     }
+}
+
+// A name of any length is compared for "did you mean" and shown in the message only in part.
+TEST_F(SceneFilesTest, AnUnknownNameIsShownInPart) {
+    const std::string key(1000000, 'x');
+    write("0-long.json", R"({ "index": 0, "objects": [ { "name": "A", ")" + key + R"(": 1 } ] })");
+    std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_LT(problems[0].size(), 300u);
+    EXPECT_NE(problems[0].find("unknown key \"xxxxxxxxxx"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("...\" (1000000 bytes)"), std::string::npos) << problems[0];
+    // Past the longest name compared, even a near match is no suggestion.
+    const std::string near(kLongestSuggestedName + 1, 'a');
+    EXPECT_EQ(closestName(near, {near + "b"}), "");
+    EXPECT_EQ(closestName("spirte", {"sprite", "position"}), "sprite");
 }
 
 TEST_F(SceneFilesTest, BindingToADestroyedTargetIsSkippedWithAWarning) {

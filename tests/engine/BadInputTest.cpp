@@ -51,7 +51,9 @@ TEST(JsonNesting, TheLimitIsFoundInTheRawTextWithItsPlace) {
     } catch (const JsonReadError& e) {
         EXPECT_EQ(lineColumn("{\"a\": \"1e999\",\n \"b\": [1, -2.5e999]}", e.offset()),
                   (std::pair<int, int>{2, 11}));
-        EXPECT_NE(std::string(e.what()).find("number overflow"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"b\" (/b/1): the number -2.5e999 is too large"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
@@ -109,6 +111,21 @@ TEST_F(BadSceneFiles, AFolderNamedLikeASceneFileIsNotASyntaxError) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], (root / "scenes" / "0-menu.json").string() +
                                ": is a folder, not a scene file: move it out of the scenes folder");
+}
+
+// A number no double holds stops the parse; the message still names the line and the field.
+TEST_F(BadSceneFiles, ANumberBeyondADoubleNamesItsLineAndField) {
+    std::ofstream(root / "scenes" / "0-huge.json") << R"({"index": 0, "objects": [
+        {"name": "A", "scale": 1e300, "components": [{"type": "Camera"}]},
+        {"name": "B",
+         "position": [0, -1e309]}
+    ]})";
+    std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              (root / "scenes" / "0-huge.json").string() +
+                  ":4:26: \"position\" (/objects/1/position/1): the number -1e309 is too large (the "
+                  "largest is about 1.8e308)");
 }
 
 // Numbers no float holds are refused where a scene file places an object, not cast.

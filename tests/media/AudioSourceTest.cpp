@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/audio/AudioSource.h"
-#include "media/anim_fx_world.h"
+#include "media/AnimFxWorld.h"
 
 using engine::AudioBackend;
 using engine::AudioClip;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/tween/Tween.h"
-#include "media/anim_fx_world.h"
+#include "media/AnimFxWorld.h"
 
 using engine::EaseType;
 using engine::GameObject;
