@@ -140,8 +140,8 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     w.device.screen = {static_cast<float>(o.width), static_cast<float>(o.height)};
     w.engine = std::make_unique<engine::Engine>(w.registry, *w.settings, w.device);
     // A window's player sees only what goes wrong; the log's own lines are for the trace and -v.
-    w.engine->log().setStderrLevel(o.logLevel.value_or(o.headless ? engine::LogLevel::Info
-                                                                  : engine::LogLevel::Warning));
+    w.engine->log().setStderrLevel(
+        o.logLevel.value_or(o.headless ? engine::LogLevel::Info : engine::LogLevel::Warning));
     w.engine->setAssets(w.assets.get());
     w.engine->setSceneProvider(w.scenes.get());
     w.engine->random().reseed(o.seed);

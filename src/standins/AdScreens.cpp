@@ -53,7 +53,8 @@ engine::Overlay& AdScreens::overlay() {
 
 void AdScreens::relayout() {
     for (auto& [key, b] : banners_)
-        overlay().update(b.panel, bannerPanel(*b.ad, b.place(screen()), b.mrec, screen(), b.onTap, b.onClose));
+        overlay().update(b.panel,
+                         bannerPanel(*b.ad, b.place(screen()), b.mrec, screen(), b.onTap, b.onClose));
     for (auto& [key, up] : screens_) redraw(key, up);
     if (landing_ && landingAd_) overlay().update(landing_, landingPanel(*landingAd_, screen(), landingBack_));
 }

@@ -308,8 +308,10 @@ void MediationStandin::redraw(Format format, const std::string& unit) {
     const int key = screenKey(format, unit);
     if (!v.visible || !v.loaded) return screens_.hideBanner(key);
     const bool mrec = format == Format::Mrec;
-    screens_.showBanner(key, houseAd(v.creative), [mrec, anchor = v.anchor](engine::Vec2 s) { return bannerRect(s, mrec, anchor); }, mrec,
-                        [this, format, unit] { clickSoon(format, unit); });
+    screens_.showBanner(
+        key, houseAd(v.creative),
+        [mrec, anchor = v.anchor](engine::Vec2 s) { return bannerRect(s, mrec, anchor); }, mrec,
+        [this, format, unit] { clickSoon(format, unit); });
 }
 
 void MediationStandin::setBackground(Format format, const std::string& unit, Rgba c) {

@@ -128,8 +128,10 @@ void PrimaryStandin::redraw(AdHandle id) {
         return;
     }
     const bool mrec = v.size == BannerSize::MediumRectangle;
-    screens_.showBanner(id, houseAd(v.creative), [mrec, position = v.position](engine::Vec2 s) { return bannerRect(s, mrec, position); }, mrec,
-                        [this, id] { clickSoon(id); });
+    screens_.showBanner(
+        id, houseAd(v.creative),
+        [mrec, position = v.position](engine::Vec2 s) { return bannerRect(s, mrec, position); }, mrec,
+        [this, id] { clickSoon(id); });
 }
 
 void PrimaryStandin::showBanner(AdHandle id) {

@@ -27,8 +27,9 @@ void HeldLook::show(bool held) {
     }
     if (glow) glow->setColor(held ? engine::Color{haloColor_.r, haloColor_.g, haloColor_.b, 1} : haloColor_);
     if (halo) halo->setLocalScale(held ? haloScale_ * 1.12f : haloScale_);
-    if (body) body->setLocalScale(held ? engine::Vec3{bodyScale_.x * 0.97f, bodyScale_.y * 0.97f, bodyScale_.z}
-                                       : bodyScale_);
+    if (body)
+        body->setLocalScale(held ? engine::Vec3{bodyScale_.x * 0.97f, bodyScale_.y * 0.97f, bodyScale_.z}
+                                 : bodyScale_);
 }
 
 }  // namespace game

@@ -185,7 +185,8 @@ bool drawnWithin(engine::Engine& engine, engine::Vec2 size) {
             continue;
         }
         for (const engine::Vertex& v : c.mesh.vertices)
-            if (v.position.x < -0.5f || v.position.x > size.x + 0.5f || v.position.y > size.y + 0.5f) return false;
+            if (v.position.x < -0.5f || v.position.x > size.x + 0.5f || v.position.y > size.y + 0.5f)
+                return false;
     }
     return !out.empty();
 }

@@ -24,7 +24,8 @@ void Pause::hold(const void* holder, std::string why) {
 }
 
 void Pause::release(const void* holder) {
-    auto it = std::find_if(holders_.begin(), holders_.end(), [holder](const Holder& h) { return h.key == holder; });
+    auto it =
+        std::find_if(holders_.begin(), holders_.end(), [holder](const Holder& h) { return h.key == holder; });
     if (it == holders_.end()) return;
     const std::string why = it->why;
     holders_.erase(it);

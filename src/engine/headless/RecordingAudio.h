@@ -42,7 +42,7 @@ private:
     std::map<const AudioSource*, Voice> voices_;
     std::map<std::string, double> lengths_;
     bool held_ = false;
-    double heldAt_ = 0;  // real time the output was held
+    double heldAt_ = 0;                                      // real time the output was held
     double now() const { return held_ ? heldAt_ : now_(); }  // a held output's clips do not run on
 };
 

@@ -111,9 +111,8 @@ void ClearOfOverlay::place(const GameObject& canvas, const std::vector<Rect>& ar
         float k = 1;
         if (!found && !free.empty()) {
             const Span tallest =
-                *std::max_element(free.begin(), free.end(), [](const Span& a, const Span& b) {
-                    return a.hi - a.lo < b.hi - b.lo;
-                });
+                *std::max_element(free.begin(), free.end(),
+                                  [](const Span& a, const Span& b) { return a.hi - a.lo < b.hi - b.lo; });
             k = std::max(minScale, (tallest.hi - tallest.lo) / home.h);
             // Scaled about its pivot: where its rectangle then sits, and moved into the gap.
             const RectTransform* rt = media::find<RectTransform>(o);

@@ -24,7 +24,7 @@ public:
     void arrange();  // places it now (also called each frame)
 
 private:
-    bool placed_ = false;                   // it has set the position and scale below
+    bool placed_ = false;                       // it has set the position and scale below
     Vec3 basePosition_{}, baseScale_{1, 1, 1};  // where the scene (or a tween) puts it
     Vec3 setPosition_{}, setScale_{1, 1, 1};    // what it set last
     void place(const GameObject& canvas, const std::vector<Rect>& areas, Vec3& wantPosition, Vec3& wantScale);
