@@ -12,10 +12,12 @@
 #include <optional>
 #include <utility>
 
+#include "app/Pictures.h"
 #include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pause.h"
+#include "engine/headless/Pictures.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Runner.h"
 #include "engine/media/Media.h"
@@ -92,8 +94,9 @@ struct HeadlessRun {
     standins::Catalog catalog;             // the services' `sdk` lines
     engine::SdkServices sdk;               // read by the scenario parser and the runner
     std::optional<engine::Scenario> scenario;
-    std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;  // the media systems draw into it
-    std::optional<engine::ScenarioRunner> runner;  // its frame hook goes ahead of the media systems'
+    std::unique_ptr<engine::Pictures> pictures;        // sprite pixels; a renderer for screenshots
+    std::optional<engine::HeadlessRenderer> renderer;  // the media systems draw into it
+    std::optional<engine::ScenarioRunner> runner;      // its frame hook goes ahead of the media systems'
     std::optional<engine::MediaSystems> media;
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
@@ -182,13 +185,14 @@ int runHeadless(const Options& o) {
         trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    r.renderer = engine::sdl::makeOffscreenRenderer(*w.assets, engine.log(), w.device.screen);
+    r.pictures = makeSdlPictures(*w.assets, engine.log());
+    r.renderer.emplace(*r.pictures, w.device.screen);
     r.runner.emplace(engine, w.device, *w.assets, trace);
-    r.runner->setScreenshotRenderer(r.renderer.get());
+    r.runner->setScreenshotRenderer(&*r.renderer);
     r.runner->setSdkServices(&r.sdk);
     r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
     r.media.emplace(engine);
-    r.media->setRenderBackend(r.renderer.get());
+    r.media->setRenderBackend(&*r.renderer);
     r.sceneEvents.emplace(engine, trace);
     tracePauses(engine, trace);
     engine.loadScene(o.scene);

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/headless/Pictures.h"
 #include "engine/media/Media.h"
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Codecs.h"
-#include "engine/sdl/Sdl.h"
 
 namespace engine {
 
@@ -343,7 +343,8 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
 
 void ScenarioRunner::afterFrame(int64_t) {
     for (const Shot& shot : screenshots_) {
-        std::string problem = !renderer_                       ? "no renderer is available for screenshots"
+        std::string problem = !renderer_ || !renderer_->hasRenderer()
+                                  ? "no renderer is available for screenshots"
                               : !renderer_->savePng(shot.file) ? "cannot write the PNG there"
                                                                : "";
         if (problem.empty()) continue;

@@ -24,9 +24,7 @@
 
 namespace engine {
 
-namespace sdl {
-class OffscreenRenderer;
-}
+class HeadlessRenderer;
 
 struct RunOptions {
     int fps = 60;
@@ -43,10 +41,10 @@ public:
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
-    // Screenshots are read from this renderer (not owned: the app gives the same one to the
-    // media systems to draw into, and keeps it alive longer than both). Without one a screenshot
-    // line fails.
-    void setScreenshotRenderer(sdl::OffscreenRenderer* renderer) { renderer_ = renderer; }
+    // Screenshots are read from this backend (not owned: the app gives the same one to the
+    // media systems to draw into, and keeps it alive longer than both). Without one, or when it
+    // could make no renderer, a screenshot line fails.
+    void setScreenshotRenderer(HeadlessRenderer* renderer) { renderer_ = renderer; }
     void setSdkServices(const SdkServices* services) { sdk_ = services; }
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
@@ -85,7 +83,7 @@ private:
     Trace& trace_;
     TargetResolver targets_;
     std::unique_ptr<Hook> hook_;
-    sdl::OffscreenRenderer* renderer_ = nullptr;
+    HeadlessRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
     int logSink_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SpriteCache.h"
 
 namespace engine::sdl {
 
@@ -67,6 +68,15 @@ std::unique_ptr<OffscreenRenderer> makeOffscreenRenderer(const Assets& assets, L
         return nullptr;
     }
     return out;
+}
+
+SpritePixels::SpritePixels(const Assets& assets, Log& log)
+    : cache_(std::make_unique<SpriteCache>(nullptr, assets, log)) {}
+
+SpritePixels::~SpritePixels() = default;
+
+std::optional<RenderBackend::Pixels> SpritePixels::load(const std::string& sprite, int width, int height) {
+    return cache_->pixels(sprite, width, height);
 }
 
 }  // namespace engine::sdl

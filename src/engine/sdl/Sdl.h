@@ -22,6 +22,8 @@ class MediaSystems;
 
 namespace engine::sdl {
 
+class SpriteCache;
+
 struct WindowOptions {
     int width = 540;  // logical pixels; high-DPI aware
     int height = 960;
@@ -49,11 +51,22 @@ int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const W
 
 // A renderer that draws offscreen with SDL's software renderer (SDL_VIDEODRIVER=dummy needs no
 // display), for screenshots of headless runs.
-class OffscreenRenderer : public RenderBackend {
-public:
-    virtual bool savePng(const std::filesystem::path& file) = 0;  // the last drawn frame
-};
+class OffscreenRenderer : public PictureBackend {};
 std::unique_ptr<OffscreenRenderer> makeOffscreenRenderer(const Assets& assets, Log& log, Vec2 size);
+
+// Sprite pixels as a renderer's loadPixels gives them, read with SDL_image alone: no renderer
+// and no video driver, for a run that reads pixels but draws nothing.
+class SpritePixels {
+public:
+    SpritePixels(const Assets& assets, Log& log);
+    ~SpritePixels();
+    SpritePixels(const SpritePixels&) = delete;
+    SpritePixels& operator=(const SpritePixels&) = delete;
+    std::optional<RenderBackend::Pixels> load(const std::string& sprite, int width, int height);
+
+private:
+    std::unique_ptr<SpriteCache> cache_;  // its pixel reading only: it makes no texture
+};
 
 // Rumble of the first game controller that can, looked up afresh when none is open (so one
 // plugged in later is found). Inert outside runWindow, which starts the controller subsystem.

@@ -154,9 +154,18 @@ bool rasterFits(int rasterWidth, int neededWidth) {
     return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
 }
 
+// SDL keeps one pixel-format record per format, shared by every surface of it, made by the
+// first thread that asks and guarded by SDL's own lock. Held from here, the raster workers
+// never make it: otherwise a record a worker made is read on this thread through that lock,
+// which the thread sanitizer cannot see inside SDL, and it reports a race there is not.
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes,
                          size_t keepBytes)
-    : renderer_(renderer), assets_(assets), log_(log), maxBytes_(maxBytes), keepBytes_(keepBytes) {}
+    : renderer_(renderer),
+      assets_(assets),
+      log_(log),
+      maxBytes_(maxBytes),
+      keepBytes_(keepBytes),
+      rgba_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
 void SpriteCache::nextFrame() {
     ++frame_;
@@ -165,6 +174,7 @@ void SpriteCache::nextFrame() {
 
 SpriteCache::~SpriteCache() {
     evictOver(0);
+    if (rgba_) SDL_FreeFormat(rgba_);
 }
 
 void SpriteCache::fail(const std::string& sprite, const std::string& why) {

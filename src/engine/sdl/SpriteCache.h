@@ -111,6 +111,7 @@ private:
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<std::string> failed_;
+    SDL_PixelFormat* rgba_;  // held so that no raster worker makes SDL's shared record (see the .cpp)
 };
 
 }  // namespace engine::sdl
