@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "app/Microphones.h"
 #include "app/Pictures.h"
 #include "app/Services.h"
 #include "engine/core/Assets.h"
@@ -23,6 +25,7 @@
 #include "engine/media/Media.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
+#include "engine/sdl/Fonts.h"
 #include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
@@ -39,6 +42,17 @@ namespace {
 // Headless runs start at the same wall-clock moment every time, so they replay exactly.
 constexpr auto kPinnedStart =
     std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours{10};
+
+// A phone shell shows one app at a time: there another app taking the keyboard focus is in
+// front of this one, which is then in the background. On a desktop it is only another window.
+bool onPhoneShell() {
+    auto has = [](const char* variable, std::string_view word) {
+        const char* v = std::getenv(variable);
+        return v && std::string_view(v).find(word) != std::string_view::npos;
+    };
+    return has("XDG_CURRENT_DESKTOP", "Phosh") || has("PLASMA_PLATFORM", "phone") ||
+           has("XDG_CURRENT_DESKTOP", "SXMO");
+}
 
 int fail(const std::string& message, int status) {
     std::cerr << "smoulder: " << message << "\n";
@@ -123,6 +137,12 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec))
         return fail("the assets folder " + root.string() + " does not exist; give one with --assets DIR", 2);
+    // Without a font every text vanishes, the consent form's words and buttons too: refuse to
+    // start rather than ask a question nobody can read.
+    if (std::string problem; !engine::sdl::findFonts(root, &problem))
+        return fail(problem + "; install the fonts-dejavu-core package or put DejaVuSans.ttf in " +
+                        (root / "fonts").string(),
+                    2);
     w.assets = std::make_unique<engine::Assets>(root);
     engine::registerMediaComponents(w.registry);
     game::registerGameComponents(w.registry);
@@ -190,6 +210,7 @@ int runHeadless(const Options& o) {
     r.runner.emplace(engine, w.device, *w.assets, trace);
     r.runner->setScreenshotRenderer(&*r.renderer);
     r.runner->setSdkServices(&r.sdk);
+    r.runner->setMicFeed(attachHeadlessMicrophone(engine, o.fps));
     r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
     r.media.emplace(engine);
     r.media->setRenderBackend(&*r.renderer);
@@ -213,6 +234,7 @@ int runWindowed(const Options& o) {
     engine::Engine& engine = *w.engine;
     engine::sdl::WindowOptions window;
     if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
+    attachWindowMicrophone(engine);
     // A window session's trace is the same as a headless run's (sounds, scenes, settings, log),
     // in real time: what a bug report needs.
     if (engine::Trace* trace = r.trace.get()) {
@@ -242,6 +264,11 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
+    window.frameTimes = o.frameTimes;
+    // The menu (scene 0) idles as any app does; a simulator keeps the screen on while it is up,
+    // and so does a finger held anywhere.
+    window.keepScreenOn = [&engine] { return engine.sceneIndex() != 0 || engine.input().pointerHeld(); };
+    window.keyboardFocusIsForeground = onPhoneShell();
     int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
     return !r.trace || r.trace->failure().empty() ? status : std::max(status, 1);
 }

@@ -111,6 +111,10 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
                    "Write what happens (JSON lines: sounds, scenes, settings, log) to FILE; - for standard "
                    "output")
         ->type_name("FILE");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "In a window, write each frame's clock time, its work in ms and whether it was drawn to "
+                   "FILE when the run ends (for the benchmarks)")
+        ->type_name("FILE");
     cli.add_option("--fps", raw.fps,
                    "Frames per second, 1 to 1000: the fixed frame time headless, the most a window draws "
                    "(default 60)")
@@ -130,9 +134,11 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_flag("--offline", o.offline, "Network reachability reports no network from the start");
     cli.add_option("--seed", raw.seed, "Seed of every random choice of the run (default 1)")->type_name("N");
     cli.add_option("--scene", raw.scene, "Start with scene N instead of scene 0")->type_name("N");
-    cli.add_option("--assets", o.assets,
-                   "Assets folder (default: $SMOULDER_ASSETS, else the one built in; here " +
-                       assetsRoot(defaults).string() + ")")
+    cli.add_option(
+           "--assets", o.assets,
+           "Assets folder (default: $SMOULDER_ASSETS, else ../share/smoulder beside the program, else the "
+           "source tree's; here " +
+               assetsRoot(defaults).string() + ")")
         ->type_name("DIR");
     cli.add_option("--screenshot-at", raw.shot, "Write a PNG of frame FRAME (from 1) to FILE")
         ->expected(2)
@@ -160,7 +166,8 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
         "  left mouse button or a finger     touch: press, hold, drag\n"
         "  S or space                        shake (where there is no motion sensor)\n"
         "  right button held and flicked     shake (where there is no motion sensor)\n"
-        "  Esc or the window's close button  quit\n"
+        "  Esc (a phone's back key)          back one level; at the main menu, quit\n"
+        "  the window's close button         quit\n"
         "A game controller with a motion sensor, or a Linux phone's accelerometer, shakes for real.");
 }
 
@@ -255,6 +262,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
 std::filesystem::path assetsRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("SMOULDER_ASSETS"); env && *env) return env;
+    // An installed copy (PREFIX/bin/smoulder) keeps its assets in PREFIX/share/smoulder, wherever
+    // PREFIX is and whatever the working folder; a build tree has none there and uses the sources'.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = self.parent_path().parent_path() / "share" / "smoulder";
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed;
+    }
     return SMOULDER_ASSETS_DIR;
 }
 

@@ -15,6 +15,7 @@ struct Options {
     bool headless = false;
     std::string scenario;
     std::string trace;
+    std::string frameTimes;  // window runs: each frame's clock time and work, for the benches
     int fps = 60;
     std::optional<double> seconds;
     std::string dataDir;

@@ -230,6 +230,7 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
 
     const Rect corner{card.x + card.w - 124 * u, card.y + card.h - 124 * u, 100 * u, 100 * u};
     if (look.secondsUp >= kCloseAfterSeconds) {
+        p.onBack = onClose;  // back closes the ad once it may be closed; before, it is swallowed
         p.button(corner, "X", {0, 0, 0, 0.6f}, kCream, 52 * u, std::move(onClose));
     } else {
         p.rect(corner, {0, 0, 0, 0.45f});
@@ -254,6 +255,7 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     adBadge(p, W - 150 * u, H - 110 * u, 60 * u);
     const Rect back{30 * u, H - 190 * u, 160 * u, 160 * u};
     p.image(back, "btn_back");
+    p.onBack = onBack;
     p.button(back, "", kClear, kClear, 1, std::move(onBack));
     p.text({200 * u, H - 150 * u, 400 * u, 80 * u}, "Back to the app", 40 * u, kCream, false,
            TextAlign::Left);

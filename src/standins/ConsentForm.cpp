@@ -130,6 +130,9 @@ engine::OverlayPanel ConsentForm::panel(engine::Vec2 screen) {
     const Rect card{(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
     p.rect(card, kCard);
     p.rect({card.x, card.y + card.h - 8 * unit, card.w, 8 * unit}, kAccent);
+    // Back steps from the purposes to the first page; on the first page it is taken and does
+    // nothing (the form is modal): the question stays until it is answered.
+    if (purposesPage_) p.onBack = [this] { back(); };
     if (purposesPage_)
         purposesPage(p, card, unit);
     else

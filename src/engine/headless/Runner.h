@@ -1,7 +1,7 @@
 // The headless scenario runner: frames at a fixed frame time, driven by a parsed scenario,
 // with expectations checked and everything written to the trace.
 //
-// Input lines (pointer, tap, press, release, drag, accel, shake, focus) reach the engine before
+// Input lines (pointer, tap, press, release, drag, accel, shake, mic, focus) reach the engine before
 // their frame, as the platform's input would. The other lines run in file order at the start
 // of that frame's update pass: after the scene switch and the pending starts, ahead of the
 // interface events and the updates. So `at 1f expect scene 0` sees the first scene, and a
@@ -49,6 +49,9 @@ public:
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
     void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
+    // Told ahead of every frame, after its input lines, the level the microphone hears in it
+    // (`mic` lines; 0 when none is in force).
+    void setMicFeed(std::function<void(float)> fn) { micFeed_ = std::move(fn); }
 
     // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
     // 1 when an expectation failed or a line could not be carried out (each printed to standard
@@ -86,6 +89,10 @@ private:
     HeadlessRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
+    std::function<void(float)> micFeed_;
+    int fps_ = 60;
+    float micLevel_ = 0.0f;
+    std::optional<int64_t> micUntil_;  // the first frame no longer heard
     int logSink_ = 0;
 
     const Scenario* scenario_ = nullptr;

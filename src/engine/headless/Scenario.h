@@ -106,9 +106,23 @@ struct Shake {
     static constexpr bool input = true;
     double g = 3;
 };
+struct Mic {
+    static constexpr bool input = true;
+    double level = 0;     // what the microphone hears, 0 to 1 (after its high-pass)
+    double seconds = -1;  // for this long; below 0: until the next `mic` line
+};
 struct Focus {
     static constexpr bool input = true;
     bool gained = true;
+};
+// The platform's back key.
+struct BackKey {
+    static constexpr bool input = true;
+};
+// The app goes to the background (minimised, hidden, another app in front) or comes back.
+struct Background {
+    static constexpr bool input = true;
+    bool background = true;
 };
 struct Network {
     static constexpr bool input = false;
@@ -131,8 +145,9 @@ struct Sdk {
     std::vector<std::string> args;
 };
 
-using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk>;
+using Action =
+    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
+                 Shake, Mic, Focus, BackKey, Background, Network, Clock, Screenshot, Quit, Sdk>;
 
 }  // namespace step
 

@@ -30,7 +30,9 @@ struct SurfaceTarget {
 class SoftwareOffscreen : public OffscreenRenderer {
 public:
     SoftwareOffscreen(int width, int height, const Assets& assets, Log& log)
-        : target_(width, height), drawer_(target_.renderer, assets, log) {}
+        : target_(width, height), drawer_(target_.renderer, assets, log) {
+        drawer_.setPartialRedraw(true);  // a memory surface keeps its pixels between frames
+    }
 
     Vec2 outputSize() const override { return drawer_.outputSize(); }
     void draw(const std::vector<DrawCommand>& commands, Color clearColor) override {

@@ -28,6 +28,18 @@ struct WindowOptions {
     int width = 540;  // logical pixels; high-DPI aware
     int height = 960;
     std::string title = "Smoulder";
+    // The name the compositor and the desktop know the app by: the X11 window class, the Wayland
+    // app id (matching the .desktop file's name, so the launcher's icon is the window's).
+    std::string appId = "smoulder";
+    // What the desktop shows as the reason the screen is kept on.
+    std::string screenSaverReason = "Smoulder: a simulator is in use";
+    // Asked each frame: true while the screen must not blank; unset, it may always blank.
+    std::function<bool()> keepScreenOn;
+    // What the engine's focus means (see docs/headless-runs.md, "Focus"): the app is in the
+    // foreground. On a desktop a keyboard focus change between windows is not that, only
+    // minimising or hiding is; on a phone shell that shows one app at a time, losing the
+    // keyboard focus means another app is in front.
+    bool keyboardFocusIsForeground = false;
     int fps = 60;  // the most frames a second the loop draws
     // Write a PNG of this frame, then go on (window mode) .
     std::optional<int64_t> screenshotFrame;
@@ -40,10 +52,15 @@ struct WindowOptions {
     std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Where SVG rasters are kept between runs (RasterStore); empty: nowhere.
     std::filesystem::path rasterCache;
+    // Where to write, when the loop ends, a line per frame: the wall-clock time the frame began
+    // (seconds since the epoch), its work until presented (ms), whether it drew and whether it
+    // was a scene's first. Empty: nowhere.
+    std::filesystem::path frameTimes;
 };
 
 // Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until
-// Escape, the close button or quitAfterSeconds. Pointer (mouse and touch), accelerometer (game
+// the close button, a back key (Escape, a phone's back key) that no level of the app takes, or
+// quitAfterSeconds. On Wayland when there is one, else X11. Pointer (mouse and touch), accelerometer (game
 // controller sensor, Linux IIO, or the keyboard and a quick mouse flick) and focus reach the
 // engine. Returns the process exit status: 2 (after an error line) when no visible window can
 // open, unless SDL_VIDEODRIVER asked for an invisible driver by name.

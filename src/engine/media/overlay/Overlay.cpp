@@ -160,6 +160,16 @@ bool Overlay::visible(PanelId id) const {
     return std::any_of(panels_.begin(), panels_.end(), [id](const Up& u) { return u.id == id; });
 }
 
+bool Overlay::takeBack() {
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
+        if (!it->panel.modal && !it->panel.onBack) continue;
+        // A copy: the handler may take this very panel down.
+        if (std::function<void()> back = it->panel.onBack) back();
+        return true;
+    }
+    return false;
+}
+
 bool Overlay::takePointer(const PointerInput& e) {
     using K = PointerInput::Kind;
     if (e.kind == K::Down) {
@@ -188,7 +198,7 @@ bool Overlay::takePointer(const PointerInput& e) {
     for (const Up& u : panels_)
         if (u.id == panel && item >= 0 && static_cast<size_t>(item) < u.panel.items.size()) {
             const OverlayItem& b = u.panel.items[static_cast<size_t>(item)];
-            if (inside(b.rect, e.position) && b.onClick) {
+            if (inside(b.rect, e.position) && b.onClick && !e.cancelled) {
                 std::function<void()> click = b.onClick;
                 click();
             }

@@ -58,6 +58,10 @@ public:
     // keep clear of the overlay (ClearOfOverlay) move out of it while the panel is up.
     std::optional<Rect> keepClear;
     int order = 0;  // panels with a higher order draw above and take input first
+    // The back key while this panel is the top one that takes it: a modal panel or one with a
+    // handler always takes it (a full-screen ad closes when its close button is out, a form
+    // steps back a page), so the app behind never sees that back. Others let it through.
+    std::function<void()> onBack;
     std::vector<OverlayItem> items;
 };
 
@@ -93,6 +97,8 @@ public:
 
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);
+    // The back key (real or scripted: a key is not a pointer line); true when a panel took it.
+    bool takeBack();
 
     // Appends the panels' draw commands, lowest order first (the render system calls it last).
     void draw(std::vector<DrawCommand>& out) const;
