@@ -209,6 +209,13 @@ void MediationStandin::tellClosed(int key) {
     });
 }
 
+void MediationStandin::tellClicked(int key) {
+    const auto [format, unit] = byKey_.at(key);
+    notify(format, [&](Events& e) {
+        if (e.clicked) e.clicked(unit);
+    });
+}
+
 void MediationStandin::tellReward(int key) {
     // Not a structured binding: clang 14 cannot capture one in the lambda below.
     const Format format = byKey_.at(key).first;
@@ -305,8 +312,10 @@ void MediationStandin::redraw(Format format, const std::string& unit) {
     const int key = screenKey(format, unit);
     if (!v.visible || !v.loaded) return screens_.hideBanner(key);
     const bool mrec = format == Format::Mrec;
-    screens_.showBanner(key, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.anchor), mrec,
-                        [this, format, unit] { clickSoon(format, unit); });
+    screens_.showBanner(
+        key, houseAd(v.creative),
+        [mrec, anchor = v.anchor](engine::Vec2 s) { return bannerRect(s, mrec, anchor); }, mrec,
+        [this, format, unit] { clickSoon(format, unit); });
 }
 
 void MediationStandin::setBackground(Format format, const std::string& unit, Rgba c) {
