@@ -54,7 +54,7 @@ session() {
     rm -f "$work/log" "$work/peak" "$work/ticks" "$work/frames" "$work/marks" "$work/exec"
     # The clock just before exec, so the start counts the dynamic loader too.
     sh -c 'date +%s.%N >"$0"; exec "$@"' "$work/exec" "$app" --window "$size" --seconds "$seconds" \
-        --data-dir "$work/data" --trace "$work/trace" --frame-times "$work/frames" "${extra[@]}" 2>"$work/log" &
+        --data-dir "$work/data" --trace "$work/trace" --frame-times "$work/frames" "${extra[@]}" --log-level info 2>"$work/log" &
     local pid=$!
     $script "$pid" &
     local driver=$!
@@ -303,7 +303,63 @@ for size in 540x960 1080x1920; do
     echo "render: $size worst p99 ${worst_p99} ms (${worst_scene}), idle animated ${idle_worst} % of a core"
 done
 
-echo "window: start ${small[0]:-?} ms, switch ${small[1]:-?} ms, idle ${small[2]} % of a core, peak ${small[3]} MB, pacing ${small[4]:-?} fps"
+# Growth under ads: a long session with the banner, the medium rectangle and an interstitial all
+# on screen. The pipe's scene opens behind an interstitial (closed once its button comes); drawing
+# until the tobacco is used up brings the medium rectangle and the next interstitial, left up.
+# RSS is sampled from minute 1 to the end; the slope is a least-squares fit, per 10 minutes.
+growth_minutes=${BENCH_WINDOW_GROWTH_MINUTES:-10}
+ads_up() {
+    local pid=$1 wid shown
+    wid=$(window_of "$pid")
+    sleep 6
+    tap "$wid" 158 563  # Pipe
+    sleep 1.5
+    tap "$wid" 270 368  # the first pipe, behind the first interstitial
+    sleep 6.5
+    tap "$wid" 470 152  # its close button
+    sleep 1
+    for _ in $(seq 60); do
+        shown=$(grep -c '"text":"\(Admob_int\|Showing interstitial\)"' "$work/trace" || true)
+        [ "${shown:-0}" -ge 2 ] && break
+        hold "$wid" 1.5 270 775  # draw, then breathe out
+        sleep 1.5
+    done
+    date +%s >"$work/ads_up"
+}
+growth_session() {
+    rm -f "$work/trace" "$work/ads_up" "$work/rss"
+    "$app" --window 540x960 --seconds $((growth_minutes * 60 + 120)) --data-dir "$work/data" \
+        --trace "$work/trace" --log-level info 2>"$work/log" &
+    local pid=$! t0 now
+    ads_up "$pid"
+    t0=$(cat "$work/ads_up")
+    while kill -0 "$pid" 2>/dev/null; do
+        now=$(date +%s)
+        [ $((now - t0)) -ge $((growth_minutes * 60)) ] && break
+        echo "$((now - t0)) $(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")" >>"$work/rss"
+        sleep 10
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # minute 1's and the last sample's RSS, and the fitted slope from minute 1 on, in MB
+    read -r rss1 rss_end growth < <(awk '$1 >= 60 {
+            n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; if (n == 1) first = $2; last = $2 }
+        END { if (n < 2) { print "? ? ?"; exit }
+              slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+              g = slope * 600 / 1024; if (g > -0.05 && g < 0.05) g = 0  # no "-0.0"
+              printf "%.0f %.0f %.1f\n", first / 1024, last / 1024, g }' "$work/rss")
+}
+extra=()
+growth_session
+echo "540x960, banner + medium rectangle + interstitial for ${growth_minutes} min: RSS ${rss1} MB at minute 1," \
+    "${rss_end} MB at the end, growth ${growth} MB per 10 min"
+
+echo "window: start ${small[0]:-?} ms, switch ${small[1]:-?} ms, idle ${small[2]} % of a core, peak ${small[3]} MB, pacing ${small[4]:-?} fps, growth ${growth} MB per 10 min"
 echo "window 1080x1920: start ${large[0]:-?} ms, switch ${large[1]:-?} ms, peak ${large[2]} MB, pacing ${large[3]:-?} fps"
 echo "player: start ${small[0]:-?} ms from exec, click to scene ${small[1]:-?} ms, busiest p99 ${small_busy[0]} ms" \
     "(${small_busy[1]}), ad first frame ${ad_ms} ms, next start after a 1080x1920 session ${next_start:-?} ms"
+# More than 5 MB between minute 1 and the end is a leak, whatever else the figures say.
+if [ "$rss1" != "?" ] && [ $((rss_end - rss1)) -gt 5 ]; then
+    echo "bench-window: RSS grew $((rss_end - rss1)) MB under ads (at most 5)" >&2
+    exit 1
+fi

@@ -18,6 +18,7 @@
 #include "app/Services.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Pause.h"
 #include "engine/headless/Pictures.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Runner.h"
@@ -123,6 +124,13 @@ struct WindowedRun {
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
 
+// `pause` events: when the game paused behind something that covers it, and ran again.
+void tracePauses(engine::Engine& engine, engine::Trace& trace) {
+    engine::Pause::of(engine).listen([&trace](bool paused, const std::string& why) {
+        trace.write("pause", {{"on", paused}, {"why", why}});
+    });
+}
+
 // Everything up to the engine; a message and a status when something cannot start.
 std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) {
     std::filesystem::path root = assetsRoot(o);
@@ -154,6 +162,9 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     w.device.network = !o.offline;
     w.device.screen = {static_cast<float>(o.width), static_cast<float>(o.height)};
     w.engine = std::make_unique<engine::Engine>(w.registry, *w.settings, w.device);
+    // A window's player sees only what goes wrong; the log's own lines are for the trace and -v.
+    w.engine->log().setStderrLevel(
+        o.logLevel.value_or(o.headless ? engine::LogLevel::Info : engine::LogLevel::Warning));
     w.engine->setAssets(w.assets.get());
     w.engine->setSceneProvider(w.scenes.get());
     w.engine->random().reseed(o.seed);
@@ -204,6 +215,7 @@ int runHeadless(const Options& o) {
     r.media.emplace(engine);
     r.media->setRenderBackend(&*r.renderer);
     r.sceneEvents.emplace(engine, trace);
+    tracePauses(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
     int status = r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
@@ -235,6 +247,7 @@ int runWindowed(const Options& o) {
         engine.setSlot<engine::AudioBackend>(std::move(device));
     } else {
         r.sceneEvents.emplace(engine, *r.trace);
+        tracePauses(engine, *r.trace);
         if (device)
             engine.setSlot<engine::AudioBackend>(
                 std::make_unique<engine::TracedAudio>(*r.trace, std::move(device)));

@@ -26,6 +26,7 @@ namespace {
 // What each option wants, as the messages say it.
 const std::map<std::string, std::string, std::less<>> kExpected = {
     {"--scenario", "a scenario file"},
+    {"--log-level", "info, warning or error"},
     {"--trace", "a file to write the trace to, or - for standard output"},
     {"--fps", "a whole number of frames per second from 1 to 1000"},
     {"--seconds", "a number of seconds, 0 or more"},
@@ -92,7 +93,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 
 // The option values as typed; read into Options by applyValues.
 struct Raw {
-    std::string fps, seconds, deviceMemoryMB, seed, scene, window;
+    std::string fps, seconds, deviceMemoryMB, seed, scene, window, logLevel;
+    bool verbose = false;
     std::vector<std::string> shot;
 };
 
@@ -154,6 +156,19 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_option("--window", raw.window,
                    "Window size in pixels, also the screen size headless (default 540x960)")
         ->type_name("WxH");
+    cli.add_option("--log-level", raw.logLevel,
+                   "The least level of log line shown on standard error: info, warning or error (default: "
+                   "warning in a window, info headless; a trace keeps every line)")
+        ->type_name("LEVEL");
+    cli.add_flag("-v,--verbose", raw.verbose, "Show every log line on standard error (--log-level info)");
+    cli.footer(
+        "Keys and buttons in a window:\n"
+        "  left mouse button or a finger     touch: press, hold, drag\n"
+        "  S or space                        shake (where there is no motion sensor)\n"
+        "  right button held and flicked     shake (where there is no motion sensor)\n"
+        "  Esc (a phone's back key)          back one level; at the main menu, quit\n"
+        "  the window's close button         quit\n"
+        "A game controller with a motion sensor, or a Linux phone's accelerometer, shakes for real.");
 }
 
 std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Raw& raw) {
@@ -188,6 +203,16 @@ std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Ra
         o.screenshotFrame = *frame;
         o.screenshotFile = raw.shot[1];
     }
+    if (cli.count("--log-level")) {
+        static const std::map<std::string, engine::LogLevel, std::less<>> levels = {
+            {"info", engine::LogLevel::Info},
+            {"warning", engine::LogLevel::Warning},
+            {"error", engine::LogLevel::Error}};
+        auto it = levels.find(raw.logLevel);
+        if (it == levels.end()) return expectation("--log-level", inQuotes(raw.logLevel));
+        o.logLevel = it->second;
+    }
+    if (raw.verbose) o.logLevel = engine::LogLevel::Info;
     if (cli.count("--window") && !parseWindowSize(raw.window, o.width, o.height))
         return expectation("--window", inQuotes(raw.window));
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 struct Options {
@@ -28,6 +30,8 @@ struct Options {
     std::optional<std::string> remoteConfigUrl;  // fetch remote configuration over HTTP from here
     std::string exportAnalytics;                 // write the local analytics record here and exit
     bool clearAnalytics = false;                 // empty the local analytics record and exit
+    // The least log level standard error shows; unset: warnings in a window, everything headless.
+    std::optional<engine::LogLevel> logLevel;
     // Made first thing in main(): the start the window's first-frame time is measured from.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

@@ -86,6 +86,7 @@ class ScenarioRunner::Hook : public EngineSystem {
 public:
     explicit Hook(ScenarioRunner& runner) : runner_(runner) {}
     void beforeUpdate(Engine& engine) override { runner_.runLines(engine.time().frameCount); }
+    bool runsWhilePaused() const override { return true; }  // a scenario closes the ad that paused it
 
 private:
     ScenarioRunner& runner_;

@@ -250,6 +250,7 @@ void WindowLoop::updateScreenSaver() {
 void WindowLoop::frame(double seconds) {
     const auto frameStart = std::chrono::steady_clock::now();
     engine_.input().setAcceleration(accel_.sample(static_cast<float>(seconds)));
+    if (auto* device = dynamic_cast<FixedDevice*>(&engine_.device())) device->accelerometer = accel_.real();
     const bool shot = options_.screenshotFrame && *options_.screenshotFrame == frames_ + 1;
     if (shot) drawer_.invalidate();  // the back buffer must hold this very frame
     engine_.frame(seconds, true);

@@ -53,6 +53,13 @@ Overlay::Insets Overlay::safeInsets() const {
     return in;
 }
 
+std::vector<Rect> Overlay::keepClearAreas() const {
+    std::vector<Rect> out;
+    for (const Up& up : panels_)
+        if (up.panel.keepClear) out.push_back(*up.panel.keepClear);
+    return out;
+}
+
 OverlayPanel& OverlayPanel::rect(Rect r, Color c) {
     OverlayItem i;
     i.kind = OverlayItem::Kind::Rect;
@@ -109,7 +116,16 @@ Vec2 Overlay::screenSize() const {
     return device_.screenSize();
 }
 
+void Overlay::followScreen() {
+    const Vec2 now = device_.screenSize();
+    if (!laidOutFor_) laidOutFor_ = now;
+    if (*laidOutFor_ == now) return;
+    laidOutFor_ = now;
+    for (size_t i = 0; i < resizeListeners_.size(); ++i) resizeListeners_[i](now);
+}
+
 Overlay::PanelId Overlay::show(OverlayPanel panel) {
+    if (!laidOutFor_) laidOutFor_ = device_.screenSize();  // what its owner laid it out for
     PanelId id = nextId_++;
     int order = panel.order;
     auto at =

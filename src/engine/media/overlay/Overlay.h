@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // in pixels: the interface lays itself out in what is left, so the panel never hides a control.
     float reserveBottom = 0;
     float reserveTop = 0;
+    // An area over the scene the panel floats in (a medium rectangle): the controls marked to
+    // keep clear of the overlay (ClearOfOverlay) move out of it while the panel is up.
+    std::optional<Rect> keepClear;
     int order = 0;  // panels with a higher order draw above and take input first
     // The back key while this panel is the top one that takes it: a modal panel or one with a
     // handler always takes it (a full-screen ad closes when its close button is out, a form
@@ -82,6 +86,14 @@ public:
         float top = 0;
     };
     Insets safeInsets() const;
+    // The areas of the panels up that marked controls keep clear of, screen pixels.
+    std::vector<Rect> keepClearAreas() const;
+
+    // The panels are laid out for one screen size; when the device's changes (a window resized),
+    // each listener is told the new size once, before the next frame is drawn, and puts its
+    // panels up again for it (update()). The render system calls followScreen() each frame.
+    void onResize(std::function<void(Vec2)> listener) { resizeListeners_.push_back(std::move(listener)); }
+    void followScreen();
 
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);
@@ -102,6 +114,8 @@ private:
     // The press being tracked: the panel that took it and the button under it, if any.
     PanelId pressPanel_ = 0;
     int pressItem_ = -1;
+    std::vector<std::function<void(Vec2)>> resizeListeners_;
+    std::optional<Vec2> laidOutFor_;
 };
 
 }  // namespace engine
