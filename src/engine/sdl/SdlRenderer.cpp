@@ -60,7 +60,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log)
       sprites_(renderer, assets, log),
       texts_(renderer, log, findFonts(assets.root())) {
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
 Vec2 SdlRenderer::outputSize() const {
@@ -487,10 +488,12 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         const int w = std::clamp(tw, 1, 96);
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(th) * w / std::max(tw, 1))));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(th) * w / std::max(tw, 1))));
         std::optional<Pixels> px = sprites_.pixels(mesh.sprite, w, h);
         if (!px || px->width <= 0 || px->height <= 0) return false;
-        found = cloudTexels_.emplace(mesh.sprite, CloudTexels{px->width, px->height, std::move(px->rgba)}).first;
+        found =
+            cloudTexels_.emplace(mesh.sprite, CloudTexels{px->width, px->height, std::move(px->rgba)}).first;
     }
     const CloudTexels& tex = found->second;
     // The grid covers the part of the cloud on the target, on whole cells.
@@ -508,9 +511,9 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
     cloudCells_.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4u, 0.0f);
     for (size_t c = 3; c < cloudCells_.size(); c += 4) cloudCells_[c] = 1.0f;
     for (size_t i = 0; i < idx.size(); i += 6) {
-        const SDL_Vertex* v[4] = {&vertices_[static_cast<size_t>(idx[i])], &vertices_[static_cast<size_t>(idx[i + 1])],
-                                  &vertices_[static_cast<size_t>(idx[i + 2])],
-                                  &vertices_[static_cast<size_t>(idx[i + 5])]};
+        const SDL_Vertex* v[4] = {
+            &vertices_[static_cast<size_t>(idx[i])], &vertices_[static_cast<size_t>(idx[i + 1])],
+            &vertices_[static_cast<size_t>(idx[i + 2])], &vertices_[static_cast<size_t>(idx[i + 5])]};
         // The corners with the smallest and the largest x and y, and their texture coordinates.
         const SDL_Vertex* lo = v[0];
         const SDL_Vertex* hi = v[0];
@@ -528,17 +531,21 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         const int i1 = std::min(gx1 - 1, static_cast<int>(std::ceil(hi->position.x / fs - 0.5f)) - 1);
         const int j0 = std::max(gy0, static_cast<int>(std::ceil(lo->position.y / fs - 0.5f)));
         const int j1 = std::min(gy1 - 1, static_cast<int>(std::ceil(hi->position.y / fs - 0.5f)) - 1);
-        const float du = (hi->tex_coord.x - lo->tex_coord.x) / qw, dv = (hi->tex_coord.y - lo->tex_coord.y) / qh;
+        const float du = (hi->tex_coord.x - lo->tex_coord.x) / qw,
+                    dv = (hi->tex_coord.y - lo->tex_coord.y) / qh;
         for (int j = j0; j <= j1; ++j) {
             const float vv = lo->tex_coord.y + ((static_cast<float>(j) + 0.5f) * fs - lo->position.y) * dv;
-            const int ty = std::clamp(static_cast<int>(vv * static_cast<float>(tex.height)), 0, tex.height - 1);
+            const int ty =
+                std::clamp(static_cast<int>(vv * static_cast<float>(tex.height)), 0, tex.height - 1);
             const uint8_t* row = &tex.rgba[static_cast<size_t>(ty) * static_cast<size_t>(tex.width) * 4u];
             float* cell = &cloudCells_[(static_cast<size_t>(j - gy0) * static_cast<size_t>(gw) +
                                         static_cast<size_t>(i0 - gx0)) *
                                        4u];
             for (int ci = i0; ci <= i1; ++ci, cell += 4) {
-                const float uu = lo->tex_coord.x + ((static_cast<float>(ci) + 0.5f) * fs - lo->position.x) * du;
-                const int tx = std::clamp(static_cast<int>(uu * static_cast<float>(tex.width)), 0, tex.width - 1);
+                const float uu =
+                    lo->tex_coord.x + ((static_cast<float>(ci) + 0.5f) * fs - lo->position.x) * du;
+                const int tx =
+                    std::clamp(static_cast<int>(uu * static_cast<float>(tex.width)), 0, tex.width - 1);
                 const uint8_t* t = row + static_cast<size_t>(tx) * 4u;
                 const float a = t[3] * (ca / 255.0f);
                 if (!(a > 0)) continue;
@@ -560,11 +567,13 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         }
         const float k = 255.0f / a;
         auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
-        cloudPixels_[c] = byte(a * 255.0f) << 24 | byte(cell[0] * k) << 16 | byte(cell[1] * k) << 8 | byte(cell[2] * k);
+        cloudPixels_[c] =
+            byte(a * 255.0f) << 24 | byte(cell[0] * k) << 16 | byte(cell[1] * k) << 8 | byte(cell[2] * k);
     }
     if (!cloudTexture_ || cloudW_ != gw || cloudH_ != gh) {
         if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
-        cloudTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gw, gh);
+        cloudTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gw, gh);
         cloudW_ = cloudTexture_ ? gw : 0, cloudH_ = cloudTexture_ ? gh : 0;
         if (!cloudTexture_) return false;
         SDL_SetTextureScaleMode(cloudTexture_, SDL_ScaleModeLinear);

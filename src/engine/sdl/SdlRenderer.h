@@ -106,7 +106,7 @@ private:
     std::vector<uint32_t> cloudPixels_;
     SDL_Texture* cloudTexture_ = nullptr;
     int cloudW_ = 0, cloudH_ = 0;
-    SDL_FRect cloudAt_{};              // where the blended cloud goes, SDL space
+    SDL_FRect cloudAt_{};                // where the blended cloud goes, SDL space
     const DrawMesh* cloudOf_ = nullptr;  // the mesh cloudTexture_ holds this frame
     uint64_t cloudFrame_ = 0;
     bool software_ = false;  // clouds are blended at a lower resolution only there

@@ -219,7 +219,8 @@ void SpriteCache::noteWidth(Source& src, int width) {
         src.widths.clear();
         src.widthsFrame = frame_;
     }
-    if (std::find(src.widths.begin(), src.widths.end(), width) == src.widths.end()) src.widths.push_back(width);
+    if (std::find(src.widths.begin(), src.widths.end(), width) == src.widths.end())
+        src.widths.push_back(width);
 }
 
 int SpriteCache::rasterWidth(Source& src, int width) {
@@ -376,7 +377,8 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         Source* src = source(*w.sprite);
         if (!src || !src->svg) continue;
         const int width = rasterWidth(*src, widthFor(*src, w.rasterSize));
-        if (std::any_of(src->rasters.begin(), src->rasters.end(), [&](const Raster& r) { return r.width == width; }))
+        if (std::any_of(src->rasters.begin(), src->rasters.end(),
+                        [&](const Raster& r) { return r.width == width; }))
             continue;
         const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
             return j->src == src && (j->width == width || (!j->animated && rasterFits(j->width, width)));

@@ -41,8 +41,7 @@ Rect boundsOf(It first, It last, const std::vector<Vertex>& vertices) {
 // never compared triangle by triangle.
 bool sameLayout(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == DrawCommand::Kind::Mesh && b.kind == DrawCommand::Kind::Mesh && !a.mesh.cloud &&
-           !b.mesh.cloud &&
-           a.mesh.sprite == b.mesh.sprite && a.mesh.rasterSize == b.mesh.rasterSize &&
+           !b.mesh.cloud && a.mesh.sprite == b.mesh.sprite && a.mesh.rasterSize == b.mesh.rasterSize &&
            a.mesh.clip == b.mesh.clip && a.mesh.additive == b.mesh.additive &&
            a.mesh.vertices.size() == b.mesh.vertices.size() && a.mesh.indices == b.mesh.indices;
 }

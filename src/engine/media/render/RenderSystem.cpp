@@ -305,8 +305,8 @@ DrawMesh& RenderSystem::openMesh(const std::string& sprite, Vec2 rasterSize, boo
     if (used_ > 0) {
         DrawCommand& last = commands_[used_ - 1];
         if (last.kind == DrawCommand::Kind::Mesh && last.mesh.sprite == sprite &&
-            last.mesh.additive == additive && last.mesh.cloud == cloud && last.mesh.rasterSize == rasterSize &&
-            !last.mesh.clip) {
+            last.mesh.additive == additive && last.mesh.cloud == cloud &&
+            last.mesh.rasterSize == rasterSize && !last.mesh.clip) {
             fresh_ = false;
             return last.mesh;
         }
