@@ -12,9 +12,10 @@ namespace standins {
 
 void Hub::Core::post(Pending p, bool withFrameStart) {
     engine::Trace* out = trace;
-    queue->post([out, p = std::move(p), withFrameStart]() mutable {
+    queue->post([out, hook = handled, p = std::move(p), withFrameStart]() mutable {
         if (p.alive.expired()) return;  // its stand-in is gone
         if (withFrameStart && p.callback.atFrameStart) p.callback.atFrameStart();
+        if (hook) hook(p.call, p.callback);
         if (!p.callback.op.empty() && out) {
             Fields f = {{"service", p.service}, {"op", p.callback.op}};
             for (auto& [key, value] : p.callback.fields.items()) f[key] = value;

@@ -114,7 +114,7 @@ void Worker::run(Task& task) {
     }
     int sub = 0;
     for (Callback& cb : out.raised) {
-        Pending p{task.dueFrame, task.dueKey, task.call.seq, sub++, service_, std::move(cb), alive_};
+        Pending p{task.dueFrame, task.dueKey, task.call.seq, sub++, service_, std::move(cb), alive_, task.call};
         if (core_->frames) {
             std::lock_guard lock(core_->mutex);
             core_->pending.push_back(std::move(p));

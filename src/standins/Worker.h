@@ -30,6 +30,7 @@ struct Pending {
     std::string service;
     Callback callback;
     std::weak_ptr<int> alive;
+    Call call;  // the call it answers (an empty op: a stand-in's own, or a user's action)
 };
 
 struct Hub::Core {
@@ -43,6 +44,8 @@ struct Hub::Core {
     std::vector<Worker*> workers;    // main thread
     std::mutex mutex;                // guards `pending`
     std::vector<Pending> pending;
+    // Main thread, as each callback is handled (a session recording listens here).
+    std::function<void(const Call& call, const Callback& callback)> handled;
 
     // Posts a callback to the main-thread queue: its event, then its handler (any thread).
     void post(Pending p, bool withFrameStart);

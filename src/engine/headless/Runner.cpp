@@ -102,6 +102,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, FixedDevice& device, const Assets
 }
 
 ScenarioRunner::~ScenarioRunner() {
+    if (observer_) trace_.removeObserver(observer_);
     engine_.removeSystem(hook_.get());
     engine_.log().removeSink(logSink_);
 }
@@ -129,6 +130,7 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     // before it is created.
     for (size_t i = 0; scenario && i < scenario->steps.size() && scenario->steps[i].frame == 1; ++i)
         if (isEarlySdkLine(scenario->steps[i])) perform(scenario->steps[i]);
+    watchEvents();
     int64_t ran = 0;
     for (int64_t frame = 1; frame <= end && !quit_; ++frame) {
         ran = frame;
@@ -141,9 +143,10 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         for (size_t i = nextLine_;
              scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
             render = render || std::holds_alternative<step::Screenshot>(scenario->steps[i].action);
-        engine_.frame(dt, render);
+        engine_.frame(delta_ ? *delta_ : dt, render);
         afterFrame(frame);
     }
+    compareEvents();
     // A picture asked for on the command line that the run ended before is a failure, not
     // a silent success (--seconds shorter than it, or a `quit` line ahead of it).
     if (options.screenshotFrame && ran < *options.screenshotFrame) {
@@ -240,6 +243,10 @@ public:
         r_.shakeUntil_ = s_.frame + 1;
     }
     void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
+    void operator()(const step::Delta& d) { r_.delta_ = d.seconds; }
+    void operator()(const step::Screen& sc) {
+        r_.device_.screen = {static_cast<float>(sc.width), static_cast<float>(sc.height)};
+    }
 
     // --- the other lines
     void operator()(const step::Call& c) { r_.targets_.call(c.target, c.op, c.arg); }
@@ -268,6 +275,8 @@ public:
     }
     void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line, s_.source}); }
     void operator()(const step::Quit&) { r_.quit_ = true; }
+    void operator()(const step::Start&) {}        // applied before the run was built
+    void operator()(const step::ExpectEvent&) {}  // compared when the run is over
     void operator()(const step::Sdk& sdk) {
         if (!r_.sdk_ || !r_.sdk_->count(sdk.service))
             throw Error("no outside service answers to `sdk " + sdk.service + "` yet");
@@ -338,6 +347,82 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
     ++failures_;
     trace_.write("step_error", {{"line", s.line}, {"text", s.source}, {"message", message}});
     std::cerr << scenario_->file << ":" << s.line << ": " << message << std::endl;
+}
+
+// --- a recording's checkpoints
+
+void ScenarioRunner::watchEvents() {
+    if (!scenario_) return;
+    for (const ScenarioStep& s : scenario_->steps)
+        if (const auto* e = std::get_if<step::ExpectEvent>(&s.action))
+            checkedKinds_.insert(e->event["kind"].get<std::string>());
+    if (checkedKinds_.empty()) return;
+    observer_ = trace_.addObserver([this](const Trace::Fields& line) {
+        if (checkedKinds_.count(line["kind"].get<std::string>())) seen_.push_back(line);
+    });
+}
+
+namespace {
+
+// Whether the replay's event has every field the recording's line names, with its value.
+bool matches(const Trace::Fields& got, const Json& want) {
+    for (auto& [key, value] : want.items()) {
+        auto it = got.find(key);
+        if (it == got.end() || !sameValue(Json(*it), value)) return false;
+    }
+    return true;
+}
+
+std::string shown(Trace::Fields e) {
+    e.erase("frame");
+    e.erase("time");
+    return e.dump();
+}
+
+}  // namespace
+
+// Frame by frame, the events of the checked kinds must be those of the recording, in its order.
+// Only the first frame where they part is told: after it the replay is another session, and
+// every later frame would differ too.
+void ScenarioRunner::compareEvents() {
+    if (observer_) trace_.removeObserver(observer_);
+    observer_ = 0;
+    if (checkedKinds_.empty()) return;
+    std::vector<const ScenarioStep*> wanted;
+    for (const ScenarioStep& s : scenario_->steps)
+        if (std::holds_alternative<step::ExpectEvent>(s.action)) wanted.push_back(&s);
+    size_t w = 0, g = 0;
+    auto frameOf = [](const Trace::Fields& e) { return e["frame"].get<int64_t>(); };
+    while (w < wanted.size() || g < seen_.size()) {
+        const ScenarioStep* want = w < wanted.size() ? wanted[w] : nullptr;
+        const Trace::Fields* got = g < seen_.size() ? &seen_[g] : nullptr;
+        const Json& fields = want ? std::get<step::ExpectEvent>(want->action).event : Json();
+        if (want && got && want->frame == frameOf(*got) && matches(*got, fields)) {
+            ++w, ++g;
+            continue;
+        }
+        // The earlier of the two is where they part.
+        int64_t frame = std::min(want ? want->frame : std::numeric_limits<int64_t>::max(),
+                                 got ? frameOf(*got) : std::numeric_limits<int64_t>::max());
+        const bool wantHere = want && want->frame == frame;
+        const bool gotHere = got && frameOf(*got) == frame;
+        std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
+        if (wantHere && gotHere)
+            message += "the recording had " + fields.dump() + ", the replay " + shown(*got);
+        else if (wantHere)
+            message += "the recording had " + fields.dump() + ", the replay nothing more in that frame";
+        else
+            message += "the replay had " + shown(*got) + ", which the recording did not have in that frame";
+        ++failures_;
+        const int line = wantHere ? want->line : 0;
+        trace_.write("expect", {{"line", line},
+                                {"ok", false},
+                                {"text", wantHere ? want->source : std::string("expect event")},
+                                {"message", message}});
+        std::cerr << scenario_->file << ":" << (line ? std::to_string(line) + ":" : "") << " " << message
+                  << std::endl;
+        return;
+    }
 }
 
 void ScenarioRunner::afterFrame(int64_t) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ private:
     static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
+    void watchEvents();      // a recording's `expect event` lines: collect what the replay does
+    void compareEvents();    // and report the first frame where it departs from them
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
     void expect(const ScenarioStep& s, const step::Expect& e);
     void expectLog(const ScenarioStep& s, const step::ExpectLog& e);
@@ -105,6 +108,10 @@ private:
         std::string text;  // the line as written, or the option
     };
     std::vector<Shot> screenshots_;
+    std::optional<double> delta_;  // a `delta` line's frame length, else the steady one
+    std::set<std::string> checkedKinds_;
+    std::vector<Trace::Fields> seen_;  // the replay's events of those kinds
+    int observer_ = 0;
     bool quit_ = false;
     int failures_ = 0;
 };

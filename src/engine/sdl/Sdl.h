@@ -20,7 +20,23 @@ class Log;
 class MediaSystems;
 }  // namespace engine
 
+namespace engine {
+struct PointerInput;
+}
+
 namespace engine::sdl {
+
+// What the window hands the engine, told as it is handed (a session recording listens).
+class WindowInputObserver {
+public:
+    virtual ~WindowInputObserver() = default;
+    // Ahead of each engine frame, after its input: its real length, the accelerometer sample
+    // and the screen size it runs with.
+    virtual void frame(double seconds, Vec3 acceleration, Vec2 screen) = 0;
+    // A pointer event that reached the app (not one the services' panels took).
+    virtual void pointer(const PointerInput& p) = 0;
+    virtual void focus(bool gained) = 0;
+};
 
 struct WindowOptions {
     int width = 540;  // logical pixels; high-DPI aware
@@ -38,6 +54,10 @@ struct WindowOptions {
     std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Where SVG rasters are kept between runs (RasterStore); empty: nowhere.
     std::filesystem::path rasterCache;
+    WindowInputObserver* observer = nullptr;  // not owned
+    // Called at the start of every pass over the window's events, with the number of the frame
+    // about to run: a test pushes the events of a scripted session here.
+    std::function<void(int64_t frame)> beforeEvents;
 };
 
 // Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until

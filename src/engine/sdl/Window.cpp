@@ -126,8 +126,11 @@ void WindowLoop::updateScreenSize() {
 }
 
 void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
-    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
-    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
+    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        const bool gained = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        engine_.setFocus(gained);
+        if (options_.observer) options_.observer->focus(gained);
+    }
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
     // What the window showed may be gone: the next frame draws and presents even if unchanged.
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -136,6 +139,7 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 bool WindowLoop::pumpEvents() {
+    if (options_.beforeEvents) options_.beforeEvents(frames_ + 1);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
@@ -144,7 +148,10 @@ bool WindowLoop::pumpEvents() {
         if (auto p = pointer_.translate(e)) {
             // The services' panels (an ad, the consent form) sit above the app and take it first.
             Overlay* overlay = engine_.slot<Overlay>();
-            if (!overlay || !overlay->takePointer(*p)) engine_.input().pushPointer(*p);
+            if (!overlay || !overlay->takePointer(*p)) {
+                engine_.input().pushPointer(*p);
+                if (options_.observer) options_.observer->pointer(*p);
+            }
         }
         accel_.handle(e);
     }
@@ -155,7 +162,9 @@ bool WindowLoop::pumpEvents() {
 // menu then costs the engine's update and a comparison of draw lists, not a full redraw.
 void WindowLoop::frame(double seconds) {
     const auto frameStart = std::chrono::steady_clock::now();
-    engine_.input().setAcceleration(accel_.sample(static_cast<float>(seconds)));
+    const Vec3 acceleration = accel_.sample(static_cast<float>(seconds));
+    engine_.input().setAcceleration(acceleration);
+    if (options_.observer) options_.observer->frame(seconds, acceleration, engine_.device().screenSize());
     const bool shot = options_.screenshotFrame && *options_.screenshotFrame == frames_ + 1;
     if (shot) drawer_.invalidate();  // the back buffer must hold this very frame
     engine_.frame(seconds, true);
