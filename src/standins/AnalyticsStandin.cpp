@@ -36,6 +36,12 @@ AnalyticsStandin::AnalyticsStandin(engine::Engine& engine, std::optional<std::st
                                    std::shared_ptr<LocalRecords> records)
     : Standin(engine, "analytics"), url_(std::move(url)), records_(std::move(records)) {}
 
+// Before the worker is stopped and joined (the base's destructor): the fetch it may be waiting
+// for ends at once, and its answer, which no one would handle, is never raised.
+AnalyticsStandin::~AnalyticsStandin() {
+    transfers_->cancel();
+}
+
 const char* AnalyticsStandin::stateName(FetchState s) {
     switch (s) {
         case FetchState::Completed:
@@ -173,8 +179,9 @@ void AnalyticsStandin::fetchOverHttp(const Call& c, std::function<void(FetchStat
         return;
     }
     // The request runs on the worker; only its outcome comes back to the main thread.
-    answer(c, [this, url = *url_, timeout = fetchTimeout_, done](Raiser& out) {
-        const HttpAnswer http = httpGet(url, timeout);
+    answer(c, [this, url = *url_, timeout = fetchTimeout_, cancel = transfers_, done](Raiser& out) {
+        const HttpAnswer http = httpGet(url, timeout, cancel.get());
+        if (http.cancelled) return;  // the stand-in is going
         RemoteAnswer a = readRemoteAnswer(http.status, http.body, http.retryAfter, http.error);
         const FetchState state =
             a.kind == RemoteAnswer::Kind::Values ? FetchState::Completed : FetchState::Failed;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/Analytics.h"
+#include "standins/Http.h"
 #include "standins/RemoteAnswer.h"
 #include "standins/Standin.h"
 
@@ -30,6 +31,7 @@ public:
     // `url`: fetch over HTTP from there instead of the built-in server. `records` may be null.
     AnalyticsStandin(engine::Engine& engine, std::optional<std::string> url,
                      std::shared_ptr<LocalRecords> records);
+    ~AnalyticsStandin() override;  // ends a fetch in flight, so that quitting never waits for it
 
     void checkDependencies(std::function<void(Dependency)> done) override;
     void getApp() override;
@@ -63,6 +65,7 @@ private:
     FetchInfo info_;
     std::optional<TimePoint> throttledUntil_;  // an HTTP server's 429
     std::chrono::milliseconds fetchTimeout_ = kFetchTimeout;
+    std::shared_ptr<HttpCancel> transfers_ = std::make_shared<HttpCancel>();  // shared with the jobs
 
     void applyFetch(const RemoteAnswer& answer, bool cancelled);
     void fetchOverHttp(const Call& c, std::function<void(FetchState)> done);

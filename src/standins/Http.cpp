@@ -47,7 +47,44 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-HttpAnswer perform(const std::string& url, const std::string* postBody, std::chrono::milliseconds timeout) {
+// Waits for the transfer in the multi interface, so that a cancel from another thread can
+// wake the wait (curl_multi_wakeup) instead of the request running to its time limit.
+CURLcode run(CURL* h, HttpCancel* cancel, bool& cancelled) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    if (cancel && !cancel->enter(multi.get())) {
+        cancelled = true;
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
+    curl_multi_add_handle(multi.get(), h);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            CURLMsg* msg = curl_multi_info_read(multi.get(), &left);
+            result = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_RECV_ERROR;
+            break;
+        }
+        if (cancel && cancel->cancelled()) {
+            cancelled = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    // Before the handle goes, so that a cancel never wakes a multi handle already cleaned up.
+    if (cancel) cancel->leave(multi.get());
+    curl_multi_remove_handle(multi.get(), h);
+    return result;
+}
+
+HttpAnswer perform(const std::string& url, const std::string* postBody, std::chrono::milliseconds timeout,
+                   HttpCancel* cancel) {
     globalInit();
     HttpAnswer answer;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -73,7 +110,12 @@ HttpAnswer perform(const std::string& url, const std::string* postBody, std::chr
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->c_str());
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
     }
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = run(h, cancel, answer.cancelled);
+    if (answer.cancelled) {
+        answer.error = "cancelled";
+        answer.body.clear();
+        return answer;
+    }
     if (rc != CURLE_OK) {
         answer.error = curl_easy_strerror(rc);
         answer.body.clear();
@@ -87,12 +129,36 @@ HttpAnswer perform(const std::string& url, const std::string* postBody, std::chr
 
 }  // namespace
 
-HttpAnswer httpGet(const std::string& url, std::chrono::milliseconds timeout) {
-    return perform(url, nullptr, timeout);
+void HttpCancel::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    for (void* multi : running_) curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
-HttpAnswer httpPostJson(const std::string& url, const std::string& body, std::chrono::milliseconds timeout) {
-    return perform(url, &body, timeout);
+bool HttpCancel::cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+bool HttpCancel::enter(void* multi) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return false;
+    running_.insert(multi);
+    return true;
+}
+
+void HttpCancel::leave(void* multi) {
+    std::lock_guard lock(mutex_);
+    running_.erase(multi);
+}
+
+HttpAnswer httpGet(const std::string& url, std::chrono::milliseconds timeout, HttpCancel* cancel) {
+    return perform(url, nullptr, timeout, cancel);
+}
+
+HttpAnswer httpPostJson(const std::string& url, const std::string& body, std::chrono::milliseconds timeout,
+                        HttpCancel* cancel) {
+    return perform(url, &body, timeout, cancel);
 }
 
 }  // namespace standins

@@ -2,6 +2,7 @@
 #include "standins/Hub.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/headless/Trace.h"
@@ -60,11 +61,19 @@ engine::Engine& Hub::engine() {
 
 void Hub::beforeFrame(int64_t frame) {
     Core& c = *core_;
-    if (!c.frames) return;
-    // Every worker raises what is due by this frame, in parallel; then their answers go to the
-    // queue in one order that does not depend on which thread was faster.
-    for (Worker* w : c.workers) w->release(frame);
-    for (Worker* w : c.workers) w->waitIdle(frame);
+    // A frame before the earliest due task: no worker has anything to raise, and every answer
+    // raised earlier has been posted already. Most frames end here, with no thread switch.
+    if (!c.frames || frame < c.nextDue) return;
+    // Every worker with a task due by this frame raises it, in parallel; then their answers go
+    // to the queue in one order that does not depend on which thread was faster. A worker with
+    // nothing due is neither woken nor waited for.
+    c.woken.clear();
+    c.nextDue = std::numeric_limits<int64_t>::max();
+    for (Worker* w : c.workers) {
+        if (w->release(frame)) c.woken.push_back(w);
+        c.nextDue = std::min(c.nextDue, w->nextUnreleased());
+    }
+    for (Worker* w : c.woken) w->waitIdle(frame);
     std::vector<Pending> due;
     {
         std::lock_guard lock(c.mutex);

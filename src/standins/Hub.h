@@ -7,8 +7,9 @@
 // raised on the worker and handled in frame F + T exactly, in that frame's queue drain (after
 // the scenario lines, before the updates). Answers handled in one frame go by earlier due time
 // first, then by the order of the calls they answer, whichever service they come from. For that
-// the run calls beforeFrame(N) ahead of every engine frame: it lets the workers raise every
-// answer due by frame N, waits for them, and posts those answers in order.
+// the run calls beforeFrame(N) ahead of every engine frame: it wakes the workers that have an
+// answer due by frame N, waits for those, and posts their answers in order. A frame with no
+// answer due wakes no thread and makes no system call.
 //
 // Everything here but raising is main-thread only.
 #pragma once
@@ -106,9 +107,9 @@ public:
     void setTrace(engine::Trace* trace);
     engine::Engine& engine();
 
-    // Headless: ahead of engine frame N (N counts from 1). Lets the workers raise every answer
-    // due by frame N, then posts them to the main-thread queue in order and runs their
-    // atFrameStart hooks.
+    // Headless: ahead of engine frame N (N counts from 1). Lets the workers with an answer due
+    // by frame N raise it (only those are woken and waited for), then posts the answers to the
+    // main-thread queue in order and runs their atFrameStart hooks.
     void beforeFrame(int64_t frame);
 
     // The attached stand-in of that service name (the newest of one name), or nullptr.

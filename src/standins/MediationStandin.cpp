@@ -23,6 +23,20 @@ const char* impressionFormat(Format f) {
     return "INTER";
 }
 
+AdKind kindOf(Format f) {
+    switch (f) {
+        case Format::Interstitial:
+            return AdKind::Interstitial;
+        case Format::Rewarded:
+            return AdKind::Rewarded;
+        case Format::Banner:
+            return AdKind::Banner;
+        case Format::Mrec:
+            return AdKind::Mrec;
+    }
+    return AdKind::Interstitial;
+}
+
 Format formatOf(const std::string& name) {
     return name == "rewarded" ? Format::Rewarded
            : name == "banner" ? Format::Banner
@@ -42,7 +56,8 @@ Fields withError(Fields f, const std::string& code, const std::string& message) 
 
 }  // namespace
 
-MediationStandin::MediationStandin(engine::Engine& engine) : Standin(engine, "mediation"), screens_(*this) {}
+MediationStandin::MediationStandin(engine::Engine& engine)
+    : AdNetwork(engine, "mediation", {"hidden", "clicked"}) {}
 
 MediationStandin::~MediationStandin() = default;
 
@@ -58,11 +73,7 @@ void MediationStandin::setSdkKey(const std::string& key) {
 }
 
 void MediationStandin::initialize(std::function<void()> done) {
-    Call c = call("init");
-    if (c.failed()) return;  // a failed initialisation never reports completion
-    answer(c, adCallback("init_done", Fields::object(), [done = std::move(done)] {
-               if (done) done();
-           }));
+    initializeNetwork(std::move(done));
 }
 
 void MediationStandin::subscribe(Format format, Events events) {
@@ -77,7 +88,7 @@ void MediationStandin::setMuted(bool muted) {
 int MediationStandin::screenKey(Format format, const std::string& unit) {
     const std::string key = std::string(formatName(format)) + " " + unit;
     auto [it, added] = screenKeys_.emplace(key, nextKey_);
-    if (added) ++nextKey_;
+    if (added) byKey_.emplace(nextKey_++, std::pair(format, unit));
     return it->second;
 }
 
@@ -105,10 +116,10 @@ void MediationStandin::load(Format format, const std::string& unit) {
     answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, generation] {
                FullAd& a = ads_[{format, unit}];
                if (a.generation == generation) a.loading = false;
-               if (!a.onScreen) {
+               if (!a.screen.up) {
                    a.loaded = true;
                    a.creative = creative;
-                   a.rewarded = false;
+                   a.screen.rewarded = false;
                } else {
                    // The app asks for the next ad while one plays (a reward does): it is kept,
                    // not dropped, so the `loaded` it was told of is ready after the close.
@@ -123,7 +134,7 @@ void MediationStandin::load(Format format, const std::string& unit) {
 
 bool MediationStandin::isReady(Format format, const std::string& unit) {
     auto it = ads_.find({format, unit});
-    const bool answer = it != ads_.end() && it->second.loaded && !it->second.onScreen;
+    const bool answer = it != ads_.end() && it->second.loaded && !it->second.screen.up;
     Fields f = unitFields(format, unit);
     f["answer"] = answer;
     event("ready", f);
@@ -140,11 +151,11 @@ void MediationStandin::show(Format format, const std::string& unit) {
     Call c = call("show", unitFields(format, unit), formatName(format));
     FullAd& ad = ads_[{format, unit}];
     std::string code, message;
-    if (c.failed()) {
-        code = c.code().empty() ? "not_ready" : c.code();
-        message = c.result.message ? *c.result.message : code;
-    } else if (!ad.loaded || ad.onScreen) {
-        code = message = ad.onScreen ? "already_shown" : "not_ready";
+    if (auto refusal = steeredRefusal(c)) {
+        code = refusal->code;
+        message = refusal->message;
+    } else if (!ad.loaded || ad.screen.up) {
+        code = message = ad.screen.up ? "already_shown" : "not_ready";
     }
     if (!code.empty()) {
         answer(c, adCallback("display_failed", withError(unitFields(format, unit), code, message),
@@ -156,62 +167,51 @@ void MediationStandin::show(Format format, const std::string& unit) {
         return;
     }
     ad.loaded = false;  // a loaded ad shows once
-    ad.onScreen = true;
-    ad.rewarded = false;
-    engine::Engine& e = engine();
-    answer(c, adCallback(
-                  "displayed", unitFields(format, unit),
-                  [this, format, unit] {
-                      FullAd& a = ads_[{format, unit}];
-                      FullScreenLook look;
-                      look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
-                                                             : FullScreenLook::Kind::Interstitial;
-                      look.muted = muted_;
-                      std::function<void()> due;
-                      if (format == Format::Rewarded && !hub().frameClock())
-                          due = [this, unit] { rewardSoon(unit); };
-                      screens_.showFullScreen(
-                          screenKey(format, unit), houseAd(a.creative), look,
-                          [this, format, unit] { closeSoon(format, unit); }, due);
-                      notify(format, [&](Events& ev) {
-                          if (ev.displayed) ev.displayed(unit);
-                      });
-                      payImpression(format, unit);
-                  },
-                  [&e] { e.setFocus(false); }));
+    ad.screen.up = true;
+    ad.screen.rewarded = false;
+    answer(c, opening("displayed", unitFields(format, unit), [this, format, unit] {
+               FullScreenLook look;
+               look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
+                                                      : FullScreenLook::Kind::Interstitial;
+               look.muted = muted_;
+               putUp(screenKey(format, unit), houseAd(ads_[{format, unit}].creative), look);
+               notify(format, [&](Events& ev) {
+                   if (ev.displayed) ev.displayed(unit);
+               });
+               payImpression(format, unit);
+           }));
 }
 
-void MediationStandin::closeSoon(Format format, const std::string& unit) {
-    FullAd& ad = ads_[{format, unit}];
-    if (!ad.onScreen || ad.closing) return;
-    ad.closing = true;
-    engine::Engine& e = engine();
-    raiseSoon(adCallback(
-        "hidden", unitFields(format, unit),
-        [this, format, unit] {
-            FullAd& a = ads_[{format, unit}];
-            a.onScreen = a.closing = false;
-            if (a.waiting) {
-                a.loaded = true;
-                a.creative = a.waitingCreative;
-                a.rewarded = a.waiting = false;
-            }
-            screens_.hideFullScreen(screenKey(format, unit));
-            notify(format, [&](Events& ev) {
-                if (ev.hidden) ev.hidden(unit);
-            });
-        },
-        [&e] { e.setFocus(true); }));
+OnScreen* MediationStandin::onScreenState(int key) {
+    auto found = byKey_.find(key);
+    if (found == byKey_.end()) return nullptr;
+    auto it = ads_.find(found->second);
+    return it == ads_.end() ? nullptr : &it->second.screen;
 }
 
-void MediationStandin::rewardSoon(const std::string& unit) {
-    ads_[{Format::Rewarded, unit}].rewarded = true;
-    raiseSoon(adCallback("reward", unitFields(Format::Rewarded, unit), [this, unit] {
-        screens_.earnReward(screenKey(Format::Rewarded, unit));
-        notify(Format::Rewarded, [&](Events& e) {
-            if (e.reward) e.reward(unit);
-        });
-    }));
+Fields MediationStandin::fullScreenFields(int key) const {
+    const auto& [format, unit] = byKey_.at(key);
+    return unitFields(format, unit);
+}
+
+void MediationStandin::tellClosed(int key) {
+    const auto [format, unit] = byKey_.at(key);
+    FullAd& a = ads_[{format, unit}];
+    if (a.waiting) {
+        a.loaded = true;
+        a.creative = a.waitingCreative;
+        a.screen.rewarded = a.waiting = false;
+    }
+    notify(format, [&](Events& ev) {
+        if (ev.hidden) ev.hidden(unit);
+    });
+}
+
+void MediationStandin::tellReward(int key) {
+    const auto [format, unit] = byKey_.at(key);
+    notify(format, [&](Events& e) {
+        if (e.reward) e.reward(unit);
+    });
 }
 
 // --- the banner and the MREC
@@ -319,32 +319,44 @@ void MediationStandin::hide(Format format, const std::string& unit) {
 }
 
 void MediationStandin::clickSoon(Format format, const std::string& unit) {
-    engine::Engine& e = engine();
-    raiseSoon(adCallback(
-        "clicked", unitFields(format, unit),
+    AdNetwork::clickSoon(
+        unitFields(format, unit),
         [this, format, unit] {
-            screens_.showLanding(houseAd(views_[{format, unit}].creative));
+            return views_[{format, unit}].creative;
+        },
+        [this, format, unit] {
             notify(format, [&](Events& ev) {
                 if (ev.clicked) ev.clicked(unit);
             });
-        },
-        [&e] { e.setFocus(false); }));
+        });
 }
 
 // --- the scenario's lines
 
+void MediationStandin::user(const UserAction& act) {
+    switch (act.what) {
+        case UserAction::What::Close:
+            return userClose(formatOf(act.format));
+        case UserAction::What::Reward:
+            return userReward();
+        case UserAction::What::Click:
+            return userClick(formatOf(act.format));
+    }
+}
+
 void MediationStandin::userClose(Format format) {
     for (auto& [key, ad] : ads_)
-        if (key.first == format && ad.onScreen && !ad.closing) return closeSoon(format, key.second);
+        if (key.first == format && ad.screen.up && !ad.screen.closing)
+            return closeSoon(screenKey(format, key.second));
     throw engine::Error(std::string("no mediation ") + formatName(format) + " is on screen to close");
 }
 
 void MediationStandin::userReward() {
     for (auto& [key, ad] : ads_)
-        if (key.first == Format::Rewarded && ad.onScreen && !ad.closing) {
-            if (ad.rewarded)
+        if (key.first == Format::Rewarded && ad.screen.up && !ad.screen.closing) {
+            if (ad.screen.rewarded)
                 throw engine::Error("the mediation rewarded video on screen has already earned its reward");
-            return rewardSoon(key.second);
+            return rewardSoon(screenKey(Format::Rewarded, key.second));
         }
     throw engine::Error("no mediation rewarded video is on screen to earn a reward");
 }
@@ -360,7 +372,7 @@ void MediationStandin::pay(Format format, double revenue, const std::optional<st
                            const std::optional<std::string>& unit) {
     std::string inUse;
     for (auto& [key, ad] : ads_)
-        if (key.first == format && (ad.loaded || ad.onScreen)) inUse = key.second;
+        if (key.first == format && (ad.loaded || ad.screen.up)) inUse = key.second;
     for (auto& [key, v] : views_)
         if (key.first == format && v.everLoaded) inUse = key.second;
     if (inUse.empty())
@@ -371,17 +383,13 @@ void MediationStandin::pay(Format format, double revenue, const std::optional<st
 
 // A full-screen ad pays when it comes up; a banner's or MREC's ad once it is loaded and visible.
 void MediationStandin::payImpression(Format format, const std::string& unit) {
-    if (!paysImpressions_) return;
     if (format == Format::Banner || format == Format::Mrec) {
         View& v = views_[{format, unit}];
-        if (v.paid || !v.loaded || !v.visible) return;
-        v.paid = true;
+        if (!paysFirstSight(v.paid, v.loaded && v.visible)) return;
+    } else if (!paysImpressions_) {
+        return;
     }
-    const double revenue = format == Format::Banner     ? 0.0004
-                           : format == Format::Mrec     ? 0.0012
-                           : format == Format::Rewarded ? 0.015
-                                                        : 0.008;
-    payFor(format, {unit, impressionFormat(format), "standin", revenue});
+    payFor(format, {unit, impressionFormat(format), "standin", houseDollars(kindOf(format))});
 }
 
 void MediationStandin::payFor(Format format, const ImpressionData& data) {
@@ -390,11 +398,11 @@ void MediationStandin::payFor(Format format, const ImpressionData& data) {
     f["network"] = data.networkName;
     f["ad_format"] = data.adFormat;
     f["revenue"] = revenue;
-    raiseSoon(adCallback("paid", f, [this, format, data] {
+    paySoon(f, [this, format, data] {
         notify(format, [&](Events& e) {
             if (e.revenuePaid) e.revenuePaid(data.adUnitIdentifier, data);
         });
-    }));
+    });
 }
 
 size_t MediationStandin::footprint() const {
@@ -415,23 +423,7 @@ ServiceSpec MediationStandin::spec() {
     show.defaultCode = "not_ready";
     s.ops = {opSpec("init", {}), load, show};
     using Act = std::function<void(MediationStandin&)>;
-    s.lines.push_back(
-        LineSpec::of<MediationStandin>("user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
-            const std::string what = a.word({"close", "reward", "click"}, "what the user does");
-            if (what == "close") {
-                Format f = formatOf(a.word({"interstitial", "rewarded"}, "a full-screen format"));
-                a.end();
-                return [f](MediationStandin& m) { m.userClose(f); };
-            }
-            if (what == "reward") {
-                a.word({"rewarded"}, "the rewarded format");
-                a.end();
-                return [](MediationStandin& m) { m.userReward(); };
-            }
-            Format f = formatOf(a.word({"banner", "mrec"}, "a banner format"));
-            a.end();
-            return [f](MediationStandin& m) { m.userClick(f); };
-        }));
+    s.lines.push_back(userLine<MediationStandin>({"interstitial", "rewarded"}, {"banner", "mrec"}));
     s.lines.push_back(LineSpec::of<MediationStandin>(
         "paid", "paid FORMAT REVENUE [\"NETWORK\" [\"AD_FORMAT\" [\"UNIT\"]]]", [](LineArgs& a) -> Act {
             Format f = formatOf(a.word({"interstitial", "rewarded", "banner", "mrec"}, "an ad format"));

@@ -10,12 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "platform/MediationAds.h"
-#include "standins/AdScreens.h"
-#include "standins/Standin.h"
+#include "standins/AdNetwork.h"
 
 namespace standins {
 
-class MediationStandin : public platform::MediationAds, public Standin {
+class MediationStandin : public platform::MediationAds, public AdNetwork {
 public:
     explicit MediationStandin(engine::Engine& engine);
     ~MediationStandin() override;
@@ -41,9 +40,7 @@ public:
     // From now on the banner and MREC reload every `period` after their previous answer (zero:
     // never); a reload already due by the new period comes at once.
     void setRefresh(Duration period);
-    // In a window nobody steers the revenue events: each impression (a full-screen ad coming up,
-    // a banner or MREC load) then pays a small house value of its own, as a real network does.
-    void setPaysImpressions(bool pays) { paysImpressions_ = pays; }
+    void user(const UserAction& act);
 
     static ServiceSpec spec();
     size_t footprint() const;
@@ -51,7 +48,8 @@ public:
 private:
     // A full-screen ad of one unit: at most one held, shown once.
     struct FullAd {
-        bool loading = false, loaded = false, onScreen = false, closing = false, rewarded = false;
+        bool loading = false, loaded = false;
+        OnScreen screen;
         int creative = 0;
         // An ad of this unit that loaded while the previous one was on screen: ready once that
         // one is closed.
@@ -80,8 +78,6 @@ private:
     int nextCreative_ = 0;
     int nextKey_ = 1000;  // screen numbers, apart from the full-screen ads'
     Duration refresh_ = Duration::seconds(30);
-    bool paysImpressions_ = false;
-    AdScreens screens_;
 
     template <class Fn>
     void notify(Format format, Fn fn);
@@ -89,13 +85,17 @@ private:
     void viewAnswered(Format format, const std::string& unit);
     void armRefresh(Format format, const std::string& unit);
     void redraw(Format format, const std::string& unit);
-    void closeSoon(Format format, const std::string& unit);
-    void rewardSoon(const std::string& unit);
     void clickSoon(Format format, const std::string& unit);
     void payFor(Format format, const ImpressionData& data);
     void payImpression(Format format, const std::string& unit);
     int screenKey(Format format, const std::string& unit);
     std::map<std::string, int> screenKeys_;
+    std::map<int, std::pair<Format, std::string>> byKey_;  // a full-screen ad's format and unit
+
+    OnScreen* onScreenState(int key) override;
+    Fields fullScreenFields(int key) const override;
+    void tellClosed(int key) override;
+    void tellReward(int key) override;
 };
 
 }  // namespace standins

@@ -18,9 +18,15 @@ const char* formatName(platform::PrimaryAds::BannerSize s) {
     return s == platform::PrimaryAds::BannerSize::Standard ? "banner" : "mrec";
 }
 
-// What one impression of a format pays when the stand-in pays by itself, in micros of USD.
-int64_t impressionMicros(const std::string& format) {
-    return format == "banner" ? 400 : format == "mrec" ? 1200 : format == "rewarded" ? 15000 : 8000;
+AdKind kindOf(platform::PrimaryAds::BannerSize s) {
+    return s == platform::PrimaryAds::BannerSize::Standard ? AdKind::Banner : AdKind::Mrec;
+}
+
+AdKind kindOf(platform::PrimaryAds::FullScreen f) {
+    using F = platform::PrimaryAds::FullScreen;
+    return f == F::Interstitial ? AdKind::Interstitial
+           : f == F::Rewarded   ? AdKind::Rewarded
+                                : AdKind::AppOpen;
 }
 
 const char* precisionName(platform::PrimaryAds::Precision p) {
@@ -48,7 +54,7 @@ Fields errorFields(Fields f, const std::optional<std::string>& code,
 
 }  // namespace
 
-PrimaryStandin::PrimaryStandin(engine::Engine& engine) : Standin(engine, "primary"), screens_(*this) {}
+PrimaryStandin::PrimaryStandin(engine::Engine& engine) : AdNetwork(engine, "primary", {"closed", "opened"}) {}
 
 PrimaryStandin::~PrimaryStandin() = default;
 
@@ -65,12 +71,7 @@ void PrimaryStandin::setPauseOnBackground(bool pause) {
 }
 
 void PrimaryStandin::initialize(std::function<void()> done) {
-    Call c = call("init");
-    // A failed initialisation never reports completion: the network stays silent this run.
-    if (c.failed()) return;
-    answer(c, adCallback("init_done", Fields::object(), [done = std::move(done)] {
-               if (done) done();
-           }));
+    initializeNetwork(std::move(done));
 }
 
 // --- banner views
@@ -140,12 +141,10 @@ void PrimaryStandin::showBanner(AdHandle id) {
     payViewImpression(id);
 }
 
-// A view's ad pays once, when it is first seen: loaded and visible.
 void PrimaryStandin::payViewImpression(AdHandle id) {
     View& v = views_.at(id);
-    if (!paysImpressions_ || v.paid || !v.loaded || !v.visible || v.destroyed) return;
-    v.paid = true;
-    payFor(id, {impressionMicros(formatName(v.size)), "USD", Precision::Estimated});
+    if (paysFirstSight(v.paid, v.loaded && v.visible && !v.destroyed))
+        payFor(id, {houseMicros(kindOf(v.size)), "USD", Precision::Estimated});
 }
 
 void PrimaryStandin::hideBanner(AdHandle id) {
@@ -235,9 +234,9 @@ void PrimaryStandin::show(AdHandle id, std::function<void()> onReward) {
     Ad& a = it->second;
     Call c = call("show", adFields(a), formatName(a.format));
     std::optional<std::string> code, message;
-    if (c.failed()) {
-        code = c.code().empty() ? "not_ready" : c.code();
-        message = c.result.message ? *c.result.message : *code;
+    if (auto refusal = steeredRefusal(c)) {
+        code = refusal->code;
+        message = refusal->message;
     } else if (a.destroyed) {
         code = message = "not_ready";
     } else if (a.shown) {
@@ -256,68 +255,54 @@ void PrimaryStandin::show(AdHandle id, std::function<void()> onReward) {
     }
     a.shown = true;
     a.onReward = std::move(onReward);
-    engine::Engine& e = engine();
-    answer(c, adCallback(
-                  "opened", adFields(a), [this, id] { opened(id); }, [&e] { e.setFocus(false); }));
+    answer(c, opening("opened", adFields(a), [this, id] { opened(id); }));
 }
 
 void PrimaryStandin::opened(AdHandle id) {
     Ad& a = ads_.at(id);
-    a.onScreen = true;
+    a.screen.up = true;
     FullScreenLook look;
     look.kind = a.format == FullScreen::Rewarded  ? FullScreenLook::Kind::Rewarded
                 : a.format == FullScreen::AppOpen ? FullScreenLook::Kind::AppOpen
                                                   : FullScreenLook::Kind::Interstitial;
-    // In a window the video plays out by itself; in a headless run the scenario's lines decide.
-    std::function<void()> due;
-    if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock())
-        due = [this, id] { rewardSoon(id); };
-    screens_.showFullScreen(
-        id, houseAd(a.creative), look, [this, id] { closeSoon(id); }, due);
+    putUp(id, houseAd(a.creative), look);
     if (a.events.opened) a.events.opened();
-    if (paysImpressions_) payFor(id, {impressionMicros(formatName(a.format)), "USD", Precision::Estimated});
+    if (paysImpressions_) payFor(id, {houseMicros(kindOf(a.format)), "USD", Precision::Estimated});
 }
 
-void PrimaryStandin::closeSoon(AdHandle id) {
-    Ad& a = ads_.at(id);
-    if (!a.onScreen || a.closing) return;
-    a.closing = true;
-    engine::Engine& e = engine();
-    raiseSoon(adCallback(
-        "closed", adFields(a),
-        [this, id] {
-            Ad& ad = ads_.at(id);
-            ad.onScreen = ad.closing = false;
-            screens_.hideFullScreen(id);
-            if (ad.events.closed) ad.events.closed();
-        },
-        [&e] { e.setFocus(true); }));
+OnScreen* PrimaryStandin::onScreenState(int key) {
+    auto it = ads_.find(key);
+    return it == ads_.end() ? nullptr : &it->second.screen;
 }
 
-void PrimaryStandin::rewardSoon(AdHandle id) {
-    Ad& a = ads_.at(id);
-    a.rewarded = true;
-    Fields f = adFields(a);
+Fields PrimaryStandin::fullScreenFields(int key) const {
+    return adFields(ads_.at(key));
+}
+
+Fields PrimaryStandin::rewardFields(int key) const {
+    Fields f = fullScreenFields(key);
     f["type"] = "reward";
     f["amount"] = 1;
-    raiseSoon(adCallback("reward", f, [this, id] {
-        Ad& ad = ads_.at(id);
-        screens_.earnReward(id);
-        if (ad.onReward) ad.onReward();
-    }));
+    return f;
+}
+
+void PrimaryStandin::tellClosed(int key) {
+    const Ad& ad = ads_.at(key);
+    if (ad.events.closed) ad.events.closed();
+}
+
+void PrimaryStandin::tellReward(int key) {
+    const Ad& ad = ads_.at(key);
+    if (ad.onReward) ad.onReward();
 }
 
 void PrimaryStandin::clickSoon(AdHandle id) {
-    const View& v = views_.at(id);
-    engine::Engine& e = engine();
-    raiseSoon(adCallback(
-        "opened", viewFields(v),
+    AdNetwork::clickSoon(
+        viewFields(views_.at(id)), [this, id] { return views_.at(id).creative; },
         [this, id] {
-            View& view = views_.at(id);
-            screens_.showLanding(houseAd(view.creative));
+            const View& view = views_.at(id);
             if (view.events.opened) view.events.opened();
-        },
-        [&e] { e.setFocus(false); }));
+        });
 }
 
 void PrimaryStandin::destroy(AdHandle id) {
@@ -337,7 +322,7 @@ std::string PrimaryStandin::responseInfo(AdHandle id) {
 
 AdHandle PrimaryStandin::onScreen(FullScreen format) const {
     for (auto& [id, a] : ads_)
-        if (a.format == format && a.onScreen && !a.closing) return id;
+        if (a.format == format && a.screen.up && !a.screen.closing) return id;
     return 0;
 }
 
@@ -357,6 +342,17 @@ platform::PrimaryAds::FullScreen fullScreenFormat(const std::string& format) {
 }
 }  // namespace
 
+void PrimaryStandin::user(const UserAction& act) {
+    switch (act.what) {
+        case UserAction::What::Close:
+            return userClose(act.format);
+        case UserAction::What::Reward:
+            return userReward();
+        case UserAction::What::Click:
+            return userClick(act.format);
+    }
+}
+
 void PrimaryStandin::userClose(const std::string& format) {
     AdHandle id = onScreen(fullScreenFormat(format));
     if (!id) throw engine::Error("no primary " + format + " ad is on screen to close");
@@ -366,7 +362,7 @@ void PrimaryStandin::userClose(const std::string& format) {
 void PrimaryStandin::userReward() {
     AdHandle id = onScreen(FullScreen::Rewarded);
     if (!id) throw engine::Error("no primary rewarded ad is on screen to earn a reward");
-    if (ads_.at(id).rewarded)
+    if (ads_.at(id).screen.rewarded)
         throw engine::Error("the primary rewarded ad on screen has already earned its reward");
     rewardSoon(id);
 }
@@ -392,10 +388,10 @@ void PrimaryStandin::payFor(AdHandle id, const AdValue& value) {
     f["micros"] = value.micros;
     f["currency"] = value.currency;
     f["precision"] = precisionName(value.precision);
-    raiseSoon(adCallback("paid", f, [this, id, view, value] {
+    paySoon(f, [this, id, view, value] {
         const auto& paid = view ? views_.at(id).events.paid : ads_.at(id).events.paid;
         if (paid) paid(value);
-    }));
+    });
 }
 
 void PrimaryStandin::expire(const std::string& format) {
@@ -421,23 +417,7 @@ ServiceSpec PrimaryStandin::spec() {
     s.ops = {opSpec("init", {}), opSpec("load", {"banner", "mrec", "interstitial", "rewarded", "app_open"}),
              opSpec("show", {"interstitial", "rewarded", "app_open"})};
     using Act = std::function<void(PrimaryStandin&)>;
-    s.lines.push_back(
-        LineSpec::of<PrimaryStandin>("user", "user close|reward|click FORMAT", [](LineArgs& a) -> Act {
-            const std::string what = a.word({"close", "reward", "click"}, "what the user does");
-            if (what == "close") {
-                std::string format = a.word({"interstitial", "rewarded", "app_open"}, "a full-screen format");
-                a.end();
-                return [format](PrimaryStandin& p) { p.userClose(format); };
-            }
-            if (what == "reward") {
-                a.word({"rewarded"}, "the rewarded format");
-                a.end();
-                return [](PrimaryStandin& p) { p.userReward(); };
-            }
-            std::string format = a.word({"banner", "mrec"}, "a banner format");
-            a.end();
-            return [format](PrimaryStandin& p) { p.userClick(format); };
-        }));
+    s.lines.push_back(userLine<PrimaryStandin>({"interstitial", "rewarded", "app_open"}, {"banner", "mrec"}));
     s.lines.push_back(LineSpec::of<PrimaryStandin>(
         "paid", "paid FORMAT MICROS [\"CURRENCY\" [PRECISION]]", [](LineArgs& a) -> Act {
             std::string format =

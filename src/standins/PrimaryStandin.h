@@ -9,12 +9,11 @@
 
 #include "engine/core/Engine.h"
 #include "platform/PrimaryAds.h"
-#include "standins/AdScreens.h"
-#include "standins/Standin.h"
+#include "standins/AdNetwork.h"
 
 namespace standins {
 
-class PrimaryStandin : public platform::PrimaryAds, public Standin {
+class PrimaryStandin : public platform::PrimaryAds, public AdNetwork {
 public:
     explicit PrimaryStandin(engine::Engine& engine);
     ~PrimaryStandin() override;
@@ -44,9 +43,7 @@ public:
     void userClick(const std::string& format);
     void pay(const std::string& format, int64_t micros, const std::string& currency, Precision precision);
     void expire(const std::string& format);
-    // In a window nobody steers the paid events: each impression (a full-screen ad coming up, a
-    // banner view's loaded ad) then pays a small house value of its own, as a real network does.
-    void setPaysImpressions(bool pays) { paysImpressions_ = pays; }
+    void user(const UserAction& act);
 
     static ServiceSpec spec();
     size_t footprint() const;  // bytes held for the ads and views
@@ -66,8 +63,8 @@ private:
         std::string unit, response;
         int creative = 0;
         engine::WallClock::TimePoint staleAt{};
-        bool expired = false, shown = false, onScreen = false, closing = false, destroyed = false,
-             rewarded = false;
+        bool expired = false, shown = false, destroyed = false;
+        OnScreen screen;
         FullScreenEvents events;
         std::function<void()> onReward;
     };
@@ -76,17 +73,19 @@ private:
     std::map<platform::AdHandle, Ad> ads_;
     platform::AdHandle next_ = 1;
     int nextCreative_ = 0;
-    AdScreens screens_;
-    bool paysImpressions_ = false;
 
     Fields viewFields(const View& v) const;
     Fields adFields(const Ad& a) const;
     bool stale(const Ad& a);
     void redraw(platform::AdHandle id);
     void opened(platform::AdHandle id);
-    void closeSoon(platform::AdHandle id);
-    void rewardSoon(platform::AdHandle id);
     void clickSoon(platform::AdHandle id);
+
+    OnScreen* onScreenState(int key) override;
+    Fields fullScreenFields(int key) const override;
+    Fields rewardFields(int key) const override;
+    void tellClosed(int key) override;
+    void tellReward(int key) override;
     platform::AdHandle onScreen(FullScreen format) const;
     platform::AdHandle newestLoaded(const std::string& format) const;
     void payFor(platform::AdHandle id, const AdValue& value);

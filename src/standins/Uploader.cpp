@@ -38,7 +38,7 @@ Uploader::Outcome Uploader::tryUpload() {
         ids.push_back(r.id);
     }
     const nlohmann::ordered_json body = {{"events", events}};
-    const HttpAnswer answer = httpPostJson(url_, body.dump(), kTimeout);
+    const HttpAnswer answer = httpPostJson(url_, body.dump(), kTimeout, cancel_.get());
     if (answer.status < 200 || answer.status >= 300) return Outcome::Failed;
     records_->acknowledge(ids);
     return Outcome::Sent;
@@ -66,7 +66,9 @@ void Uploader::stop() {
         signal_->stop = true;
     }
     signal_->wake.notify_all();
+    cancel_->cancel();
     if (thread_.joinable()) thread_.join();
+    cancel_ = std::make_unique<HttpCancel>();  // for later sends (uploadOnce, a new start)
 }
 
 void Uploader::loop() {

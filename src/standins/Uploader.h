@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "standins/Http.h"
+
 namespace standins {
 
 class LocalRecords;
@@ -50,6 +52,8 @@ private:
         bool nudged = false;  // something was added since the last look
     };
     std::shared_ptr<Signal> signal_ = std::make_shared<Signal>();
+    // Ends a send in flight when the uploader stops (a quit does not wait for the server).
+    std::unique_ptr<HttpCancel> cancel_ = std::make_unique<HttpCancel>();
     std::thread thread_;
 
     void loop();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "engine/core/Engine.h"
 
@@ -51,20 +52,37 @@ Worker::~Worker() {
 }
 
 void Worker::add(Task task) {
+    const bool frames = core_->frames;
+    if (frames) {
+        unreleased_.push_back(task.dueFrame);
+        std::push_heap(unreleased_.begin(), unreleased_.end(), std::greater<>{});
+        core_->nextDue = std::min(core_->nextDue, task.dueFrame);
+    }
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
-        std::push_heap(tasks_.begin(), tasks_.end(), Later{core_->frames});
+        std::push_heap(tasks_.begin(), tasks_.end(), Later{frames});
     }
-    wake_.notify_all();
+    // On the frame clock a task waits for its frame's release, which wakes the worker then.
+    if (!frames) wake_.notify_all();
 }
 
-void Worker::release(int64_t frame) {
+bool Worker::release(int64_t frame) {
+    if (unreleased_.empty() || unreleased_.front() > frame) return false;
+    while (!unreleased_.empty() && unreleased_.front() <= frame) {
+        std::pop_heap(unreleased_.begin(), unreleased_.end(), std::greater<>{});
+        unreleased_.pop_back();
+    }
     {
         std::lock_guard lock(mutex_);
         released_ = std::max(released_, frame);
     }
     wake_.notify_all();
+    return true;
+}
+
+int64_t Worker::nextUnreleased() const {
+    return unreleased_.empty() ? std::numeric_limits<int64_t>::max() : unreleased_.front();
 }
 
 void Worker::waitIdle(int64_t frame) {
@@ -83,10 +101,14 @@ void Worker::loop() {
     while (true) {
         if (stop_) return;
         if (!dueLocked()) {
-            if (!core_->frames && !tasks_.empty())
-                wake_.wait_until(lock, tasks_.front().dueAt);
-            else
+            if (!core_->frames && !tasks_.empty()) {
+                // A copy: wait_until reads its deadline again after waking, and add() on the
+                // main thread may have moved the tasks (a reallocation) while this waited.
+                const std::chrono::steady_clock::time_point due = tasks_.front().dueAt;
+                wake_.wait_until(lock, due);
+            } else {
                 wake_.wait(lock);
+            }
             continue;
         }
         std::pop_heap(tasks_.begin(), tasks_.end(), Later{core_->frames});

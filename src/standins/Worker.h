@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,7 +43,10 @@ struct Hub::Core {
     int64_t nextSeq = 1;             // main thread
     std::vector<Standin*> standins;  // main thread
     std::vector<Worker*> workers;    // main thread
-    std::mutex mutex;                // guards `pending`
+    std::vector<Worker*> woken;      // main thread: those released in the current frame
+    // Headless, main thread: no worker has a task due before this frame.
+    int64_t nextDue = std::numeric_limits<int64_t>::max();
+    std::mutex mutex;  // guards `pending`
     std::vector<Pending> pending;
     // Main thread, as each callback is handled (a session recording listens here).
     std::function<void(const Call& call, const Callback& callback)> handled;
@@ -66,9 +70,14 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
-    void add(Task task);           // main thread
-    void release(int64_t frame);   // headless: run the tasks due by `frame`
-    void waitIdle(int64_t frame);  // headless: until they all ran
+    void add(Task task);  // main thread
+    // Headless, main thread: lets the worker run its tasks due by `frame`. Whether any was due:
+    // when none was, the worker is not woken and nothing is to be waited for.
+    bool release(int64_t frame);
+    void waitIdle(int64_t frame);  // headless: until the tasks due by `frame` all ran
+    // Headless, main thread: the earliest frame a task not yet released is due in (the largest
+    // frame number when none is waiting).
+    int64_t nextUnreleased() const;
 
 private:
     std::shared_ptr<Hub::Core> core_;
@@ -77,6 +86,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::vector<Task> tasks_;  // a heap, earliest first
+    // Headless, main thread only: the due frames of the tasks added and not yet released (a
+    // heap, earliest first), so a frame with nothing due touches neither the lock nor the thread.
+    std::vector<int64_t> unreleased_;
     int64_t released_ = 0;
     bool running_ = false;
     bool stop_ = false;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -215,6 +217,35 @@ TEST_F(Machinery, AStandinGoneDropsItsAnswers) {
     runFrames(8);
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(journal.empty());
+}
+
+// On real seconds (a window) the worker sleeps until its earliest answer is due, while the main
+// thread goes on adding answers; a later call with no delay is answered at once, not after the
+// hour the earlier ones wait. The many calls also move the worker's tasks while it sleeps.
+TEST(RealTimeWorker, TakesNewAnswersWhileItWaitsForAnEarlierOne) {
+    Registry registry;
+    MemorySettingsStore store;
+    FixedDevice device;
+    Engine engine(registry, store, device);
+    engine.log().setStderr(false);
+    std::vector<Heard> heard;
+    {
+        EchoStandin echo(engine, "echo", heard);
+        echo.setDelay(Duration::seconds(3600));
+        for (int i = 0; i < 64; ++i) {
+            echo.ping("slow " + std::to_string(i));
+            std::this_thread::yield();  // lets the worker go back to sleep between the calls
+        }
+        echo.setDelay(Duration::seconds(0));
+        echo.ping("quick");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (heard.empty() && std::chrono::steady_clock::now() < giveUp) {
+            engine.mainThread().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].id, "quick");
 }
 
 struct Steering : Machinery {

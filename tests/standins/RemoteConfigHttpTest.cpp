@@ -1,8 +1,11 @@
 // Remote configuration over HTTP from a server on 127.0.0.1 inside the test: a good answer, a
 // 429 and its Retry-After, a 500, malformed bodies and a slow server, headless (answered in the
-// frame the answer is due) and on real seconds (the fetch never holds up the caller).
+// frame the answer is due) and on real seconds (the fetch never holds up the caller); a request
+// to a server that never answers ends when it is cancelled, and a stand-in going (a quit) ends
+// its fetch in flight.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "platform/Analytics.h"
 #include "standins/AnalyticsStandin.h"
+#include "standins/Http.h"
 #include "standins/Hub.h"
 #include "support/LocalHttpServer.h"
 
@@ -29,6 +33,7 @@ struct RemoteHttp : ::testing::Test {
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(registry, store, device);
     LocalHttpServer server;
     std::unique_ptr<AnalyticsStandin> analytics;
+    std::atomic<bool> postsAnswer{false};  // until then a POST to /slow is held
 
     void SetUp() override {
         setenv("TZ", "UTC", 1);
@@ -41,6 +46,9 @@ struct RemoteHttp : ::testing::Test {
         server.get("/throttled-date", {429, "", {{"Retry-After", "Fri, 14 Mar 2025 11:00:00 GMT"}}});
         server.get("/broken", {500, R"({"values": {"timer": "45"}})"});
         server.get("/slow", {200, R"({"values": {"timer": "45"}})", {}, true});
+        server.post("/slow", [this](const httplib::Request&, httplib::Response&) {
+            while (!postsAnswer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         const std::vector<std::string> bad = {"",
                                               "not json",
                                               "[]",
@@ -59,6 +67,7 @@ struct RemoteHttp : ::testing::Test {
         analytics = std::make_unique<AnalyticsStandin>(*engine, server.url(path), nullptr);
     }
     void TearDown() override {
+        postsAnswer = true;
         server.release();
         analytics.reset();
         engine.reset();
@@ -177,6 +186,49 @@ TEST_F(RemoteHttp, OnRealSecondsTheFetchNeverHoldsUpTheCaller) {
     }
     EXPECT_EQ(state, A::FetchState::Completed);
     EXPECT_EQ(server.hits("/slow"), 1);
+}
+
+// Waits (without a time limit of its own: ctest's is the bound) until the held route was asked.
+void awaitHit(const LocalHttpServer& server, const std::string& path, int hits) {
+    while (server.hits(path) < hits) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(RemoteHttp, ACancelEndsRequestsInFlightAndRefusesLaterOnes) {
+    standins::HttpCancel cancel;
+    standins::HttpAnswer get, post;
+    // An hour's time limit: only the cancel can end these.
+    std::thread getting(
+        [&] { get = standins::httpGet(server.url("/slow"), std::chrono::hours(1), &cancel); });
+    std::thread posting(
+        [&] { post = standins::httpPostJson(server.url("/slow"), "{}", std::chrono::hours(1), &cancel); });
+    awaitHit(server, "/slow", 2);  // both requests arrived
+    cancel.cancel();
+    getting.join();
+    posting.join();
+    for (const standins::HttpAnswer* a : {&get, &post}) {
+        EXPECT_TRUE(a->cancelled);
+        EXPECT_EQ(a->status, 0);
+        EXPECT_EQ(a->error, "cancelled");
+    }
+    const int asked = server.hits("/good");
+    const standins::HttpAnswer late = standins::httpGet(server.url("/good"), std::chrono::hours(1), &cancel);
+    EXPECT_TRUE(late.cancelled);
+    EXPECT_EQ(server.hits("/good"), asked) << "a request after the cancel never starts";
+    EXPECT_EQ(standins::httpGet(server.url("/good"), std::chrono::hours(1)).status, 200);
+}
+
+// Quitting with a fetch in flight: the stand-in goes (its worker is joined) without waiting for
+// the server, which here would hold its answer for the fetch's whole hour.
+TEST_F(RemoteHttp, AStandinGoingEndsItsFetchInFlight) {
+    make("/slow", /*frameClock*/ false);
+    analytics->setDelay(standins::Duration::seconds(0));
+    analytics->setFetchTimeout(std::chrono::hours(1));
+    bool answered = false;
+    analytics->fetch(std::chrono::seconds(0), [&](A::FetchState) { answered = true; });
+    awaitHit(server, "/slow", 1);
+    analytics.reset();
+    engine->mainThread().drain();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace
