@@ -4,8 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -27,6 +32,14 @@ struct Options {
     std::optional<std::string> remoteConfigUrl;  // fetch remote configuration over HTTP from here
     std::string exportAnalytics;                 // write the local analytics record here and exit
     bool clearAnalytics = false;                 // empty the local analytics record and exit
+    std::string record;                          // write the window session here as a scenario
+    // A replay of a recording: the settings start empty, in memory (unless --data-dir).
+    bool memorySettings = false;
+    // The ad networks' stand-ins pay each impression by themselves, as in a window.
+    bool impressionsPaid = false;
+    // Not an option: a test's scripted window session pushes its events here, ahead of each
+    // pass over the window's events, with the number of the frame about to run.
+    std::function<void(engine::Engine&, int64_t frame)> windowScript;
     // Made first thing in main(): the start the window's first-frame time is measured from.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

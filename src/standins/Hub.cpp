@@ -11,19 +11,46 @@
 
 namespace standins {
 
+namespace {
+
+// Handles a callback on the main thread: its frame-start hook (in a window), its event, then
+// the app's handler.
+void deliver(engine::Trace* out, const Hub::Core& core, Pending& p, bool withFrameStart) {
+    if (p.alive.expired()) return;  // its stand-in is gone
+    if (withFrameStart && p.callback.atFrameStart) p.callback.atFrameStart();
+    if (core.handled) core.handled(p.call, p.callback);
+    if (!p.callback.op.empty() && out) {
+        Fields f = {{"service", p.service}, {"op", p.callback.op}};
+        for (auto& [key, value] : p.callback.fields.items()) f[key] = value;
+        out->write("sdk", f);
+    }
+    if (p.callback.handler) p.callback.handler();
+}
+
+// A queued function runs at the next drain; one that finds its frame not yet come queues
+// itself again, to run at the next frame's.
+void deliverInFrame(std::shared_ptr<Hub::Core> core, int64_t frame, Pending p) {
+    engine::MainThreadQueue* queue = core->queue;
+    queue->post([core = std::move(core), frame, p = std::move(p)]() mutable {
+        if (core->engine->time().frameCount < frame) {
+            deliverInFrame(core, frame, std::move(p));
+            return;
+        }
+        deliver(core->trace, *core, p, true);
+    });
+}
+
+}  // namespace
+
 void Hub::Core::post(Pending p, bool withFrameStart) {
     engine::Trace* out = trace;
-    queue->post([out, hook = handled, p = std::move(p), withFrameStart]() mutable {
-        if (p.alive.expired()) return;  // its stand-in is gone
-        if (withFrameStart && p.callback.atFrameStart) p.callback.atFrameStart();
-        if (hook) hook(p.call, p.callback);
-        if (!p.callback.op.empty() && out) {
-            Fields f = {{"service", p.service}, {"op", p.callback.op}};
-            for (auto& [key, value] : p.callback.fields.items()) f[key] = value;
-            out->write("sdk", f);
-        }
-        if (p.callback.handler) p.callback.handler();
+    queue->post([out, core = this, p = std::move(p), withFrameStart]() mutable {
+        deliver(out, *core, p, withFrameStart);
     });
+}
+
+void Hub::Core::postInFrame(const std::shared_ptr<Core>& self, int64_t frame, Pending p) {
+    deliverInFrame(self, frame, std::move(p));
 }
 
 Hub::Hub(engine::Engine& engine) : core_(std::make_shared<Core>()) {

@@ -84,6 +84,14 @@ void Standin::answer(const Call& call, Callback callback) {
 }
 
 void Standin::raiseSoon(Callback callback) {
+    if (!core_->frames) {
+        // A window: through the main-thread queue, handled in the next frame's drain as a
+        // headless run handles it, whatever the worker's timing (a replay then gives it the
+        // same frame).
+        Call c = internalCall();
+        Hub::Core::postInFrame(core_, c.frame + 1, Pending{0, 0, c.seq, 0, name_, std::move(callback), alive_, c});
+        return;
+    }
     schedule(Duration::seconds(0), internalCall(),
              [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); });
 }

@@ -53,6 +53,8 @@ struct Hub::Core {
 
     // Posts a callback to the main-thread queue: its event, then its handler (any thread).
     void post(Pending p, bool withFrameStart);
+    // Main thread: posts it to be handled at the queue drain of `frame` (or the first after).
+    static void postInFrame(const std::shared_ptr<Core>& self, int64_t frame, Pending p);
 };
 
 class Worker {

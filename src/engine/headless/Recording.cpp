@@ -145,7 +145,8 @@ bool SessionRecording::finish() {
         for (auto* lines : {&inputs_, &lines_, &checks_}) {
             auto it = lines->find(f);
             if (it == lines->end()) continue;
-            for (const std::string& text : it->second) out << "at " << f << "f " << text << "\n";
+            for (const std::string& text : it->second)
+                out << (text.rfind('#', 0) == 0 ? "" : "at " + std::to_string(f) + "f ") << text << "\n";
         }
     }
     out << "at " << last << "f quit\n";

@@ -52,6 +52,7 @@ public:
     // The frame about to run (during the window's events) or running.
     int64_t frameAboutToRun() const { return frames_ + 1; }
     int64_t frames() const { return frames_; }
+    Trace* trace() { return &trace_; }
 
     // Ends the recording after the last frame run and writes the file; false with the reason
     // (on standard error) when it cannot be written.

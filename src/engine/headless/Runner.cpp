@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Media.h"
@@ -351,14 +352,35 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
 
 // --- a recording's checkpoints
 
+namespace {
+
+// The events a recording checks go by kind, and the services' events by service as well: a
+// recording that checks the ad networks' calls says nothing of the analytics ones.
+template <class J>
+std::string textOf(const J& event, const char* key) {
+    auto it = event.find(key);
+    return it != event.end() && it->is_string() ? it->template get<std::string>() : std::string();
+}
+
+template <class J>
+std::string checkedKind(const J& event) {
+    std::string kind = textOf(event, "kind");
+    return kind == "sdk" ? kind + " " + textOf(event, "service") : kind;
+}
+
+}  // namespace
+
 void ScenarioRunner::watchEvents() {
     if (!scenario_) return;
     for (const ScenarioStep& s : scenario_->steps)
         if (const auto* e = std::get_if<step::ExpectEvent>(&s.action))
-            checkedKinds_.insert(e->event["kind"].get<std::string>());
+            checkedKinds_.insert(checkedKind(e->event));
     if (checkedKinds_.empty()) return;
     observer_ = trace_.addObserver([this](const Trace::Fields& line) {
-        if (checkedKinds_.count(line["kind"].get<std::string>())) seen_.push_back(line);
+        auto frame = line.find("frame");
+        if (frame != line.end() && frame->is_number_integer() && frame->get<int64_t>() >= 1 &&
+            checkedKinds_.count(checkedKind(line)))
+            seen_.push_back(line);
     });
 }
 
@@ -381,43 +403,46 @@ std::string shown(Trace::Fields e) {
 
 }  // namespace
 
-// Frame by frame, the events of the checked kinds must be those of the recording, in its order.
-// Only the first frame where they part is told: after it the replay is another session, and
-// every later frame would differ too.
+// Frame by frame, the events of the checked kinds must be those of the recording. Within a
+// frame their order is not compared: a window handles a press on a service's panel between two
+// frames, a replay plays it with the next frame's lines. Only the first frame where they part
+// is told: after it the replay is another session, and every later frame would differ too.
 void ScenarioRunner::compareEvents() {
     if (observer_) trace_.removeObserver(observer_);
     observer_ = 0;
     if (checkedKinds_.empty()) return;
-    std::vector<const ScenarioStep*> wanted;
+    std::map<int64_t, std::vector<const ScenarioStep*>> wanted;
     for (const ScenarioStep& s : scenario_->steps)
-        if (std::holds_alternative<step::ExpectEvent>(s.action)) wanted.push_back(&s);
-    size_t w = 0, g = 0;
-    auto frameOf = [](const Trace::Fields& e) { return e["frame"].get<int64_t>(); };
-    while (w < wanted.size() || g < seen_.size()) {
-        const ScenarioStep* want = w < wanted.size() ? wanted[w] : nullptr;
-        const Trace::Fields* got = g < seen_.size() ? &seen_[g] : nullptr;
-        const Json& fields = want ? std::get<step::ExpectEvent>(want->action).event : Json();
-        if (want && got && want->frame == frameOf(*got) && matches(*got, fields)) {
-            ++w, ++g;
-            continue;
+        if (std::holds_alternative<step::ExpectEvent>(s.action)) wanted[s.frame].push_back(&s);
+    std::map<int64_t, std::vector<const Trace::Fields*>> got;
+    for (const Trace::Fields& e : seen_) got[e["frame"].get<int64_t>()].push_back(&e);
+    std::set<int64_t> frames;
+    for (const auto& [frame, lines] : wanted) frames.insert(frame);
+    for (const auto& [frame, events] : got) frames.insert(frame);
+    for (int64_t frame : frames) {
+        std::vector<const ScenarioStep*> missing;
+        std::vector<const Trace::Fields*> left = got[frame];
+        for (const ScenarioStep* want : wanted[frame]) {
+            const Json& fields = std::get<step::ExpectEvent>(want->action).event;
+            auto match = std::find_if(left.begin(), left.end(), [&](const Trace::Fields* e) { return matches(*e, fields); });
+            if (match == left.end())
+                missing.push_back(want);
+            else
+                left.erase(match);
         }
-        // The earlier of the two is where they part.
-        int64_t frame = std::min(want ? want->frame : std::numeric_limits<int64_t>::max(),
-                                 got ? frameOf(*got) : std::numeric_limits<int64_t>::max());
-        const bool wantHere = want && want->frame == frame;
-        const bool gotHere = got && frameOf(*got) == frame;
+        if (missing.empty() && left.empty()) continue;
         std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
-        if (wantHere && gotHere)
-            message += "the recording had " + fields.dump() + ", the replay " + shown(*got);
-        else if (wantHere)
-            message += "the recording had " + fields.dump() + ", the replay nothing more in that frame";
+        const ScenarioStep* want = missing.empty() ? nullptr : missing.front();
+        if (want)
+            message += "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
+                       (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
         else
-            message += "the replay had " + shown(*got) + ", which the recording did not have in that frame";
+            message += "the replay had " + shown(*left.front()) + ", which the recording did not";
         ++failures_;
-        const int line = wantHere ? want->line : 0;
+        const int line = want ? want->line : 0;
         trace_.write("expect", {{"line", line},
                                 {"ok", false},
-                                {"text", wantHere ? want->source : std::string("expect event")},
+                                {"text", want ? want->source : std::string("expect event")},
                                 {"message", message}});
         std::cerr << scenario_->file << ":" << (line ? std::to_string(line) + ":" : "") << " " << message
                   << std::endl;

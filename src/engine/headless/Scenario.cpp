@@ -281,16 +281,17 @@ step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* se
 }
 
 // The start options a recording carries; the app applies them before the run.
-const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "network", "seed", "fps"};
+const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "network", "seed", "fps",
+                                             "impressions-paid"};
 
 step::Start parseStart(const std::vector<Token>& t, size_t at) {
     want(t, at, 3, "start KEY VALUE");
     step::Start s{t[at + 1].text, t[at + 2].text};
     if (std::find(kStartKeys.begin(), kStartKeys.end(), s.key) == kStartKeys.end())
         throw Error("unknown start option \"" + clipped(s.key) +
-                    "\": use scene, device-memory-mb, network, seed or fps");
-    if (s.key == "network") {
-        if (s.value != "on" && s.value != "off") throw Error("expected `start network on|off`");
+                    "\": use scene, device-memory-mb, network, seed, fps or impressions-paid");
+    if (s.key == "network" || s.key == "impressions-paid") {
+        if (s.value != "on" && s.value != "off") throw Error("expected `start " + s.key + " on|off`");
     } else {
         double n = parseNumber(s.value, "VALUE");
         if (n < 0 || n != std::floor(n) || n > std::numeric_limits<uint32_t>::max() ||
