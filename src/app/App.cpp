@@ -146,17 +146,17 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
 }
 
 // A recording's `start` lines decide the run as the recorded session's options did; its replay
-// keeps its settings in memory, from empty, unless --data-dir says where.
-std::optional<int> applyStartLines(Options& o) {
+// keeps its settings in memory, from empty, unless --data-dir says where. A scenario with bad
+// lines is left to the full reading, which names every one of them.
+void applyStartLines(Options& o) {
     engine::Scenario starts;
     try {
         engine::ScenarioParseOptions parse;
         parse.fps = o.fps;
         parse.startLinesOnly = true;
         starts = engine::loadScenario(o.scenario, parse);
-    } catch (const engine::ScenarioError& e) {
-        std::cerr << e.what() << std::endl;
-        return 2;
+    } catch (const engine::ScenarioError&) {
+        return;
     }
     for (const engine::ScenarioStep& s : starts.steps) {
         const auto* start = std::get_if<engine::step::Start>(&s.action);
@@ -172,13 +172,11 @@ std::optional<int> applyStartLines(Options& o) {
         if (start->key == "seed") o.seed = static_cast<uint32_t>(n);
         if (start->key == "fps") o.fps = static_cast<int>(n);
     }
-    return std::nullopt;
 }
 
 int runHeadless(const Options& given) {
     Options o = given;
-    if (!o.scenario.empty())
-        if (auto status = applyStartLines(o)) return *status;
+    if (!o.scenario.empty()) applyStartLines(o);
     // Date-time texts of the services are local time; headless runs read the same everywhere.
     setenv("TZ", "UTC", 1);
     tzset();
