@@ -274,6 +274,11 @@ int runWindowed(const Options& o) {
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
     if (r.recorder) window.observer = r.recorder->observer();
+    // The services' answers reach the app at a frame's start, as headless: a recording's replay
+    // then hands them over in the same frames.
+    standins::Hub& hub = standins::Hub::of(engine);
+    hub.holdAnswersForFrameStart();
+    window.beforeFrame = [&hub] { hub.beforeWindowFrame(); };
     if (o.windowScript) window.beforeEvents = [&engine, &o](int64_t frame) { o.windowScript(engine, frame); };
     int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
     if (r.recorder && !r.recorder->finish()) status = std::max(status, 1);

@@ -119,6 +119,29 @@ void Hub::beforeFrame(int64_t frame) {
     for (Pending& p : due) c.post(std::move(p), false);
 }
 
+void Hub::holdAnswersForFrameStart() {
+    core_->holdForFrameStart = true;
+}
+
+void Hub::beforeWindowFrame() {
+    Core& c = *core_;
+    if (c.frames || !c.holdForFrameStart) return;
+    // The frame about to run takes what the workers raised since the last one and what was
+    // raised at once for it, in the order they came.
+    const int64_t frame = c.engine->time().frameCount + 1;
+    std::vector<Pending> due;
+    {
+        std::lock_guard lock(c.mutex);
+        auto split = std::stable_partition(c.pending.begin(), c.pending.end(),
+                                           [frame](const Pending& p) { return p.dueFrame > frame; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(c.pending.end()));
+        c.pending.erase(split, c.pending.end());
+    }
+    for (Pending& p : due)
+        if (!p.alive.expired() && p.callback.atFrameStart) p.callback.atFrameStart();
+    for (Pending& p : due) c.post(std::move(p), false);
+}
+
 Standin* Hub::find(const std::string& name) const {
     for (auto it = core_->standins.rbegin(); it != core_->standins.rend(); ++it)
         if ((*it)->name() == name) return *it;

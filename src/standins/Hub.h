@@ -112,6 +112,13 @@ public:
     // main-thread queue in order and runs their atFrameStart hooks.
     void beforeFrame(int64_t frame);
 
+    // A window: the answers the workers raise wait for the start of the next frame, where their
+    // atFrameStart hooks run before they go to the main-thread queue, to be handled in that
+    // frame, as in a headless run (a full-screen ad takes the focus in the frame that handles
+    // its opening). The window calls beforeWindowFrame() ahead of every engine frame.
+    void holdAnswersForFrameStart();
+    void beforeWindowFrame();
+
     // The attached stand-in of that service name (the newest of one name), or nullptr.
     Standin* find(const std::string& name) const;
 

@@ -85,11 +85,17 @@ void Standin::answer(const Call& call, Callback callback) {
 
 void Standin::raiseSoon(Callback callback) {
     if (!core_->frames) {
-        // A window: through the main-thread queue, handled in the next frame's drain as a
-        // headless run handles it, whatever the worker's timing (a replay then gives it the
-        // same frame).
+        // A window: handled in the next frame, as a headless run handles it, whatever the
+        // worker's timing (a replay then gives it the same frame); with its frame-start hook at
+        // that frame's start when the window hands the answers over there.
         Call c = internalCall();
-        Hub::Core::postInFrame(core_, c.frame + 1, Pending{0, 0, c.seq, 0, name_, std::move(callback), alive_, c});
+        Pending p{c.frame + 1, 0, c.seq, 0, name_, std::move(callback), alive_, c};
+        if (core_->holdForFrameStart) {
+            std::lock_guard lock(core_->mutex);
+            core_->pending.push_back(std::move(p));
+        } else {
+            Hub::Core::postInFrame(core_, c.frame + 1, std::move(p));
+        }
         return;
     }
     schedule(Duration::seconds(0), internalCall(),

@@ -46,6 +46,7 @@ struct Hub::Core {
     std::vector<Worker*> woken;      // main thread: those released in the current frame
     // Headless, main thread: no worker has a task due before this frame.
     int64_t nextDue = std::numeric_limits<int64_t>::max();
+    bool holdForFrameStart = false;  // a window's answers wait in `pending` for the next frame
     std::mutex mutex;  // guards `pending`
     std::vector<Pending> pending;
     // Main thread, as each callback is handled (a session recording listens here).
