@@ -214,7 +214,15 @@ int runHeadless(const Options& given) {
     r.runner.emplace(engine, w.device, *w.assets, trace);
     r.runner->setScreenshotRenderer(r.renderer.get());
     r.runner->setSdkServices(&r.sdk);
-    r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
+    standins::Hub& hub = standins::Hub::of(engine);
+    // A recording's frames have the window's lengths: the stand-ins' timers count them.
+    if (r.scenario && std::any_of(r.scenario->steps.begin(), r.scenario->steps.end(), [](const auto& s) {
+            return std::holds_alternative<engine::step::Delta>(s.action);
+        }))
+        hub.useClockTimers();
+    r.runner->setFrameStart([&hub, &engine, &runner = *r.runner](int64_t frame) {
+        hub.beforeFrame(frame, engine.time().unscaledTime + runner.frameDelta(frame));
+    });
     r.media.emplace(engine);
     r.media->setRenderBackend(r.renderer.get());
     r.sceneEvents.emplace(engine, trace);
@@ -278,7 +286,7 @@ int runWindowed(const Options& o) {
     // then hands them over in the same frames.
     standins::Hub& hub = standins::Hub::of(engine);
     hub.holdAnswersForFrameStart();
-    window.beforeFrame = [&hub] { hub.beforeWindowFrame(); };
+    window.beforeFrame = [&hub](double seconds) { hub.beforeWindowFrame(seconds); };
     if (o.windowScript) window.beforeEvents = [&engine, &o](int64_t frame) { o.windowScript(engine, frame); };
     int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
     if (r.recorder && !r.recorder->finish()) status = std::max(status, 1);

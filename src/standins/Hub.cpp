@@ -42,6 +42,21 @@ void deliverInFrame(std::shared_ptr<Hub::Core> core, int64_t frame, Pending p) {
 
 }  // namespace
 
+void Hub::Core::takeTimers(double time, int64_t frame) {
+    if (timers.empty()) return;
+    // In due order, then in the order they were set; a thousandth of a frame's slack, so that a
+    // timer of whole frames at a steady rate is due on its frame.
+    std::stable_sort(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    auto split = std::find_if(timers.begin(), timers.end(), [time](const Timer& t) { return t.due > time + 1e-6; });
+    std::lock_guard lock(mutex);
+    for (auto it = timers.begin(); it != split; ++it) {
+        it->pending.dueFrame = frame;
+        it->pending.dueKey = frame * 1'000'000;
+        pending.push_back(std::move(it->pending));
+    }
+    timers.erase(timers.begin(), split);
+}
+
 void Hub::Core::post(Pending p, bool withFrameStart) {
     engine::Trace* out = trace;
     queue->post([out, core = this, p = std::move(p), withFrameStart]() mutable {
@@ -86,8 +101,16 @@ engine::Engine& Hub::engine() {
     return *core_->engine;
 }
 
-void Hub::beforeFrame(int64_t frame) {
+void Hub::useClockTimers() {
+    core_->clockTimers = true;
+}
+
+void Hub::beforeFrame(int64_t frame, double time) {
     Core& c = *core_;
+    if (c.frames && c.clockTimers) {
+        c.takeTimers(time, frame);
+        if (!c.pending.empty()) c.nextDue = std::min(c.nextDue, frame);
+    }
     // A frame before the earliest due task: no worker has anything to raise, and every answer
     // raised earlier has been posted already. Most frames end here, with no thread switch.
     if (!c.frames || frame < c.nextDue) return;
@@ -121,14 +144,16 @@ void Hub::beforeFrame(int64_t frame) {
 
 void Hub::holdAnswersForFrameStart() {
     core_->holdForFrameStart = true;
+    core_->clockTimers = true;
 }
 
-void Hub::beforeWindowFrame() {
+void Hub::beforeWindowFrame(double seconds) {
     Core& c = *core_;
     if (c.frames || !c.holdForFrameStart) return;
-    // The frame about to run takes what the workers raised since the last one and what was
-    // raised at once for it, in the order they came.
+    // The frame about to run takes what the workers raised since the last one, what was raised
+    // at once for it, and the timers its time reaches, in the order they came.
     const int64_t frame = c.engine->time().frameCount + 1;
+    c.takeTimers(c.engine->time().unscaledTime + seconds, frame);
     std::vector<Pending> due;
     {
         std::lock_guard lock(c.mutex);

@@ -47,6 +47,16 @@ struct Hub::Core {
     // Headless, main thread: no worker has a task due before this frame.
     int64_t nextDue = std::numeric_limits<int64_t>::max();
     bool holdForFrameStart = false;  // a window's answers wait in `pending` for the next frame
+    // Main thread: the stand-ins' own timers (after()) on the frames' clock of real seconds
+    // rather than the worker's; due ones fire ahead of the first frame whose time reaches them.
+    struct Timer {
+        double due = 0;  // the engine's unscaled time
+        Pending pending;
+    };
+    bool clockTimers = false;
+    std::vector<Timer> timers;
+    // Moves the timers due by `time` (the coming frame's) to `pending`, due in `frame`.
+    void takeTimers(double time, int64_t frame);
     std::mutex mutex;  // guards `pending`
     std::vector<Pending> pending;
     // Main thread, as each callback is handled (a session recording listens here).

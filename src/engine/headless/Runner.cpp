@@ -126,6 +126,7 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     scenario_ = scenario;
     // In double: the engine's clock then reads frame N as N / fps, as the scenario's times do.
     double dt = 1.0 / static_cast<double>(options.fps);
+    steadyDelta_ = dt;
     int64_t end = endFrame(scenario, options);
     // The frame-1 `sdk` lines steer the calls made while the first scene starts, so they run
     // before it is created.
@@ -167,6 +168,14 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
 
 Vec2 ScenarioRunner::fromTopLeft(double x, double y) const {
     return {static_cast<float>(x), device_.screen.y - static_cast<float>(y)};
+}
+
+double ScenarioRunner::frameDelta(int64_t frame) {
+    // The frame's own `delta` line runs with its input, after the frame-start hook that asks.
+    for (size_t i = nextInput_; scenario_ && i < scenario_->steps.size() && scenario_->steps[i].frame <= frame; ++i)
+        if (const auto* d = std::get_if<step::Delta>(&scenario_->steps[i].action); d && scenario_->steps[i].frame == frame)
+            delta_ = d->seconds;
+    return delta_.value_or(steadyDelta_);
 }
 
 bool ScenarioRunner::isEarlySdkLine(const ScenarioStep& s) {

@@ -53,6 +53,9 @@ public:
     // hub lets the answers due by then be raised).
     void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
 
+    // The length of `frame` (the next to run): its `delta` line's, else the last one's, else 1/fps.
+    double frameDelta(int64_t frame);
+
     // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
     // 1 when an expectation failed or a line could not be carried out (each printed to standard
     // error as FILE:LINE: ..., so that standard output can carry the trace alone).
@@ -109,6 +112,7 @@ private:
     };
     std::vector<Shot> screenshots_;
     std::optional<double> delta_;  // a `delta` line's frame length, else the steady one
+    double steadyDelta_ = 1.0 / 60;
     std::set<std::string> checkedKinds_;
     std::vector<Trace::Fields> seen_;  // the replay's events of those kinds
     int observer_ = 0;

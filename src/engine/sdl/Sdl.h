@@ -58,8 +58,9 @@ struct WindowOptions {
     // Called at the start of every pass over the window's events, with the number of the frame
     // about to run: a test pushes the events of a scripted session here.
     std::function<void(int64_t frame)> beforeEvents;
-    // Called ahead of every engine frame, after its events (the services' answers go in here).
-    std::function<void()> beforeFrame;
+    // Called ahead of every engine frame, after its events, with its length (the services'
+    // answers go in here).
+    std::function<void(double seconds)> beforeFrame;
 };
 
 // Runs the engine in a resizable portrait window, paced to at most `fps` frames a second, until

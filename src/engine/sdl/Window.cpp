@@ -167,7 +167,7 @@ void WindowLoop::frame(double seconds) {
     if (options_.observer) options_.observer->frame(seconds, acceleration, engine_.device().screenSize());
     const bool shot = options_.screenshotFrame && *options_.screenshotFrame == frames_ + 1;
     if (shot) drawer_.invalidate();  // the back buffer must hold this very frame
-    if (options_.beforeFrame) options_.beforeFrame();
+    if (options_.beforeFrame) options_.beforeFrame(seconds);
     engine_.frame(seconds, true);
     ++frames_;
     // The screenshot reads the frame before it is presented (after, the back buffer is undefined).
