@@ -163,7 +163,8 @@ void applyStartLines(Options& o) {
         if (!start) continue;
         o.memorySettings = true;
         if (start->key == "network" || start->key == "impressions-paid") {
-            (start->key == "network" ? o.offline : o.impressionsPaid) = start->value == (start->key == "network" ? "off" : "on");
+            (start->key == "network" ? o.offline : o.impressionsPaid) =
+                start->value == (start->key == "network" ? "off" : "on");
             continue;
         }
         const long long n = std::stoll(start->value);  // checked by the parser

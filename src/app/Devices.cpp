@@ -21,7 +21,8 @@ void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window, con
         return;
     }
     // The flash's rate cap counts frames' time, as every other strobe of the app does.
-    auto owned = std::make_unique<devices::ScreenFlashTorch>([&engine] { return engine.time().unscaledTime; });
+    auto owned =
+        std::make_unique<devices::ScreenFlashTorch>([&engine] { return engine.time().unscaledTime; });
     auto& flash = *owned;
     attach(std::move(owned));
     window.decorateRenderer =
@@ -43,7 +44,8 @@ void attachHaptics(engine::Engine& engine) {
 
 }  // namespace
 
-void attachWindowDevices(engine::Engine& engine, engine::sdl::WindowOptions& window, const TorchWrapper& wrapTorch) {
+void attachWindowDevices(engine::Engine& engine, engine::sdl::WindowOptions& window,
+                         const TorchWrapper& wrapTorch) {
     attachTorch(engine, window, wrapTorch);
     attachHaptics(engine);
 }

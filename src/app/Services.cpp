@@ -5,9 +5,9 @@
 #include "app/ServiceSettings.h"
 #include "engine/core/Engine.h"
 #include "standins/AdStandins.h"
+#include "standins/Install.h"
 #include "standins/MediationStandin.h"
 #include "standins/PrimaryStandin.h"
-#include "standins/Install.h"
 #include "standins/ServiceStandins.h"
 
 namespace app {

@@ -54,7 +54,8 @@ public:
         voices_.forget(source);
         if (device_) device_->forget(source);
     }
-    void oneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) override {
+    void oneShot(const engine::AudioSource& source, const engine::AudioClip& clip,
+                 float volumeScale) override {
         engine::traceSound(trace_, source, Op::OneShot, clip);
         if (device_) device_->oneShot(source, clip, volumeScale);
     }

@@ -30,7 +30,8 @@ TorchWrapper tracedTorch(engine::Trace& trace, SessionRecorder* recorder);
 class SessionRecorder {
 public:
     // Says on standard error, and gives back nullptr, when FILE cannot be written.
-    static std::unique_ptr<SessionRecorder> open(engine::Engine& engine, engine::Trace& trace, const Options& o);
+    static std::unique_ptr<SessionRecorder> open(engine::Engine& engine, engine::Trace& trace,
+                                                 const Options& o);
 
     // Sound through `device` (which may be null: no sound device), with `isPlaying` answered
     // from the clips' lengths on the frames' clock, as a replay answers it: a real device's

@@ -46,8 +46,10 @@ void Hub::Core::takeTimers(double time, int64_t frame) {
     if (timers.empty()) return;
     // In due order, then in the order they were set; a thousandth of a frame's slack, so that a
     // timer of whole frames at a steady rate is due on its frame.
-    std::stable_sort(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    auto split = std::find_if(timers.begin(), timers.end(), [time](const Timer& t) { return t.due > time + 1e-6; });
+    std::stable_sort(timers.begin(), timers.end(),
+                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    auto split =
+        std::find_if(timers.begin(), timers.end(), [time](const Timer& t) { return t.due > time + 1e-6; });
     std::lock_guard lock(mutex);
     for (auto it = timers.begin(); it != split; ++it) {
         it->pending.dueFrame = frame;

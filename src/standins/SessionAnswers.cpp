@@ -37,8 +37,7 @@ std::string resultOf(const std::string& op, const Callback& cb) {
         const std::string state = text(f, "state");
         return state == "completed" ? "ok" : state == "cancelled" ? "fail cancelled" : "fail error";
     }
-    if (cb.op == "defaults_set" || cb.op == "activated")
-        return f.value("ok", true) ? "ok" : "fail";
+    if (cb.op == "defaults_set" || cb.op == "activated") return f.value("ok", true) ? "ok" : "fail";
     if (f.contains("code") && !f["code"].is_null()) return failure();
     // A primary load that completed with no ad and no error.
     if (op == "load" && cb.op == "load_failed") return "fail";
@@ -97,8 +96,9 @@ void SessionAnswers::handled(const Call& call, const Callback& cb) {
             out_.early(-1, "sdk " + call.service + " delay " + std::to_string(after) + "f");
         return;
     }
-    out_.early(call.seq, "sdk " + call.service + " next " + call.op + (call.arg.empty() ? "" : " " + call.arg) +
-                             " " + result + " after " + std::to_string(after) + "f");
+    out_.early(call.seq, "sdk " + call.service + " next " + call.op +
+                             (call.arg.empty() ? "" : " " + call.arg) + " " + result + " after " +
+                             std::to_string(after) + "f");
 }
 
 // `frame` is the one the action was raised in (or after, between two frames): a replay's line

@@ -60,8 +60,8 @@ private:
     engine::Engine& engine_;
     Out out_;
     int observer_ = 0;
-    std::set<int64_t> answered_;          // the calls whose answer is written
-    std::set<std::string> offlineDelay_;  // the services whose offline delay is written
+    std::set<int64_t> answered_;                 // the calls whose answer is written
+    std::set<std::string> offlineDelay_;         // the services whose offline delay is written
     std::map<std::string, std::string> remote_;  // the remote values the app read
     bool finished_ = false;
 };

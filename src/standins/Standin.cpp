@@ -106,8 +106,8 @@ void Standin::after(Duration d, std::function<void()> fn) {
     if (core_->clockTimers) {
         Call c = internalCall();
         const double due = engine_.time().unscaledTime + std::max(0.0, d.toSeconds(core_->fps));
-        core_->timers.push_back(
-            {due, Pending{0, 0, c.seq, 0, name_, Callback{"", Fields::object(), std::move(fn), {}}, alive_, c}});
+        core_->timers.push_back({due, Pending{0, 0, c.seq, 0, name_,
+                                              Callback{"", Fields::object(), std::move(fn), {}}, alive_, c}});
         return;
     }
     schedule(d, internalCall(), [fn = std::move(fn)](Raiser& out) mutable {

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -39,7 +39,7 @@ using Json = nlohmann::json;
 class ScriptedPlayer {
 public:
     struct Step {
-        std::string what;  // as a failure names it
+        std::string what;                          // as a failure names it
         std::function<bool(engine::Engine&)> act;  // true once done
     };
 
@@ -80,10 +80,12 @@ public:
         return {"tap " + path + " in scene " + std::to_string(scene), [scene, path, &p](engine::Engine& e) {
                     // The menu and the gadgets take no taps while their splash is up.
                     for (const char* splashPath : {"SplashCanvas/Splash", "Splash/Panel"})
-                        if (engine::GameObject* splash = e.find(splashPath); splash && splash->activeInHierarchy())
+                        if (engine::GameObject* splash = e.find(splashPath);
+                            splash && splash->activeInHierarchy())
                             return false;
                     engine::GameObject* o = e.sceneIndex() == scene ? e.find(path) : nullptr;
-                    auto* rect = o && o->activeInHierarchy() ? o->getComponent<engine::RectTransform>() : nullptr;
+                    auto* rect =
+                        o && o->activeInHierarchy() ? o->getComponent<engine::RectTransform>() : nullptr;
                     if (!rect) return false;
                     engine::Vec2 c[4];
                     rect->screenCorners(c);
@@ -164,11 +166,11 @@ std::string slurp(const fs::path& file) {
 }
 
 int replay(const fs::path& dir, const fs::path& assets, const std::string& name) {
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 300 " +
-                            std::string(SMOULDER_APP_BINARY) + " --headless --scenario " +
-                            (dir / "session.scn").string() + " --assets " + assets.string() + " --trace " +
-                            (dir / (name + ".jsonl")).string() + " >/dev/null 2>" +
-                            (dir / (name + ".err")).string();
+    const std::string cmd =
+        "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 300 " +
+        std::string(SMOULDER_APP_BINARY) + " --headless --scenario " + (dir / "session.scn").string() +
+        " --assets " + assets.string() + " --trace " + (dir / (name + ".jsonl")).string() + " >/dev/null 2>" +
+        (dir / (name + ".err")).string();
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -190,7 +192,8 @@ protected:
         std::vector<ScriptedPlayer::Step> steps;
         auto tap = [&p](int scene, const char* path) {
             return ScriptedPlayer::Step{"", [scene, path, &p](engine::Engine& e) {
-                                            ScriptedPlayer::Step s = ScriptedPlayer::tapObject(scene, path, *p);
+                                            ScriptedPlayer::Step s =
+                                                ScriptedPlayer::tapObject(scene, path, *p);
                                             return s.act(e);
                                         }};
         };
@@ -202,16 +205,23 @@ protected:
         steps.push_back({"the consent form's Accept all", [&p](engine::Engine& e) {
                              return ScriptedPlayer::tapOverlay("Accept all", *p).act(e);
                          }});
-        const std::vector<std::pair<int, const char*>> taps = {
-            {0, "Canvas/MainPanel/Cigarette"}, {0, "Canvas/CigaretteBrands/Brand3"},
-            {2, "Canvas/OptionsButton"},       {2, "Canvas/Options/Card/Home"},
-            {0, "Canvas/CigaretteBrands/Back"}, {0, "Canvas/MainPanel/RollYourOwn"},
-            {1, "Canvas/Home"},                 {0, "Canvas/MainPanel/Vape"},
-            {0, "Canvas/VapeBrands/Vape0"},     {4, "Canvas/Home"},
-            {0, "Canvas/VapeBrands/Back"},      {0, "Canvas/MainPanel/Gadgets"},
-            {3, "Menu/Selection/Lighters"},     {3, "Menu/Lighters/Card1"}};
+        const std::vector<std::pair<int, const char*>> taps = {{0, "Canvas/MainPanel/Cigarette"},
+                                                               {0, "Canvas/CigaretteBrands/Brand3"},
+                                                               {2, "Canvas/OptionsButton"},
+                                                               {2, "Canvas/Options/Card/Home"},
+                                                               {0, "Canvas/CigaretteBrands/Back"},
+                                                               {0, "Canvas/MainPanel/RollYourOwn"},
+                                                               {1, "Canvas/Home"},
+                                                               {0, "Canvas/MainPanel/Vape"},
+                                                               {0, "Canvas/VapeBrands/Vape0"},
+                                                               {4, "Canvas/Home"},
+                                                               {0, "Canvas/VapeBrands/Back"},
+                                                               {0, "Canvas/MainPanel/Gadgets"},
+                                                               {3, "Menu/Selection/Lighters"},
+                                                               {3, "Menu/Lighters/Card1"}};
         for (const auto& [scene, path] : taps)
-            steps.push_back(named(tap(scene, path), "tap " + std::string(path) + " in scene " + std::to_string(scene)));
+            steps.push_back(
+                named(tap(scene, path), "tap " + std::string(path) + " in scene " + std::to_string(scene)));
         steps.push_back(ScriptedPlayer::shake());
         steps.push_back(named(tap(3, "Gameplay/HUD/TopBar/Back"), "tap the gadget's back"));
         ScriptedPlayer player(std::move(steps));

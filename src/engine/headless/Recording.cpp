@@ -120,7 +120,8 @@ void SessionRecording::checkpoint(const Trace::Fields& e) {
     } else {
         return;
     }
-    checks_[frame].push_back("expect event " + c.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    checks_[frame].push_back("expect event " +
+                             c.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool SessionRecording::finish() {

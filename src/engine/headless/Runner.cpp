@@ -172,8 +172,10 @@ Vec2 ScenarioRunner::fromTopLeft(double x, double y) const {
 
 double ScenarioRunner::frameDelta(int64_t frame) {
     // The frame's own `delta` line runs with its input, after the frame-start hook that asks.
-    for (size_t i = nextInput_; scenario_ && i < scenario_->steps.size() && scenario_->steps[i].frame <= frame; ++i)
-        if (const auto* d = std::get_if<step::Delta>(&scenario_->steps[i].action); d && scenario_->steps[i].frame == frame)
+    for (size_t i = nextInput_;
+         scenario_ && i < scenario_->steps.size() && scenario_->steps[i].frame <= frame; ++i)
+        if (const auto* d = std::get_if<step::Delta>(&scenario_->steps[i].action);
+            d && scenario_->steps[i].frame == frame)
             delta_ = d->seconds;
     return delta_.value_or(steadyDelta_);
 }
@@ -433,7 +435,8 @@ void ScenarioRunner::compareEvents() {
         std::vector<const Trace::Fields*> left = got[frame];
         for (const ScenarioStep* want : wanted[frame]) {
             const Json& fields = std::get<step::ExpectEvent>(want->action).event;
-            auto match = std::find_if(left.begin(), left.end(), [&](const Trace::Fields* e) { return matches(*e, fields); });
+            auto match = std::find_if(left.begin(), left.end(),
+                                      [&](const Trace::Fields* e) { return matches(*e, fields); });
             if (match == left.end())
                 missing.push_back(want);
             else
@@ -443,8 +446,9 @@ void ScenarioRunner::compareEvents() {
         std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
         const ScenarioStep* want = missing.empty() ? nullptr : missing.front();
         if (want)
-            message += "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
-                       (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
+            message +=
+                "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
+                (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
         else
             message += "the replay had " + shown(*left.front()) + ", which the recording did not";
         ++failures_;

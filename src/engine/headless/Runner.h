@@ -76,8 +76,8 @@ private:
     static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
-    void watchEvents();      // a recording's `expect event` lines: collect what the replay does
-    void compareEvents();    // and report the first frame where it departs from them
+    void watchEvents();                   // a recording's `expect event` lines: collect what the replay does
+    void compareEvents();                 // and report the first frame where it departs from them
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
     void expect(const ScenarioStep& s, const step::Expect& e);
     void expectLog(const ScenarioStep& s, const step::ExpectLog& e);

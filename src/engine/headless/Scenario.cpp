@@ -177,7 +177,8 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
         if (t.size() < at + 3) throw Error("expected `expect event {\"kind\": KIND, ...}`");
         step::ExpectEvent e{jsonValue(line, t, at + 2, "EVENT")};
         if (!e.event.is_object() || !e.event.contains("kind") || !e.event["kind"].is_string())
-            throw Error("expect event: the event is a JSON object with a \"kind\" text, got " + e.event.dump());
+            throw Error("expect event: the event is a JSON object with a \"kind\" text, got " +
+                        e.event.dump());
         return e;
     }
     if (second == "scene") {
@@ -281,8 +282,8 @@ step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* se
 }
 
 // The start options a recording carries; the app applies them before the run.
-const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "network", "seed", "fps",
-                                             "impressions-paid"};
+const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "network", "seed",
+                                             "fps",   "impressions-paid"};
 
 step::Start parseStart(const std::vector<Token>& t, size_t at) {
     want(t, at, 3, "start KEY VALUE");
@@ -295,7 +296,8 @@ step::Start parseStart(const std::vector<Token>& t, size_t at) {
     } else {
         double n = parseNumber(s.value, "VALUE");
         if (n < 0 || n != std::floor(n) || n > std::numeric_limits<uint32_t>::max() ||
-            (s.key != "seed" && n > std::numeric_limits<int>::max()) || ((s.key == "fps" || s.key == "device-memory-mb") && n < 1))
+            (s.key != "seed" && n > std::numeric_limits<int>::max()) ||
+            ((s.key == "fps" || s.key == "device-memory-mb") && n < 1))
             throw Error("start " + s.key + ": expected a whole number" +
                         (s.key == "scene" || s.key == "seed" ? " from 0" : " from 1") + ", got " + s.value);
     }
@@ -341,20 +343,26 @@ const std::map<std::string, Parse> kActions = {
                                               }},
     {"sdk", [](auto& t, size_t at, auto&, auto& o) -> step::Action { return parseSdk(t, at, o.sdk); }},
     {"delta",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 2, "delta SECONDS");
-         double d = parseNumber(t[at + 1].text, "SECONDS");
-         if (!(d > 0) || d > 3600) throw Error("delta SECONDS: a frame lasts more than 0 and at most 3600 s");
-         return step::Delta{d};
-     }},
+     [](auto& t, size_t at,
+        auto&, auto&) -> step::
+                          Action {
+                              want(t, at, 2, "delta SECONDS");
+                              double d = parseNumber(t[at + 1].text, "SECONDS");
+                              if (!(d > 0) || d > 3600)
+                                  throw Error("delta SECONDS: a frame lasts more than 0 and at most 3600 s");
+                              return step::Delta{d};
+                          }},
     {"screen",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 3, "screen WIDTH HEIGHT");
-         double w = floatNumber(t[at + 1].text, "WIDTH"), h = floatNumber(t[at + 2].text, "HEIGHT");
-         if (!(w >= 1) || !(h >= 1) || w > 65536 || h > 65536)
-             throw Error("screen WIDTH HEIGHT: each from 1 to 65536 pixels");
-         return step::Screen{w, h};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 3, "screen WIDTH HEIGHT");
+                                                  double w = floatNumber(t[at + 1].text, "WIDTH"),
+                                                         h = floatNumber(t[at + 2].text, "HEIGHT");
+                                                  if (!(w >= 1) || !(h >= 1) || w > 65536 || h > 65536)
+                                                      throw Error(
+                                                          "screen WIDTH HEIGHT: each from 1 to 65536 pixels");
+                                                  return step::Screen{w, h};
+                                              }},
     {"start", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseStart(t, at); }}};
 
 step::Action parseAction(const std::vector<Token>& t, size_t at, const std::string& line,

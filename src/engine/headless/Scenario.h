@@ -150,9 +150,9 @@ struct ExpectEvent {
     nlohmann::json event;  // the fields the trace event must have, `kind` among them
 };
 
-using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Focus, Network, Clock, Screenshot, Quit, Sdk, Delta,
-                            Screen, Start, ExpectEvent>;
+using Action =
+    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
+                 Shake, Focus, Network, Clock, Screenshot, Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
 
 }  // namespace step
 
