@@ -10,17 +10,23 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "app/Microphones.h"
+#include "app/Pictures.h"
 #include "app/Services.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Pause.h"
+#include "engine/headless/Pictures.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Runner.h"
 #include "engine/media/Media.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFiles.h"
+#include "engine/sdl/Fonts.h"
 #include "engine/sdl/RasterStore.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/store/SettingsStore.h"
@@ -37,6 +43,17 @@ namespace {
 // Headless runs start at the same wall-clock moment every time, so they replay exactly.
 constexpr auto kPinnedStart =
     std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours{10};
+
+// A phone shell shows one app at a time: there another app taking the keyboard focus is in
+// front of this one, which is then in the background. On a desktop it is only another window.
+bool onPhoneShell() {
+    auto has = [](const char* variable, std::string_view word) {
+        const char* v = std::getenv(variable);
+        return v && std::string_view(v).find(word) != std::string_view::npos;
+    };
+    return has("XDG_CURRENT_DESKTOP", "Phosh") || has("PLASMA_PLATFORM", "phone") ||
+           has("XDG_CURRENT_DESKTOP", "SXMO");
+}
 
 int fail(const std::string& message, int status) {
     std::cerr << "smoulder: " << message << "\n";
@@ -93,8 +110,9 @@ struct HeadlessRun {
     standins::Catalog catalog;             // the services' `sdk` lines
     engine::SdkServices sdk;               // read by the scenario parser and the runner
     std::optional<engine::Scenario> scenario;
-    std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;  // the media systems draw into it
-    std::optional<engine::ScenarioRunner> runner;  // its frame hook goes ahead of the media systems'
+    std::unique_ptr<engine::Pictures> pictures;        // sprite pixels; a renderer for screenshots
+    std::optional<engine::HeadlessRenderer> renderer;  // the media systems draw into it
+    std::optional<engine::ScenarioRunner> runner;      // its frame hook goes ahead of the media systems'
     std::optional<engine::MediaSystems> media;
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
@@ -114,12 +132,25 @@ struct WindowedRun {
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
 
+// `pause` events: when the game paused behind something that covers it, and ran again.
+void tracePauses(engine::Engine& engine, engine::Trace& trace) {
+    engine::Pause::of(engine).listen([&trace](bool paused, const std::string& why) {
+        trace.write("pause", {{"on", paused}, {"why", why}});
+    });
+}
+
 // Everything up to the engine; a message and a status when something cannot start.
 std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) {
     std::filesystem::path root = assetsRoot(o);
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec))
         return fail("the assets folder " + root.string() + " does not exist; give one with --assets DIR", 2);
+    // Without a font every text vanishes, the consent form's words and buttons too: refuse to
+    // start rather than ask a question nobody can read.
+    if (std::string problem; !engine::sdl::findFonts(root, &problem))
+        return fail(problem + "; install the fonts-dejavu-core package or put DejaVuSans.ttf in " +
+                        (root / "fonts").string(),
+                    2);
     w.assets = std::make_unique<engine::Assets>(root);
     engine::registerMediaComponents(w.registry);
     game::registerGameComponents(w.registry);
@@ -139,6 +170,9 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     w.device.network = !o.offline;
     w.device.screen = {static_cast<float>(o.width), static_cast<float>(o.height)};
     w.engine = std::make_unique<engine::Engine>(w.registry, *w.settings, w.device);
+    // A window's player sees only what goes wrong; the log's own lines are for the trace and -v.
+    w.engine->log().setStderrLevel(
+        o.logLevel.value_or(o.headless ? engine::LogLevel::Info : engine::LogLevel::Warning));
     w.engine->setAssets(w.assets.get());
     w.engine->setSceneProvider(w.scenes.get());
     w.engine->random().reseed(o.seed);
@@ -211,10 +245,12 @@ int runHeadless(const Options& given) {
         trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    r.renderer = engine::sdl::makeOffscreenRenderer(*w.assets, engine.log(), w.device.screen);
+    r.pictures = makeSdlPictures(*w.assets, engine.log());
+    r.renderer.emplace(*r.pictures, w.device.screen);
     r.runner.emplace(engine, w.device, *w.assets, trace);
-    r.runner->setScreenshotRenderer(r.renderer.get());
+    r.runner->setScreenshotRenderer(&*r.renderer);
     r.runner->setSdkServices(&r.sdk);
+    r.runner->setMicFeed(attachHeadlessMicrophone(engine, o.fps));
     standins::Hub& hub = standins::Hub::of(engine);
     // A recording's frames have the window's lengths: the stand-ins' timers count them.
     if (r.scenario && std::any_of(r.scenario->steps.begin(), r.scenario->steps.end(), [](const auto& s) {
@@ -225,8 +261,9 @@ int runHeadless(const Options& given) {
         hub.beforeFrame(frame, engine.time().unscaledTime + runner.frameDelta(frame));
     });
     r.media.emplace(engine);
-    r.media->setRenderBackend(r.renderer.get());
+    r.media->setRenderBackend(&*r.renderer);
     r.sceneEvents.emplace(engine, trace);
+    tracePauses(engine, trace);
     engine.loadScene(o.scene);
     engine::RunOptions run{o.fps, o.seconds, o.screenshotFrame, o.screenshotFile};
     int status = r.runner->run(r.scenario ? &*r.scenario : nullptr, run);
@@ -249,6 +286,7 @@ int runWindowed(const Options& o) {
     engine::sdl::WindowOptions window;
     const TorchWrapper torch = r.trace ? tracedTorch(*r.trace, r.recorder.get()) : TorchWrapper{};
     if (auto problem = attachWindowServices(engine, o, window, torch)) return fail(*problem, 2);
+    attachWindowMicrophone(engine);
     // A window session's trace is the same as a headless run's (sounds, scenes, settings, log,
     // the services' calls and answers, the torch), in real time: what a bug report needs.
     if (engine::Trace* trace = r.trace.get()) {
@@ -266,6 +304,7 @@ int runWindowed(const Options& o) {
         engine.setSlot<engine::AudioBackend>(std::move(device));
     } else {
         r.sceneEvents.emplace(engine, *r.trace);
+        tracePauses(engine, *r.trace);
         if (device)
             engine.setSlot<engine::AudioBackend>(
                 std::make_unique<engine::TracedAudio>(*r.trace, std::move(device)));
@@ -282,6 +321,11 @@ int runWindowed(const Options& o) {
     window.quitAfterSeconds = o.seconds;
     window.startedAt = o.started;
     window.rasterCache = engine::sdl::RasterStore::defaultFolder();
+    window.frameTimes = o.frameTimes;
+    // The menu (scene 0) idles as any app does; a simulator keeps the screen on while it is up,
+    // and so does a finger held anywhere.
+    window.keepScreenOn = [&engine] { return engine.sceneIndex() != 0 || engine.input().pointerHeld(); };
+    window.keyboardFocusIsForeground = onPhoneShell();
     if (r.recorder) window.observer = r.recorder->observer();
     // The services' answers reach the app at a frame's start, as headless: a recording's replay
     // then hands them over in the same frames.

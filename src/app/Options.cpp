@@ -26,6 +26,7 @@ namespace {
 // What each option wants, as the messages say it.
 const std::map<std::string, std::string, std::less<>> kExpected = {
     {"--scenario", "a scenario file"},
+    {"--log-level", "info, warning or error"},
     {"--trace", "a file to write the trace to, or - for standard output"},
     {"--fps", "a whole number of frames per second from 1 to 1000"},
     {"--seconds", "a number of seconds, 0 or more"},
@@ -93,7 +94,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 
 // The option values as typed; read into Options by applyValues.
 struct Raw {
-    std::string fps, seconds, deviceMemoryMB, seed, scene, window;
+    std::string fps, seconds, deviceMemoryMB, seed, scene, window, logLevel;
+    bool verbose = false;
     std::vector<std::string> shot;
 };
 
@@ -109,6 +111,10 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_option("--trace", o.trace,
                    "Write what happens (JSON lines: sounds, scenes, settings, log) to FILE; - for standard "
                    "output")
+        ->type_name("FILE");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "In a window, write each frame's clock time, its work in ms and whether it was drawn to "
+                   "FILE when the run ends (for the benchmarks)")
         ->type_name("FILE");
     cli.add_option("--fps", raw.fps,
                    "Frames per second, 1 to 1000: the fixed frame time headless, the most a window draws "
@@ -129,9 +135,11 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_flag("--offline", o.offline, "Network reachability reports no network from the start");
     cli.add_option("--seed", raw.seed, "Seed of every random choice of the run (default 1)")->type_name("N");
     cli.add_option("--scene", raw.scene, "Start with scene N instead of scene 0")->type_name("N");
-    cli.add_option("--assets", o.assets,
-                   "Assets folder (default: $SMOULDER_ASSETS, else the one built in; here " +
-                       assetsRoot(defaults).string() + ")")
+    cli.add_option(
+           "--assets", o.assets,
+           "Assets folder (default: $SMOULDER_ASSETS, else ../share/smoulder beside the program, else the "
+           "source tree's; here " +
+               assetsRoot(defaults).string() + ")")
         ->type_name("DIR");
     cli.add_option("--screenshot-at", raw.shot, "Write a PNG of frame FRAME (from 1) to FILE")
         ->expected(2)
@@ -153,6 +161,19 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
     cli.add_option("--window", raw.window,
                    "Window size in pixels, also the screen size headless (default 540x960)")
         ->type_name("WxH");
+    cli.add_option("--log-level", raw.logLevel,
+                   "The least level of log line shown on standard error: info, warning or error (default: "
+                   "warning in a window, info headless; a trace keeps every line)")
+        ->type_name("LEVEL");
+    cli.add_flag("-v,--verbose", raw.verbose, "Show every log line on standard error (--log-level info)");
+    cli.footer(
+        "Keys and buttons in a window:\n"
+        "  left mouse button or a finger     touch: press, hold, drag\n"
+        "  S or space                        shake (where there is no motion sensor)\n"
+        "  right button held and flicked     shake (where there is no motion sensor)\n"
+        "  Esc (a phone's back key)          back one level; at the main menu, quit\n"
+        "  the window's close button         quit\n"
+        "A game controller with a motion sensor, or a Linux phone's accelerometer, shakes for real.");
 }
 
 std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Raw& raw) {
@@ -187,6 +208,16 @@ std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Ra
         o.screenshotFrame = *frame;
         o.screenshotFile = raw.shot[1];
     }
+    if (cli.count("--log-level")) {
+        static const std::map<std::string, engine::LogLevel, std::less<>> levels = {
+            {"info", engine::LogLevel::Info},
+            {"warning", engine::LogLevel::Warning},
+            {"error", engine::LogLevel::Error}};
+        auto it = levels.find(raw.logLevel);
+        if (it == levels.end()) return expectation("--log-level", inQuotes(raw.logLevel));
+        o.logLevel = it->second;
+    }
+    if (raw.verbose) o.logLevel = engine::LogLevel::Info;
     if (cli.count("--window") && !parseWindowSize(raw.window, o.width, o.height))
         return expectation("--window", inQuotes(raw.window));
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
@@ -238,6 +269,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
 std::filesystem::path assetsRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("SMOULDER_ASSETS"); env && *env) return env;
+    // An installed copy (PREFIX/bin/smoulder) keeps its assets in PREFIX/share/smoulder, wherever
+    // PREFIX is and whatever the working folder; a build tree has none there and uses the sources'.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = self.parent_path().parent_path() / "share" / "smoulder";
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed;
+    }
     return SMOULDER_ASSETS_DIR;
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 class Engine;
 }
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ struct Options {
     bool headless = false;
     std::string scenario;
     std::string trace;
+    std::string frameTimes;  // window runs: each frame's clock time and work, for the benches
     int fps = 60;
     std::optional<double> seconds;
     std::string dataDir;
@@ -40,6 +42,8 @@ struct Options {
     // Not an option: a test's scripted window session pushes its events here, ahead of each
     // pass over the window's events, with the number of the frame about to run.
     std::function<void(engine::Engine&, int64_t frame)> windowScript;
+    // The least log level standard error shows; unset: warnings in a window, everything headless.
+    std::optional<engine::LogLevel> logLevel;
     // Made first thing in main(): the start the window's first-frame time is measured from.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "engine/headless/Recording.h"
 #include "engine/media/audio/AudioSource.h"
+#include "engine/sdl/Sdl.h"
 #include "standins/SessionAnswers.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
                                                 const engine::Assets& assets);
     // After the stand-ins are installed.
     void listenToServices();
-    engine::sdl::WindowInputObserver* observer() { return &recording_; }
+    engine::sdl::WindowInputObserver* observer() { return &window_; }
     void torchAnswered(bool ok, const std::string& error);
     // Writes the file; false after saying why on standard error.
     bool finish();
@@ -50,6 +51,17 @@ public:
 private:
     engine::Engine& engine_;
     engine::SessionRecording recording_;
+    // The window's input, handed on to the recording.
+    struct Window : engine::sdl::WindowInputObserver {
+        explicit Window(engine::SessionRecording& r) : recording(r) {}
+        void frame(double seconds, engine::Vec3 acceleration, engine::Vec2 screen) override {
+            recording.frame(seconds, acceleration, screen);
+        }
+        void pointer(const engine::PointerInput& p) override { recording.pointer(p); }
+        void foreground(bool foreground) override { recording.foreground(foreground); }
+        void back() override { recording.back(); }
+        engine::SessionRecording& recording;
+    } window_{recording_};
     std::unique_ptr<standins::SessionAnswers> answers_;
     std::optional<std::string> torchFailure_;  // what the torch answers now ("" : it succeeds)
     bool finished_ = false;

@@ -77,6 +77,18 @@ void AcclerometerLighter::ActionToRunWhenShakingDevice2() {
     isShakePlaying = true;
 }
 
+bool AcclerometerLighter::CloseCap(Lighter& L) {
+    engine::Animator* cap = L.capRotAnimator.get();
+    if (!cap || isShakePlaying || !L.capRotator) return false;
+    alignWithCap(*cap, *L.capRotator);
+    if (!cap->getBool(kRotateBack)) return false;
+    cap->setEnabled(true);
+    cap->setBool(kRotateBack, false);
+    if (L.lighterController) L.lighterController->isTapped = false;
+    isShakePlaying = true;
+    return true;
+}
+
 void AcclerometerLighter::LightUp() {
     if (Lighter* L = chosen()) L->LightUpFlame();
 }

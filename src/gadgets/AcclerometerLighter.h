@@ -21,6 +21,10 @@ public:
 
     void ActionToRunWhenShakingDevice2();  // the shake toggle
     void LightUp();                        // lights the chosen lighter without its cap
+    // Closes L's open cap as the shake toggle does, so the flame goes out when the cap shuts and
+    // the next opening lights it again (a breath blowing the lighter out). False when the cap is
+    // not open or a cap animation is already running.
+    static bool CloseCap(Lighter& L);
 
     void start() override;
     void update() override;

@@ -1,7 +1,10 @@
 #include "gadgets/CanvasSetting.h"
 
+#include <algorithm>
+
 #include "ads/AdMoments.h"
 #include "engine/core/GameObject.h"
+#include "engine/media/ui/Layout.h"
 #include "engine/media/ui/Ui.h"
 #include "gadgets/ReferenceContainer.h"
 
@@ -22,6 +25,14 @@ void GridLayoutManager::onEnable() {
     if (!grid_) return;
     grid_->paddingLeft = kWidePadding;
     if (!screenIsWide(engine())) grid_->paddingLeft = kTallPadding;
+    // A window wider than the wide padding was made for (a landscape desktop window) would leave
+    // the grid in its top-left corner: there it is centred instead.
+    if (screenIsWide(engine()) && grid_->constraintCount > 0) {
+        const float columns = static_cast<float>(grid_->constraintCount);
+        const float width = columns * grid_->cellSize.x + (columns - 1) * grid_->spacing.x;
+        const float centred = (engine::media::frameOf(gameObject()).local.w - width) * 0.5f;
+        grid_->paddingLeft = std::max(grid_->paddingLeft, centred);
+    }
     grid_->layout();
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Registry.h"
+#include "game/BackKey.h"
+#include "game/ShakeHint.h"
 #include "game/Subsystems.h"
 
 namespace game {
@@ -25,6 +27,8 @@ void registerCommonComponents(engine::Registry& registry) {
         .op("Hide", &ActiveToggle::Hide)
         .op("Toggle", &ActiveToggle::Toggle)
         .op("SetActive", &ActiveToggle::SetActive);
+    registry.add<BackKey>("BackKey").field("order", &BackKey::order).field("onBack", &BackKey::onBack);
+    registry.add<ShakeHint>("ShakeHint").field("parentSprite", &ShakeHint::parentSprite);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ void registerGameComponents(engine::Registry& registry) {
     registerAdsComponents(registry);
     registerGadgetComponents(registry);
     registerAnalyticsComponents(registry);
+    registerFeelComponents(registry);
 }
 
 }  // namespace game

@@ -15,5 +15,6 @@ void registerRollingComponents(engine::Registry& registry);    // src/rolling
 void registerAdsComponents(engine::Registry& registry);        // src/ads
 void registerGadgetComponents(engine::Registry& registry);     // src/gadgets
 void registerAnalyticsComponents(engine::Registry& registry);  // src/analytics
+void registerFeelComponents(engine::Registry& registry);       // src/game/feel
 
 }  // namespace game

@@ -40,6 +40,7 @@ public:
         std::function<void()> closed;
         std::function<void(const AdError&)> showFailed;
         std::function<void(const AdValue&)> paid;
+        std::function<void()> clicked;  // the user tapped the ad's call to action
     };
     // A load's answer: the ad (0 when none came) and the error, when the network gave one.
     using LoadDone = std::function<void(AdHandle ad, const std::optional<AdError>& error)>;

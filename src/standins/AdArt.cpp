@@ -61,8 +61,9 @@ Vec2 bannerSize(Vec2 screen, bool mrec) {
     // The formats' shapes: 320 x 50 and 300 x 250, scaled to the screen's width.
     const float ratio = mrec ? 250.0f / 300.0f : 50.0f / 320.0f;
     float w = screen.x * (mrec ? 0.83f : 0.75f);
-    // A strip in a wide window would grow as tall as a toolbar: it stays a tenth of the height.
-    if (!mrec) w = std::min(w, screen.y * 0.1f / ratio);
+    // A strip in a wide window would grow as tall as a toolbar: it stays a tenth of the height;
+    // a medium rectangle at most two fifths of it, so a landscape window keeps room for the scene.
+    w = std::min(w, screen.y * (mrec ? 0.4f : 0.1f) / ratio);
     return {w, w * ratio};
 }
 
@@ -142,6 +143,8 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
         }
     }
     const float edge = std::max(1.0f, r.h * (mrec ? 0.008f : 0.025f));
+    // A medium rectangle floats over the scene: the controls that keep clear of it move away.
+    if (mrec) p.keepClear = Rect{r.x - edge, r.y - edge, r.w + 2 * edge, r.h + 2 * edge};
     framed(p, r, kCard, {kAmber.r, kAmber.g, kAmber.b, 0.6f}, edge);
     if (mrec) {
         const float art = r.h * 0.52f;
@@ -178,14 +181,18 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
 }
 
 OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLook& look,
-                             std::function<void()> onClose) {
+                             std::function<void()> onClose, std::function<void()> onAction) {
     using Kind = FullScreenLook::Kind;
     OverlayPanel p;
     p.modal = true;
     p.order = 10;
-    const float W = screen.x, H = screen.y, u = W / 1080.0f;
+    const float W = screen.x, H = screen.y;
     p.rect({0, 0, W, H}, kDim);
-    const Rect card{W * 0.06f, H * 0.12f, W * 0.88f, H * 0.76f};
+    // The card keeps a phone's shape in a wide window (at most 0.72 as wide as it is tall), and
+    // its sizes follow its own width, so a landscape window gets the same card, smaller.
+    const float cardH = H * 0.76f, cardW = std::min(W * 0.88f, cardH * 0.72f);
+    const Rect card{(W - cardW) / 2, H * 0.12f, cardW, cardH};
+    const float u = cardW / 950.4f;
     framed(p, card, kCard, {kAmber.r, kAmber.g, kAmber.b, 0.7f}, 3 * u);
     p.rect({card.x, card.y + card.h * 0.45f, card.w, card.h * 0.55f}, {kEmber.r, kEmber.g, kEmber.b, 0.08f});
     if (look.kind == Kind::AppOpen)
@@ -195,8 +202,12 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
     p.text({card.x, card.y + card.h * 0.33f, card.w, 90 * u}, ad.headline, 70 * u, kCream, true);
     p.text({card.x + 40 * u, card.y + card.h * 0.26f, card.w - 80 * u, 60 * u}, ad.body, 36 * u, kAmber);
     const Rect pill{card.x + card.w * 0.2f, card.y + card.h * 0.12f, card.w * 0.6f, 120 * u};
-    p.rect(pill, kEmber);
-    p.text(pill, ad.action, 46 * u, kCardDeep, true);
+    if (onAction) {
+        p.button(pill, ad.action, kEmber, kCardDeep, 46 * u, std::move(onAction));
+    } else {
+        p.rect(pill, kEmber);
+        p.text(pill, ad.action, 46 * u, kCardDeep, true);
+    }
     adBadge(p, card.x + 24 * u, card.y + card.h - 84 * u, 60 * u);
     if (look.muted)
         p.text({card.x + 150 * u, card.y + card.h - 84 * u, 200 * u, 60 * u}, "sound off", 30 * u, kCream);
@@ -219,6 +230,7 @@ OverlayPanel fullScreenPanel(const HouseAd& ad, Vec2 screen, const FullScreenLoo
 
     const Rect corner{card.x + card.w - 124 * u, card.y + card.h - 124 * u, 100 * u, 100 * u};
     if (look.secondsUp >= kCloseAfterSeconds) {
+        p.onBack = onClose;  // back closes the ad once it may be closed; before, it is swallowed
         p.button(corner, "X", {0, 0, 0, 0.6f}, kCream, 52 * u, std::move(onClose));
     } else {
         p.rect(corner, {0, 0, 0, 0.45f});
@@ -231,10 +243,11 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     OverlayPanel p;
     p.modal = true;
     p.order = 20;
-    const float W = screen.x, H = screen.y, u = W / 1080.0f;
+    // Sizes follow the width, and in a wide window the height, so the page fits either way.
+    const float W = screen.x, H = screen.y, u = std::min(W / 1080.0f, H / 1100.0f);
     p.rect({0, 0, W, H}, kCardDeep);
     p.rect({0, H * 0.45f, W, H * 0.55f}, {kEmber.r, kEmber.g, kEmber.b, 0.10f});
-    const float art = W * 0.7f;
+    const float art = std::max(0.0f, std::min(W * 0.7f, H * 0.58f - 200 * u));
     p.image({(W - art) / 2, H * 0.42f, art, art}, ad.sprite);
     p.text({0, H * 0.32f, W, 100 * u}, ad.headline, 78 * u, kCream, true);
     p.text({60 * u, H * 0.25f, W - 120 * u, 70 * u}, ad.body, 40 * u, kAmber);
@@ -242,6 +255,7 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     adBadge(p, W - 150 * u, H - 110 * u, 60 * u);
     const Rect back{30 * u, H - 190 * u, 160 * u, 160 * u};
     p.image(back, "btn_back");
+    p.onBack = onBack;
     p.button(back, "", kClear, kClear, 1, std::move(onBack));
     p.text({200 * u, H - 150 * u, 400 * u, 80 * u}, "Back to the app", 40 * u, kCream, false,
            TextAlign::Left);

@@ -44,9 +44,10 @@ struct FullScreenLook {
 };
 constexpr int kCloseAfterSeconds = 5;  // the close button appears this long after an ad comes up
 
-// A full-screen ad that dims the scene: countdown, then its close button (calls `onClose`).
+// A full-screen ad that dims the scene: countdown, then its close button (calls `onClose`); its
+// call-to-action button calls `onAction` (a window's pointer; without one it is only drawn).
 engine::OverlayPanel fullScreenPanel(const HouseAd& ad, engine::Vec2 screen, const FullScreenLook& look,
-                                     std::function<void()> onClose);
+                                     std::function<void()> onClose, std::function<void()> onAction = {});
 
 // The landing page a tapped banner opens, with a back button (calls `onBack`).
 engine::OverlayPanel landingPanel(const HouseAd& ad, engine::Vec2 screen, std::function<void()> onBack);

@@ -53,8 +53,18 @@ void AdNetwork::putUp(int key, const HouseAd& ad, FullScreenLook look) {
     std::function<void()> due;
     if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock())
         due = [this, key] { rewardSoon(key); };
+    // A tap on its call to action is a click on the ad: the `clicked` event, and the page of the
+    // house ad it names over the ad.
+    auto action = [this, key, page = &ad] {
+        raiseSoon(adCallback("clicked", fullScreenFields(key), [this, key, page] {
+            const OnScreen* s = onScreenState(key);
+            if (!s || !s->up) return;
+            screens_.showAdPage(*page);
+            tellClicked(key);
+        }));
+    };
     screens_.showFullScreen(
-        key, ad, look, [this, key] { closeSoon(key); }, due);
+        key, ad, look, [this, key] { closeSoon(key); }, due, action);
 }
 
 void AdNetwork::closeSoon(int key) {

@@ -64,8 +64,9 @@ protected:
     virtual OnScreen* onScreenState(int key) = 0;  // nullptr when there is no such ad
     virtual Fields fullScreenFields(int key) const = 0;
     virtual Fields rewardFields(int key) const { return fullScreenFields(key); }
-    virtual void tellClosed(int key) = 0;  // the ad has left the screen
-    virtual void tellReward(int key) = 0;  // it has earned its reward
+    virtual void tellClosed(int key) = 0;   // the ad has left the screen
+    virtual void tellReward(int key) = 0;   // it has earned its reward
+    virtual void tellClicked(int key) = 0;  // its call to action was tapped (a window's pointer)
 
     // `init`: answered `init_done` after the delay; a failed one never reports completion, and
     // the network stays silent this run.

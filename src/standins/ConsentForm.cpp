@@ -2,6 +2,7 @@
 #include "standins/ConsentForm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -31,10 +32,13 @@ const char* kWhy[] = {
     "to personalise ads. You can change your choice at any time under Privacy choices.",
 };
 
-// Splits `text` into lines that fit `width` pixels at `fontSize` (an average glyph is a little over half
-// the font size wide in the app's sans font).
+// Splits `text` into lines that fit `width` pixels at `fontSize` (an average glyph of the app's sans
+// font is a little over half the font size wide; the font is drawn at whole pixels, so a scaled-down
+// form's 14.6 px text is 15 px wide). A line longer than its box would wrap again inside a box one
+// line tall and run over the next, so the estimate errs on the short side.
 std::vector<std::string> wrap(const std::string& text, float width, float fontSize) {
-    const size_t perLine = std::max<size_t>(8, static_cast<size_t>(width / (fontSize * 0.55f)));
+    const float drawn = std::max(1.0f, std::round(fontSize));
+    const size_t perLine = std::max<size_t>(8, static_cast<size_t>(width / (drawn * 0.6f)));
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string line;
@@ -126,6 +130,9 @@ engine::OverlayPanel ConsentForm::panel(engine::Vec2 screen) {
     const Rect card{(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
     p.rect(card, kCard);
     p.rect({card.x, card.y + card.h - 8 * unit, card.w, 8 * unit}, kAccent);
+    // Back steps from the purposes to the first page; on the first page it is taken and does
+    // nothing (the form is modal): the question stays until it is answered.
+    if (purposesPage_) p.onBack = [this] { back(); };
     if (purposesPage_)
         purposesPage(p, card, unit);
     else

@@ -103,6 +103,12 @@ void ConsentStandin::showForm(Form, Done dismissed) {
 
 void ConsentStandin::redraw() {
     engine::Overlay& overlay = engine::Overlay::of(engine());
+    if (!followsResize_) {  // a resized window gets the form laid out for its new size
+        followsResize_ = true;
+        overlay.onResize([this, alive = std::weak_ptr<int>(alive_)](engine::Vec2) {
+            if (!alive.expired() && panel_) redraw();
+        });
+    }
     engine::OverlayPanel p = form_.panel(overlay.screenSize());
     if (panel_ && overlay.update(panel_, p)) return;
     panel_ = overlay.show(std::move(p));

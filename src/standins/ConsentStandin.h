@@ -11,6 +11,7 @@
 // settings have been wiped.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,8 @@ private:
     bool available_ = true;
     Form nextForm_ = 1;
     engine::Overlay::PanelId panel_ = 0;
+    bool followsResize_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);    // its resize listener outlives it
     Done onDismissed_;                                         // of the form on screen
     std::optional<std::optional<std::string>> waitingAnswer_;  // for the next form that shows
     ConsentForm form_;

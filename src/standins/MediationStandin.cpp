@@ -195,7 +195,9 @@ Fields MediationStandin::fullScreenFields(int key) const {
 }
 
 void MediationStandin::tellClosed(int key) {
-    const auto [format, unit] = byKey_.at(key);
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Format format = byKey_.at(key).first;
+    const std::string unit = byKey_.at(key).second;
     FullAd& a = ads_[{format, unit}];
     if (a.waiting) {
         a.loaded = true;
@@ -207,8 +209,17 @@ void MediationStandin::tellClosed(int key) {
     });
 }
 
-void MediationStandin::tellReward(int key) {
+void MediationStandin::tellClicked(int key) {
     const auto [format, unit] = byKey_.at(key);
+    notify(format, [&](Events& e) {
+        if (e.clicked) e.clicked(unit);
+    });
+}
+
+void MediationStandin::tellReward(int key) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Format format = byKey_.at(key).first;
+    const std::string unit = byKey_.at(key).second;
     notify(format, [&](Events& e) {
         if (e.reward) e.reward(unit);
     });
@@ -301,8 +312,10 @@ void MediationStandin::redraw(Format format, const std::string& unit) {
     const int key = screenKey(format, unit);
     if (!v.visible || !v.loaded) return screens_.hideBanner(key);
     const bool mrec = format == Format::Mrec;
-    screens_.showBanner(key, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.anchor), mrec,
-                        [this, format, unit] { clickSoon(format, unit); });
+    screens_.showBanner(
+        key, houseAd(v.creative),
+        [mrec, anchor = v.anchor](engine::Vec2 s) { return bannerRect(s, mrec, anchor); }, mrec,
+        [this, format, unit] { clickSoon(format, unit); });
 }
 
 void MediationStandin::setBackground(Format format, const std::string& unit, Rgba c) {

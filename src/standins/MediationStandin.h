@@ -96,6 +96,7 @@ private:
     Fields fullScreenFields(int key) const override;
     void tellClosed(int key) override;
     void tellReward(int key) override;
+    void tellClicked(int key) override;
 };
 
 }  // namespace standins

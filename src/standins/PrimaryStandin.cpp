@@ -128,8 +128,10 @@ void PrimaryStandin::redraw(AdHandle id) {
         return;
     }
     const bool mrec = v.size == BannerSize::MediumRectangle;
-    screens_.showBanner(id, houseAd(v.creative), bannerRect(screens_.screen(), mrec, v.position), mrec,
-                        [this, id] { clickSoon(id); });
+    screens_.showBanner(
+        id, houseAd(v.creative),
+        [mrec, position = v.position](engine::Vec2 s) { return bannerRect(s, mrec, position); }, mrec,
+        [this, id] { clickSoon(id); });
 }
 
 void PrimaryStandin::showBanner(AdHandle id) {
@@ -289,6 +291,11 @@ Fields PrimaryStandin::rewardFields(int key) const {
 void PrimaryStandin::tellClosed(int key) {
     const Ad& ad = ads_.at(key);
     if (ad.events.closed) ad.events.closed();
+}
+
+void PrimaryStandin::tellClicked(int key) {
+    const Ad& ad = ads_.at(key);
+    if (ad.events.clicked) ad.events.clicked();
 }
 
 void PrimaryStandin::tellReward(int key) {

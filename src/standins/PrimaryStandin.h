@@ -86,6 +86,7 @@ private:
     Fields rewardFields(int key) const override;
     void tellClosed(int key) override;
     void tellReward(int key) override;
+    void tellClicked(int key) override;
     platform::AdHandle onScreen(FullScreen format) const;
     platform::AdHandle newestLoaded(const std::string& format) const;
     void payFor(platform::AdHandle id, const AdValue& value);

@@ -6,6 +6,7 @@
 #include "engine/scene/Registry.h"
 #include "game/Subsystems.h"
 #include "vape/CheckVapes.h"
+#include "vape/HeldLook.h"
 #include "vape/VapeGameManager.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void registerVapeComponents(engine::Registry& registry) {
         .op("home", &V::home)
         .op("recharge", &V::recharge);
     registry.add<CheckVapes>("CheckVapes").field("vapes", &CheckVapes::vapes);
+    registry.add<HeldLook>("HeldLook").field("trigger", &HeldLook::trigger);
 }
 
 }  // namespace game

@@ -62,6 +62,7 @@ TEST_F(AppCommandLine, UsageErrorsSayWhatWasExpectedAndWhatCame) {
         {"--fps", "--fps: expected a whole number of frames per second from 1 to 1000, got nothing"},
         {"--window 12by34", "--window: expected a size in pixels like 540x960"},
         {"--frobnicate", "unknown option or argument: --frobnicate"},
+        {"--log-level loud", "--log-level: expected info, warning or error, got \"loud\""},
     };
     for (const auto& [args, message] : cases) {
         const AppRun r = run("", "--headless " + args);
@@ -81,6 +82,9 @@ TEST_F(AppCommandLine, HelpShowsPlainOptionsAndTheRealDefaults) {
     EXPECT_NE(r.out.find("--screenshot-at FRAME FILE"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find((dir / ".local" / "share" / "smoulder").string()), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(default 60)"), std::string::npos) << r.out;
+    // every key a window takes
+    for (const char* key : {"S or space", "right button held", "Esc", "left mouse button"})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
 }
 
 // With no display SDL would fall back to a driver that shows nothing, and the app would run
@@ -107,6 +111,28 @@ TEST_F(AppCommandLine, WindowSessionWritesItsTrace) {
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "scene"), kinds.end());
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "log"), kinds.end());
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "settings"), kinds.end());
+}
+
+// A window run keeps standard error for what goes wrong; -v (or --log-level info) shows the log's
+// own lines too, and the trace has them either way.
+TEST_F(AppCommandLine, AWindowRunIsQuietUnlessAskedAndItsTraceKeepsEveryLine) {
+    for (const char* verbose : {"", "-v", "--log-level info"}) {
+        SCOPED_TRACE(verbose);
+        const fs::path trace = dir / "quiet.jsonl";
+        const AppRun r =
+            run("SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" +
+                    (dir / "cache").string(),
+                std::string("--seconds 0.5 --trace ") + trace.string() + " " + verbose);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("[info]") != std::string::npos, *verbose != 0) << r.err;
+        std::ifstream in(trace);
+        bool infoTraced = false;
+        for (std::string line; std::getline(in, line);) {
+            const Json e = Json::parse(line);
+            infoTraced = infoTraced || (e.at("kind") == "log" && e.at("level") == "info");
+        }
+        EXPECT_TRUE(infoTraced);
+    }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
         {7, "time goes backwards"},
         {8, "unknown comparison \"=~\""},
         {9, "unknown service \"ads\": use "},
-        {10, "expected `pointer down|move|up X Y`"},
+        {10, "expected `pointer down|move|up|cancel X Y`"},
         {11, "expected `set TARGET.FIELD VALUE`"},
         {12, "expect scene N: N is a scene index, a whole number from 0, got 1.5"},
         {13, "unknown line of `sdk torch` \"delay\": use fail, ok"},
@@ -320,7 +320,7 @@ TEST_F(RunnerApp, UsageErrorsExitTwoAndHelpListsTheOptions) {
 // A run in a window has no scenario, but its trace still records the scene loads and the log,
 // so a play session can be read back afterwards.
 TEST_F(RunnerApp, AWindowRunWritesItsTraceToo) {
-    AppRun r = run("--seconds 0.3", kData / "runner-assets", false, false);
+    AppRun r = run("--seconds 0.3 -v", kData / "runner-assets", false, false);  // -v: its log on stderr too
     ASSERT_EQ(r.status, 0) << r.err;
     const auto scenes = ofKind(r.trace, "scene");
     ASSERT_EQ(scenes.size(), 1u);

@@ -38,6 +38,8 @@ TEST(MenuBanner, ShownOverTheSplashOnEveryReturnAndHiddenAtItsEndAndAgainAFifthO
     ScratchDir dir("menu-banner");
     const AppTrace run = runApp(dir.path,
                                 "at 200f call MainMenuManager.ChangeScene\n"
+                                // its interstitial opens at 230 and pauses the game until closed
+                                "at 231f sdk primary user close interstitial\n"
                                 "at 260f call UiGameplay.home\n"
                                 "at 441f expect @SplashCanvas/Splash.active == true\n"
                                 "at 442f expect @SplashCanvas/Splash.active == false\n"

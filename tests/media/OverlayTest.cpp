@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/overlay/Overlay.h"
+#include "engine/media/render/RenderSystem.h"
+#include "engine/media/ui/ClearOfOverlay.h"
 #include "engine/media/ui/Ui.h"
 #include "support/MediaTestKit.h"
 
@@ -38,6 +40,62 @@ TEST(Overlay, PanelsDrawAboveEveryCanvasInTheirOrder) {
     EXPECT_FALSE(overlay.visible(lowId));
     w.frame();
     EXPECT_TRUE(w.renderer.texts().empty());
+}
+
+// A banner up for minutes is drawn tens of thousands of times: the draw list must not keep
+// anything of the frames before.
+TEST(Overlay, FramesWithAPanelUpHoldNoMoreThanTheFirst) {
+    MediaWorld w;
+    Canvas& canvas = w.canvas();
+    w.add<Image>(w.element("Back", canvas.gameObject(), {0, 0}, {540, 960}).gameObject());
+    OverlayPanel banner;
+    banner.rect({0, 0, 540, 80}, {0, 0, 0, 1}).text({0, 0, 540, 80}, "Sponsored", 20, {1, 1, 1, 1});
+    Overlay::of(*w.engine).show(banner);
+    media::RenderSystem render;
+    render.build(*w.engine);
+    render.build(*w.engine);
+    const size_t held = render.pooledCommands();
+    for (int i = 0; i < 100; ++i) render.build(*w.engine);
+    EXPECT_EQ(render.pooledCommands(), held);
+    EXPECT_EQ(render.build(*w.engine).size(), 3u);  // the image, the strip and its text
+}
+
+// A floating ad marks its area; the controls that keep clear of it move the least they can out
+// of it (or shrink into the tallest gap), and go back when it goes.
+TEST(Overlay, MarkedControlsMoveOutOfAFloatingPanelAndBack) {
+    struct Case {
+        const char* what;
+        Rect ad;          // the panel's keep-clear area
+        Vec2 size;        // the control's
+        float wantY;      // where its rectangle's bottom ends up
+        float wantScale;  // and its scale
+    } cases[] = {
+        // the margin is a hundredth of the canvas's height, 9.6
+        {"below a top card", {40, 560, 460, 400}, {300, 200}, 350.4f, 1},
+        {"above a centred card, the nearer side", {40, 300, 460, 400}, {300, 200}, 709.6f, 1},
+        {"shrunk into the tallest gap", {40, 200, 460, 700}, {300, 400}, 0, 0.476f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MediaWorld w;
+        Canvas& canvas = w.canvas();
+        RectTransform& card = w.element("Card", canvas.gameObject(), {0, 300}, c.size);  // centred at y 780
+        card.gameObject().addComponent<ClearOfOverlay>().minScale = 0.3f;
+        Overlay& overlay = Overlay::of(*w.engine);
+        OverlayPanel ad;
+        ad.rect(c.ad, {1, 1, 1, 1});
+        ad.keepClear = c.ad;
+        const Overlay::PanelId id = overlay.show(ad);
+        w.frame();
+        Vec2 corners[4];
+        card.screenCorners(corners);
+        EXPECT_NEAR(corners[0].y, c.wantY, 0.5f);
+        EXPECT_NEAR(card.gameObject().localScale().x, c.wantScale, 1e-3f);
+        overlay.hide(id);
+        w.frame();
+        EXPECT_EQ(card.gameObject().localPosition(), (Vec3{0, 300, 0}));
+        EXPECT_EQ(card.gameObject().localScale(), (Vec3{1, 1, 1}));
+    }
 }
 
 TEST(Overlay, TakesPressesOnItsPanelsAndClicksItsButtons) {

@@ -66,23 +66,36 @@ TEST_F(SdlRasterStore, KeptRasterIsFoundForTheSameFileAndWidthOnly) {
     SDL_FreeSurface(raster);
 }
 
-TEST_F(SdlRasterStore, TrimDropsTheOldestPastTheBudget) {
+// Past the budget the folder is trimmed as soon as a file takes it there: the rasters only
+// written go first, oldest first, and a raster read back (one every start needs) outlives them
+// however long ago it was written.
+TEST_F(SdlRasterStore, TrimDropsTheLeastRecentlyUsedAsSoonAsTheBudgetIsPassed) {
     const uint64_t one = 20 + 100 * 100 * 4;  // header and pixels
     const RasterStore store(dir / "cache", 3 * one);
     SDL_Surface* raster = pattern(100, 100);
-    for (int w = 0; w < 5; ++w) {
-        std::ofstream(dir / ("s" + std::to_string(w) + ".svg")) << w;
-        store.keep((dir / ("s" + std::to_string(w) + ".svg")).string(), 100, raster);
+    auto file = [this](int i) { return (dir / ("s" + std::to_string(i) + ".svg")).string(); };
+    auto count = [this] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "cache")) ++n;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(file(i)) << i;
+        store.keep(file(i), 100, raster);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // distinct file times
     }
-    store.trim();
-    int left = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "cache")) ++left;
-    EXPECT_EQ(left, 2);  // down to three quarters of the budget
-    SDL_Surface* newest = store.find((dir / "s4.svg").string(), 100);
-    EXPECT_NE(newest, nullptr);
-    EXPECT_EQ(store.find((dir / "s0.svg").string(), 100), nullptr);
-    SDL_FreeSurface(newest);
+    EXPECT_EQ(count(), 3);                      // at the budget, not past it
+    SDL_FreeSurface(store.find(file(0), 100));  // the oldest written, but read again
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ofstream(file(3)) << 3;
+    store.keep(file(3), 100, raster);
+    EXPECT_EQ(count(), 2);  // down to three quarters of the budget at once
+    for (int i : {0, 3}) {
+        SDL_Surface* kept = store.find(file(i), 100);
+        EXPECT_NE(kept, nullptr) << i;
+        SDL_FreeSurface(kept);
+    }
+    for (int i : {1, 2}) EXPECT_EQ(store.find(file(i), 100), nullptr) << i;
     SDL_FreeSurface(raster);
 }
 

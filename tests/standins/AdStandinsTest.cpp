@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/SettingsStore.h"
 #include "standins/Hub.h"
@@ -171,3 +172,72 @@ TEST_F(AdStandinAlone, InAWindowEveryImpressionPaysByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything the ad screens show drawn inside a screen of `size`.
+bool drawnWithin(engine::Engine& engine, engine::Vec2 size) {
+    std::vector<engine::DrawCommand> out;
+    engine::Overlay::of(engine).draw(out);
+    for (const engine::DrawCommand& c : out) {
+        if (c.kind == engine::DrawCommand::Kind::Text) {
+            if (c.text.rect.x < -0.5f || c.text.rect.x + c.text.rect.w > size.x + 0.5f) return false;
+            continue;
+        }
+        for (const engine::Vertex& v : c.mesh.vertices)
+            if (v.position.x < -0.5f || v.position.x > size.x + 0.5f || v.position.y > size.y + 0.5f)
+                return false;
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+// A window resized from tall to small: the banner strip and the full-screen ad are laid out again
+// for the new size, not left where they were (off the right edge).
+TEST_F(AdStandinAlone, AResizedWindowMovesAndResizesWhatTheAdsShow) {
+    device.screen = {1080, 1920};
+    max->create(Format::Banner, "banner", platform::AdAnchor::BottomCenter);
+    max->show(Format::Banner, "banner");
+    max->load(Format::Interstitial, "inter");
+    frames(31);
+    max->show(Format::Interstitial, "inter");
+    frames(31);
+    ASSERT_TRUE(drawnWithin(*engine, {1080, 1920}));
+    device.screen = {360, 640};
+    EXPECT_FALSE(drawnWithin(*engine, {360, 640}));  // until the overlay follows the screen
+    engine::Overlay::of(*engine).followScreen();
+    EXPECT_TRUE(drawnWithin(*engine, {360, 640}));
+}
+
+// A full-screen ad's call to action is what a click on an ad is: the ad's clicked event, and the
+// page of the house ad it names over the ad, whose back button returns to the ad.
+TEST_F(AdStandinAlone, AnInterstitialsCallToActionClicksAndOpensItsPage) {
+    platform::MediationAds::Events events;
+    events.clicked = [this](const std::string& unit) { heard.push_back("clicked " + unit); };
+    max->subscribe(Format::Interstitial, events);
+    max->load(Format::Interstitial, "inter");
+    frames(31);
+    max->show(Format::Interstitial, "inter");
+    frames(31);
+    auto pageUp = [this] {
+        std::vector<engine::DrawCommand> out;
+        engine::Overlay::of(*engine).draw(out);
+        return std::any_of(out.begin(), out.end(), [](const engine::DrawCommand& c) {
+            return c.kind == engine::DrawCommand::Kind::Text && c.text.text == "Back to the app";
+        });
+    };
+    ASSERT_FALSE(pageUp());
+    engine::Overlay& overlay = engine::Overlay::of(*engine);
+    const engine::Vec2 action{270, 232};  // the button's middle on a 540 x 960 screen
+    overlay.takePointer({engine::PointerInput::Kind::Down, action});
+    overlay.takePointer({engine::PointerInput::Kind::Up, action});
+    frames(2);
+    EXPECT_EQ(count("clicked inter"), 1);
+    EXPECT_TRUE(pageUp());
+    const engine::Vec2 back{55, 905};  // the page's back button
+    overlay.takePointer({engine::PointerInput::Kind::Down, back});
+    overlay.takePointer({engine::PointerInput::Kind::Up, back});
+    EXPECT_FALSE(pageUp());
+    EXPECT_EQ(count("hidden"), 0) << "the ad is still up";
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
+#include "engine/core/Pause.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -90,18 +91,22 @@ void Engine::frame(double realDelta, bool render) {
     double elapsed = std::isfinite(realDelta) ? std::max(realDelta, 0.0) : 0.0;
     double real = std::min(elapsed, config_.maxDelta);
     float scale = pendingTimeScale_;
+    // A paused game's time stands still (the real clock goes on); so do its fixed steps.
+    const bool pausedAtStart = Pause::on(*this);
     time_.frameCount += 1;
     time_.timeScale = scale;
     // Game time is held to the same cap, so a long frame at a scale above 1 still runs at most
     // 16 fixed steps.
-    double delta = std::min(real * scale, config_.maxDelta);
+    double delta = pausedAtStart ? 0.0 : std::min(real * scale, config_.maxDelta);
     time_.exactDeltaTime = delta;
     time_.deltaTime = static_cast<float>(delta);
     time_.unscaledDeltaTime = static_cast<float>(real);
     time_.time = gameClock_.add(delta);
     time_.unscaledTime = realClock_.add(elapsed);
 
-    if (impl.pendingScene) {  // 1
+    // While paused only the focus callbacks run; a scene switch asked for waits for the game.
+    auto running = [this] { return !Pause::on(*this); };
+    if (impl.pendingScene && running()) {  // 1
         int index = *impl.pendingScene;
         impl.pendingScene.reset();
         impl.switchScene(index);
@@ -113,6 +118,10 @@ void Engine::frame(double realDelta, bool render) {
             focused_ = focused;
             impl.deliverFocus(focused);
         }
+    }
+    if (!running()) {
+        pausedFrame(render, false);
+        return;
     }
     impl.flushStarts();  // 3
     if (impl.launchFocusPending) {
@@ -143,6 +152,10 @@ void Engine::frame(double realDelta, bool render) {
     size_t updateBound = impl.passSize(Impl::updatePass);  // 6: what becomes live from here on waits a frame
     for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->beforeUpdate(*this);
     mainThread_.drain();
+    if (!running()) {  // a service's answer paused the game: the rest of the frame waits for it
+        pausedFrame(render, true);
+        return;
+    }
     impl.forEachLive(Impl::updatePass, "update", updateBound, [](Component& c) { c.update(); });
     impl.squeezeLive();
     impl.flushStarts();  // 7
@@ -158,6 +171,19 @@ void Engine::frame(double realDelta, bool render) {
     impl.processDestroys();  // 10
     impl.squeezeLive();
     if (render)  // 11
+        for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->render(*this);
+}
+
+// A paused frame: the outside services' answers and drawing, nothing of the game. Input stays
+// queued, so a release made while the game was covered reaches it when it runs again.
+void Engine::pausedFrame(bool render, bool drained) {
+    Impl& impl = *impl_;
+    if (!drained) {
+        for (size_t i = 0; i < impl.systems.size(); ++i)
+            if (impl.systems[i]->runsWhilePaused()) impl.systems[i]->beforeUpdate(*this);
+        mainThread_.drain();
+    }
+    if (render)
         for (size_t i = 0; i < impl.systems.size(); ++i) impl.systems[i]->render(*this);
 }
 

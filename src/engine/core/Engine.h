@@ -144,6 +144,7 @@ private:
     std::vector<Slot> slots_;
     friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
+    void pausedFrame(bool render, bool drained);
 
 public:
     // One list of live components per concrete type, so systems find the live animators,

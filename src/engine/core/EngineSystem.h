@@ -19,6 +19,9 @@ public:
     virtual void animate(Engine&) {}  // the animation step
     virtual void render(Engine&) {}   // the drawing step, when the frame draws
     virtual void sceneLoaded(Engine&, int /*index*/) {}
+    // Whether its beforeUpdate runs in frames the game is paused in (engine/core/Pause.h): the
+    // scenario runner's lines do; the game's own systems do not.
+    virtual bool runsWhilePaused() const { return false; }
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ const char* toString(LogLevel level) {
 Log::Log() = default;
 
 void Log::write(LogLevel level, const std::string& text) {
-    if (stderr_) std::fprintf(stderr, "[%s] %s\n", toString(level), text.c_str());
+    if (stderr_ && level >= stderrLevel_) std::fprintf(stderr, "[%s] %s\n", toString(level), text.c_str());
     // Copy first: a sink may add or remove sinks.
     auto sinks = sinks_;
     for (auto& e : sinks) e.sink(level, text);

@@ -25,6 +25,8 @@ public:
     int addSink(Sink sink);  // returns an id for removeSink
     void removeSink(int id);
     void setStderr(bool on) { stderr_ = on; }
+    // The least level standard error shows (the sinks get every line).
+    void setStderrLevel(LogLevel least) { stderrLevel_ = least; }
 
 private:
     struct Entry {
@@ -34,6 +36,7 @@ private:
     std::vector<Entry> sinks_;
     int nextId_ = 1;
     bool stderr_ = true;
+    LogLevel stderrLevel_ = LogLevel::Info;
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 // The type table: lookups by name and by C++ type, and operations by name. What needs the
-// fields' definition (making, copying and finding fields) is in engine/scene/Registry.cpp.
+// fields' definition (making and dropping types, copying and finding fields) is in
+// engine/scene/Registry.cpp.
 #include "engine/core/TypeInfo.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Errors.h"
 
 namespace engine {
 
@@ -27,21 +27,6 @@ const OpDesc* TypeDesc::op(std::string_view n) const {
     for (const OpDesc& o : ops)
         if (o.name == n) return &o;
     return nullptr;
-}
-
-Registry::Registry() = default;
-Registry::~Registry() = default;
-
-TypeDesc& Registry::addType(std::string name, std::type_index type) {
-    if (byName_.count(name)) throw Error("component type \"" + name + "\" is registered twice");
-    auto desc = std::make_unique<TypeDesc>();
-    desc->name = name;
-    desc->cppType = type;
-    TypeDesc& d = *desc;
-    types_.push_back(std::move(desc));
-    byName_[name] = &d;
-    byType_.emplace(type, &d);
-    return d;
 }
 
 const TypeDesc* Registry::find(std::string_view name) const {

@@ -63,8 +63,12 @@ struct TypeDesc {
     const FieldDesc* field(std::string_view n) const;
     const OpDesc* op(std::string_view n) const;
     // Copies the instance fields of `from` to `to`, a new copy of it, with references into the
-    // copied subtree remapped.
-    void copyFields(const Component& from, Component& to, const CloneMap& map) const;
+    // copied subtree remapped. The fields are the scene folder's, which sets `copier` when it
+    // makes the type, so the core calls it without linking the scene code.
+    void copyFields(const Component& from, Component& to, const CloneMap& map) const {
+        if (copier) copier(*this, from, to, map);
+    }
+    void (*copier)(const TypeDesc& type, const Component& from, Component& to, const CloneMap& map) = nullptr;
 };
 
 template <class T>

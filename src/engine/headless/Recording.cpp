@@ -67,6 +67,7 @@ void SessionRecording::frame(double seconds, Vec3 acceleration, Vec2 screen) {
     for (const PointerInput& p : pointers_) {
         const char* phase = p.kind == PointerInput::Kind::Down   ? "down"
                             : p.kind == PointerInput::Kind::Move ? "move"
+                            : p.cancelled                        ? "cancel"
                                                                  : "up";
         input(std::string("pointer ") + phase + " " + exactNumber(p.position.x) + " " +
               exactNumber(screen.y - p.position.y));
@@ -88,8 +89,12 @@ void SessionRecording::pointer(const PointerInput& p) {
     if (!finished_) pointers_.push_back(p);
 }
 
-void SessionRecording::focus(bool gained) {
-    if (!finished_) input(gained ? "focus gained" : "focus lost");
+void SessionRecording::foreground(bool foreground) {
+    if (!finished_) input(foreground ? "foreground" : "background");
+}
+
+void SessionRecording::back() {
+    if (!finished_) input("key back");
 }
 
 // What a replay must do on the same frame. Only the fields that say what happened are kept:

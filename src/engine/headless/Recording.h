@@ -3,7 +3,8 @@
 //
 // It holds the start options that decide the run (`start` lines), each frame's real length
 // (`delta`, written when it changes), the screen size (`screen`), the input the app took
-// (`pointer` in the scenario's top-left pixels, `accel` when the sample changes, `focus`), the
+// (`pointer` in the scenario's top-left pixels, `accel` when the sample changes, `key back`,
+// `background` and `foreground`), the
 // outside services' answers as the `sdk` lines that make a stand-in give them on the same
 // frames (the services' side fills those in through early() and line()), and, as checkpoints,
 // the session's own scene loads, sounds, settings writes, torch calls and ad calls
@@ -23,15 +24,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/headless/Trace.h"
-#include "engine/sdl/Sdl.h"
 
 namespace engine {
 
-class SessionRecording : public sdl::WindowInputObserver {
+class SessionRecording {
 public:
     // Watches `trace` (the session's events) until finish().
     SessionRecording(Engine& engine, Trace& trace, std::filesystem::path file);
-    ~SessionRecording() override;
+    ~SessionRecording();
     SessionRecording(const SessionRecording&) = delete;
     SessionRecording& operator=(const SessionRecording&) = delete;
 
@@ -44,10 +44,13 @@ public:
     // A line that runs at the start of `frame`'s update pass (at frame 1 when earlier).
     void line(int64_t frame, const std::string& line);
 
-    // --- the window's side
-    void frame(double seconds, Vec3 acceleration, Vec2 screen) override;
-    void pointer(const PointerInput& p) override;
-    void focus(bool gained) override;
+    // --- the window's side: ahead of each frame, after its input, its length, accelerometer
+    // sample and screen size; a pointer event that reached the app; the app going to the
+    // background or coming back; the back key reaching the app
+    void frame(double seconds, Vec3 acceleration, Vec2 screen);
+    void pointer(const PointerInput& p);
+    void foreground(bool foreground);
+    void back();
 
     // The frame about to run (during the window's events) or running.
     int64_t frameAboutToRun() const { return frames_ + 1; }

@@ -90,7 +90,7 @@ void TracedAudio::oneShot(const AudioSource& source, const AudioClip& clip, floa
 void RecordingAudio::command(const AudioSource& source, Op op, const AudioClip& clip) {
     traceSound(trace_, source, op, clip);
     Voice& v = voices_[&source];
-    double now = now_();
+    const double now = this->now();
     switch (op) {
         case Op::Play:
             if (v.paused && v.playing) {
@@ -121,7 +121,19 @@ bool RecordingAudio::isPlaying(const AudioSource& source) const {
     const Voice& v = it->second;
     if (!v.playing || v.paused) return false;
     if (v.loop || source.loop || v.length < 0) return true;
-    return now_() - v.startedAt < v.length;
+    return now() - v.startedAt < v.length;
+}
+
+void RecordingAudio::holdOutput(bool held) {
+    if (held == held_) return;
+    if (held) {
+        heldAt_ = now_();
+    } else {
+        const double heldFor = now_() - heldAt_;
+        for (auto& [source, v] : voices_)
+            if (!v.paused) v.startedAt += heldFor;
+    }
+    held_ = held;
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ public:
     void setVolume(const AudioSource&, float) override {}
     bool isPlaying(const AudioSource& source) const override;
     void forget(const AudioSource& source) override { voices_.erase(&source); }
+    void holdOutput(bool held) override;
 
 private:
     struct Voice {
@@ -40,6 +41,9 @@ private:
     std::function<double()> now_;
     std::map<const AudioSource*, Voice> voices_;
     std::map<std::string, double> lengths_;
+    bool held_ = false;
+    double heldAt_ = 0;                                      // real time the output was held
+    double now() const { return held_ ? heldAt_ : now_(); }  // a held output's clips do not run on
 };
 
 // A `sound` trace event for one command.
@@ -57,6 +61,7 @@ public:
     bool isPlaying(const AudioSource& source) const override { return device_->isPlaying(source); }
     void forget(const AudioSource& source) override { device_->forget(source); }
     void oneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) override;
+    void holdOutput(bool held) override { device_->holdOutput(held); }
 
 private:
     Trace& trace_;

@@ -9,12 +9,13 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/headless/Pictures.h"
 #include "engine/media/Media.h"
+#include "engine/media/overlay/Overlay.h"
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Codecs.h"
-#include "engine/sdl/Sdl.h"
 
 namespace engine {
 
@@ -86,6 +87,7 @@ class ScenarioRunner::Hook : public EngineSystem {
 public:
     explicit Hook(ScenarioRunner& runner) : runner_(runner) {}
     void beforeUpdate(Engine& engine) override { runner_.runLines(engine.time().frameCount); }
+    bool runsWhilePaused() const override { return true; }  // a scenario closes the ad that paused it
 
 private:
     ScenarioRunner& runner_;
@@ -124,6 +126,7 @@ int64_t ScenarioRunner::endFrame(const Scenario* scenario, const RunOptions& o) 
 
 int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     scenario_ = scenario;
+    fps_ = options.fps;
     // In double: the engine's clock then reads frame N as N / fps, as the scenario's times do.
     double dt = 1.0 / static_cast<double>(options.fps);
     steadyDelta_ = dt;
@@ -201,6 +204,11 @@ void ScenarioRunner::beforeFrame(int64_t frame) {
     const auto& steps = scenario_->steps;
     for (; nextInput_ < steps.size() && steps[nextInput_].frame <= frame; ++nextInput_)
         if (steps[nextInput_].frame == frame && steps[nextInput_].isInput()) perform(steps[nextInput_]);
+    if (micUntil_ && frame >= *micUntil_) {
+        micLevel_ = 0.0f;
+        micUntil_.reset();
+    }
+    if (micFeed_) micFeed_(micLevel_);
 }
 
 Vec2 ScenarioRunner::centreOf(const std::string& path) {
@@ -242,7 +250,7 @@ public:
     void operator()(const step::Pointer& p) {
         using Phase = step::Pointer::Phase;
         K kind = p.phase == Phase::Down ? K::Down : p.phase == Phase::Move ? K::Move : K::Up;
-        in_.pushPointer({kind, r_.fromTopLeft(p.x, p.y)});
+        in_.pushPointer({kind, r_.fromTopLeft(p.x, p.y), p.phase == Phase::Cancel});
     }
     void operator()(const step::Accel& a) {
         r_.acceleration_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)};
@@ -254,10 +262,32 @@ public:
         in_.setAcceleration(r_.acceleration_ + Vec3{g, g, 0});
         r_.shakeUntil_ = s_.frame + 1;
     }
+    void operator()(const step::Mic& m) {
+        r_.micLevel_ = static_cast<float>(m.level);
+        r_.micUntil_.reset();
+        // SECONDS worth of frames, rounded up, as `+Ns` counts them; 0 seconds is silence.
+        if (m.seconds >= 0)
+            r_.micUntil_ = s_.frame + static_cast<int64_t>(std::ceil(m.seconds * r_.fps_ - 1e-9));
+    }
     void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
     void operator()(const step::Delta& d) { r_.delta_ = d.seconds; }
     void operator()(const step::Screen& sc) {
         r_.device_.screen = {static_cast<float>(sc.width), static_cast<float>(sc.height)};
+    }
+    // A key, not a pointer line: the services' panels (an ad, the consent form) take it first,
+    // as they do in a window.
+    void operator()(const step::BackKey&) {
+        Overlay* overlay = r_.engine_.slot<Overlay>();
+        if (!overlay || !overlay->takeBack()) in_.pushBack();
+    }
+    // What a phone does when the app leaves the screen: a touch in progress is cancelled (no
+    // click), then the focus callbacks; coming back is the focus callbacks alone.
+    void operator()(const step::Background& b) {
+        if (b.background) {
+            if (in_.pointerHeld()) in_.pushPointer({K::Up, in_.pointerPosition(), true});
+            r_.drags_.clear();
+        }
+        r_.engine_.setFocus(!b.background);
     }
 
     // --- the other lines
@@ -464,8 +494,13 @@ void ScenarioRunner::compareEvents() {
 }
 
 void ScenarioRunner::afterFrame(int64_t) {
+    if (engine_.input().backPressed()) {  // no level took it: the top level closes the app
+        engine_.log().info(Input::kBackLeavesApp);
+        quit_ = true;
+    }
     for (const Shot& shot : screenshots_) {
-        std::string problem = !renderer_                       ? "no renderer is available for screenshots"
+        std::string problem = !renderer_ || !renderer_->hasRenderer()
+                                  ? "no renderer is available for screenshots"
                               : !renderer_->savePng(shot.file) ? "cannot write the PNG there"
                                                                : "";
         if (problem.empty()) continue;

@@ -1,7 +1,7 @@
 // The headless scenario runner: frames at a fixed frame time, driven by a parsed scenario,
 // with expectations checked and everything written to the trace.
 //
-// Input lines (pointer, tap, press, release, drag, accel, shake, focus) reach the engine before
+// Input lines (pointer, tap, press, release, drag, accel, shake, mic, focus) reach the engine before
 // their frame, as the platform's input would. The other lines run in file order at the start
 // of that frame's update pass: after the scene switch and the pending starts, ahead of the
 // interface events and the updates. So `at 1f expect scene 0` sees the first scene, and a
@@ -25,9 +25,7 @@
 
 namespace engine {
 
-namespace sdl {
-class OffscreenRenderer;
-}
+class HeadlessRenderer;
 
 struct RunOptions {
     int fps = 60;
@@ -44,14 +42,17 @@ public:
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
-    // Screenshots are read from this renderer (not owned: the app gives the same one to the
-    // media systems to draw into, and keeps it alive longer than both). Without one a screenshot
-    // line fails.
-    void setScreenshotRenderer(sdl::OffscreenRenderer* renderer) { renderer_ = renderer; }
+    // Screenshots are read from this backend (not owned: the app gives the same one to the
+    // media systems to draw into, and keeps it alive longer than both). Without one, or when it
+    // could make no renderer, a screenshot line fails.
+    void setScreenshotRenderer(HeadlessRenderer* renderer) { renderer_ = renderer; }
     void setSdkServices(const SdkServices* services) { sdk_ = services; }
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
     void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
+    // Told ahead of every frame, after its input lines, the level the microphone hears in it
+    // (`mic` lines; 0 when none is in force).
+    void setMicFeed(std::function<void(float)> fn) { micFeed_ = std::move(fn); }
 
     // The length of `frame` (the next to run): its `delta` line's, else the last one's, else 1/fps.
     double frameDelta(int64_t frame);
@@ -91,9 +92,13 @@ private:
     Trace& trace_;
     TargetResolver targets_;
     std::unique_ptr<Hook> hook_;
-    sdl::OffscreenRenderer* renderer_ = nullptr;
+    HeadlessRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
+    std::function<void(float)> micFeed_;
+    int fps_ = 60;
+    float micLevel_ = 0.0f;
+    std::optional<int64_t> micUntil_;  // the first frame no longer heard
     int logSink_ = 0;
 
     const Scenario* scenario_ = nullptr;

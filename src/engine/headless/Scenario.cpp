@@ -200,13 +200,13 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
 }
 
 step::Pointer parsePointer(const std::vector<Token>& t, size_t at) {
-    want(t, at, 4, "pointer down|move|up X Y");
+    want(t, at, 4, "pointer down|move|up|cancel X Y");
     using Phase = step::Pointer::Phase;
     static const std::map<std::string, Phase> phases = {
-        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}};
+        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
     const std::string& what = t[at + 1].text;
     auto phase = phases.find(what);
-    if (phase == phases.end()) throw Error("expected `pointer down|move|up X Y`, got \"" + what + "\"");
+    if (phase == phases.end()) throw Error("expected `pointer down|move|up|cancel X Y`, got \"" + what + "\"");
     return {phase->second, floatNumber(t[at + 2].text, "X"), floatNumber(t[at + 3].text, "Y")};
 }
 
@@ -242,6 +242,21 @@ step::Accel parseAccel(const std::vector<Token>& t, size_t at) {
     want(t, at, 4, "accel X Y Z");
     return {floatNumber(t[at + 1].text, "X"), floatNumber(t[at + 2].text, "Y"),
             floatNumber(t[at + 3].text, "Z")};
+}
+
+step::Mic parseMic(const std::vector<Token>& t, size_t at) {
+    if (t.size() < at + 2 || t.size() > at + 3) throw Error("expected `mic LEVEL [SECONDS]`");
+    step::Mic m;
+    m.level = floatNumber(t[at + 1].text, "LEVEL");
+    if (m.level < 0 || m.level > 1) throw Error("LEVEL is from 0 to 1, got " + t[at + 1].text);
+    if (t.size() == at + 3) {
+        std::string text = t[at + 2].text;  // `1.5` or `1.5s`, as durations are written elsewhere
+        if (text.size() > 1 && text.back() == 's') text.pop_back();
+        m.seconds = parseNumber(text, "SECONDS");
+        if (m.seconds < 0 || m.seconds > static_cast<double>(kMaxClockStep))
+            throw Error("SECONDS is from 0 to " + std::to_string(kMaxClockStep) + ", got " + t[at + 2].text);
+    }
+    return m;
 }
 
 step::Shake parseShake(const std::vector<Token>& t, size_t at) {
@@ -321,20 +336,37 @@ const std::map<std::string, Parse> kActions = {
     {"pointer", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parsePointer(t, at); }},
     {"accel", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseAccel(t, at); }},
     {"shake", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseShake(t, at); }},
+    {"mic", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseMic(t, at); }},
     {"focus",
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
          return step::Focus{parseWord(t, at, "lost", "gained")};
      }},
-    {"network",
+    {"key",
      [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         return step::Network{parseWord(t, at, "off", "on")};
+         want(t, at, 2, "key back");
+         if (t[at + 1].text != "back") throw Error("expected `key back`, got \"" + t[at + 1].text + "\"");
+         return step::BackKey{};
      }},
+    {"background",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "background");
+         return step::Background{true};
+     }},
+    {"foreground",
+     [](auto& t, size_t at, auto&, auto&) -> step::Action {
+         want(t, at, 1, "foreground");
+         return step::Background{false};
+     }},
+    {"network",
+     [](auto& t, size_t at, auto&,
+        auto&) -> step::Action { return step::Network{parseWord(t, at, "off", "on")}; }},
     {"clock", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseClock(t, at); }},
     {"screenshot",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 2, "screenshot FILE");
-         return step::Screenshot{unquote(t[at + 1].text)};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 2, "screenshot FILE");
+                                                  return step::Screenshot{unquote(t[at + 1].text)};
+                                              }},
     {"quit",
      [](auto& t, size_t at, auto&, auto&) -> step::
                                               Action {

@@ -95,7 +95,7 @@ struct Drag {
 };
 struct Pointer {
     static constexpr bool input = true;
-    enum class Phase { Down, Move, Up } phase = Phase::Down;
+    enum class Phase { Down, Move, Up, Cancel } phase = Phase::Down;  // Cancel: an Up that clicks nothing
     double x = 0, y = 0;  // screen pixels, origin top-left
 };
 struct Accel {
@@ -106,9 +106,23 @@ struct Shake {
     static constexpr bool input = true;
     double g = 3;
 };
+struct Mic {
+    static constexpr bool input = true;
+    double level = 0;     // what the microphone hears, 0 to 1 (after its high-pass)
+    double seconds = -1;  // for this long; below 0: until the next `mic` line
+};
 struct Focus {
     static constexpr bool input = true;
     bool gained = true;
+};
+// The platform's back key.
+struct BackKey {
+    static constexpr bool input = true;
+};
+// The app goes to the background (minimised, hidden, another app in front) or comes back.
+struct Background {
+    static constexpr bool input = true;
+    bool background = true;
 };
 struct Network {
     static constexpr bool input = false;
@@ -150,9 +164,9 @@ struct ExpectEvent {
     nlohmann::json event;  // the fields the trace event must have, `kind` among them
 };
 
-using Action =
-    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
-                 Shake, Focus, Network, Clock, Screenshot, Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
+using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
+                            Pointer, Accel, Shake, Mic, Focus, BackKey, Background, Network, Clock, Screenshot,
+                            Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
 
 }  // namespace step
 

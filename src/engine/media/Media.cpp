@@ -8,12 +8,15 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pause.h"
 #include "engine/media/MediaCodecs.h"
 #include "engine/media/MediaInternal.h"
+#include "engine/media/audio/AudioSource.h"
 #include "engine/media/render/ColliderInput.h"
 #include "engine/media/render/Colliders.h"
 #include "engine/media/render/RenderSystem.h"
 #include "engine/media/render/Renderers.h"
+#include "engine/media/ui/ClearOfOverlay.h"
 #include "engine/media/ui/EventSystem.h"
 #include "engine/media/ui/Ui.h"
 #include "engine/scene/Registry.h"
@@ -37,6 +40,7 @@ namespace {
 struct MediaSlot {
     MediaSystems::Impl* systems = nullptr;
     std::unordered_set<std::string> warnedWithoutRenderer;
+    bool holdsSoundOnPause = false;
 };
 
 MediaSlot& mediaSlot(Engine& engine) {
@@ -73,6 +77,7 @@ void registerWorld(Registry& r) {
 }
 
 void registerLayout(Registry& r) {
+    r.add<ClearOfOverlay>("ClearOfOverlay").field("minScale", &ClearOfOverlay::minScale);
     r.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
     r.add<CanvasScaler>("CanvasScaler")
         .field("referenceResolution", &CanvasScaler::referenceResolution)
@@ -158,7 +163,15 @@ MediaSystems::MediaSystems(Engine& engine) : impl_(std::make_unique<Impl>(engine
     if (impl_->animation) engine.addSystem(impl_->animation.get());
     if (impl_->tweens) engine.addSystem(impl_->tweens.get());
     engine.addSystem(&impl_->render);
-    mediaSlot(engine).systems = impl_.get();
+    MediaSlot& slot = mediaSlot(engine);
+    slot.systems = impl_.get();
+    // A paused game is silent; its sounds go on from where they were when it runs again.
+    if (!slot.holdsSoundOnPause) {
+        slot.holdsSoundOnPause = true;
+        Pause::of(engine).listen([&engine](bool paused, const std::string&) {
+            if (AudioBackend* out = engine.slot<AudioBackend>()) out->holdOutput(paused);
+        });
+    }
 }
 
 MediaSystems::~MediaSystems() {

@@ -65,7 +65,13 @@ std::string shownName(const std::string& name) {
 
 std::string quotedName(const std::string& name) {
     if (name.size() <= kShownNameBytes) return "\"" + name + "\"";
-    return "\"" + shownName(name) + "\" (" + std::to_string(name.size()) + " bytes)";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in the chained operator+.
+    std::string out = "\"";
+    out += shownName(name);
+    out += "\" (";
+    out += std::to_string(name.size());
+    out += " bytes)";
+    return out;
 }
 
 std::vector<std::string> registeredTypeNames(const Registry& registry) {

@@ -25,6 +25,8 @@ public:
     void handle(const SDL_Event& event);  // controllers, keys and mouse motion
     // Once per frame, with the frame's real seconds; a jolt lasts the one frame it is sampled in.
     Vec3 sample(float seconds);
+    // A sensor gives the samples (a controller's or the device's), not the keys and mouse.
+    bool real() const { return controller_ != nullptr || iio_.has_value(); }
 
 private:
     struct Iio {

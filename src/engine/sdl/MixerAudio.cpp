@@ -36,6 +36,7 @@ public:
     bool isPlaying(const AudioSource& source) const override;
     void forget(const AudioSource& source) override;
     void oneShot(const AudioSource& source, const AudioClip& clip, float volumeScale) override;
+    void holdOutput(bool held) override;
 
 private:
     struct Voices {
@@ -72,7 +73,16 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // nullptr: could not load (logged)
     std::unordered_map<const AudioSource*, Voices> voices_;
     std::vector<Channel> channels_;
+    bool held_ = false;
 };
+
+void MixerAudio::holdOutput(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) waitForNonZeroTicks();
+    for (auto& [source, v] : voices_)
+        if (!v.paused) eachChannel(v, [held](int c) { held ? Mix_Pause(c) : Mix_Resume(c); });
+}
 
 MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
@@ -200,7 +210,7 @@ bool MixerAudio::isPlaying(const AudioSource& source) const {
     auto it = voices_.find(&source);
     if (it == voices_.end() || it->second.channel < 0) return false;
     const int c = it->second.channel;
-    return Mix_Playing(c) && !Mix_Paused(c);
+    return Mix_Playing(c) && (!Mix_Paused(c) || (held_ && !it->second.paused));
 }
 
 void MixerAudio::forget(const AudioSource& source) {

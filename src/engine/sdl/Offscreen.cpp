@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SpriteCache.h"
 
 namespace engine::sdl {
 
@@ -29,7 +30,9 @@ struct SurfaceTarget {
 class SoftwareOffscreen : public OffscreenRenderer {
 public:
     SoftwareOffscreen(int width, int height, const Assets& assets, Log& log)
-        : target_(width, height), drawer_(target_.renderer, assets, log) {}
+        : target_(width, height), drawer_(target_.renderer, assets, log) {
+        drawer_.setPartialRedraw(true);  // a memory surface keeps its pixels between frames
+    }
 
     Vec2 outputSize() const override { return drawer_.outputSize(); }
     void draw(const std::vector<DrawCommand>& commands, Color clearColor) override {
@@ -67,6 +70,15 @@ std::unique_ptr<OffscreenRenderer> makeOffscreenRenderer(const Assets& assets, L
         return nullptr;
     }
     return out;
+}
+
+SpritePixels::SpritePixels(const Assets& assets, Log& log)
+    : cache_(std::make_unique<SpriteCache>(nullptr, assets, log)) {}
+
+SpritePixels::~SpritePixels() = default;
+
+std::optional<RenderBackend::Pixels> SpritePixels::load(const std::string& sprite, int width, int height) {
+    return cache_->pixels(sprite, width, height);
 }
 
 }  // namespace engine::sdl

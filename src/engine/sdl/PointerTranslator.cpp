@@ -35,35 +35,51 @@ std::optional<PointerInput> PointerTranslator::mouse(const SDL_Event& e) {
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     if (down == mouseHeld_) return std::nullopt;  // a lost release (focus change) re-pairs here
     mouseHeld_ = down;
-    return PointerInput{down ? Kind::Down : Kind::Up, fromWindowPoints(e.button.x, e.button.y)};
+    last_ = fromWindowPoints(e.button.x, e.button.y);
+    return PointerInput{down ? Kind::Down : Kind::Up, last_};
 }
 
-std::optional<PointerInput> PointerTranslator::finger(const SDL_Event& e) {
+std::optional<PointerInput> PointerTranslator::cancel() {
+    if (!finger_ && !mouseHeld_) return std::nullopt;
+    finger_.reset();
+    mouseHeld_ = false;
+    return PointerInput{PointerInput::Kind::Up, last_, true};
+}
+
+std::vector<PointerInput> PointerTranslator::finger(const SDL_Event& e) {
     using Kind = PointerInput::Kind;
     const Vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
     if (e.type == SDL_FINGERDOWN) {
-        if (finger_) return std::nullopt;
+        std::vector<PointerInput> out;
+        if (finger_) out.push_back(*cancel());  // held, or cancelled without a word: either way over
         finger_ = e.tfinger.fingerId;
-        return PointerInput{Kind::Down, at};
+        last_ = at;
+        out.push_back({Kind::Down, at});
+        return out;
     }
-    if (!finger_ || *finger_ != e.tfinger.fingerId) return std::nullopt;
-    if (e.type == SDL_FINGERMOTION) return PointerInput{Kind::Move, at};
+    if (!finger_ || *finger_ != e.tfinger.fingerId) return {};
+    last_ = at;
+    if (e.type == SDL_FINGERMOTION) return {{Kind::Move, at}};
     finger_.reset();
-    return PointerInput{Kind::Up, at};
+    return {{Kind::Up, at}};
 }
 
-std::optional<PointerInput> PointerTranslator::translate(const SDL_Event& event) {
+std::vector<PointerInput> PointerTranslator::translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            return mouse(event);
+            if (auto p = mouse(event)) {
+                if (p->kind == PointerInput::Kind::Move) last_ = p->position;
+                return {*p};
+            }
+            return {};
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             return finger(event);
         default:
-            return std::nullopt;
+            return {};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[4] = {'S', 'M', 'R', '1'};
+constexpr std::chrono::hours kUnreadAge{24 * 365 * 10};
 
 struct Header {
     char magic[4];
@@ -71,6 +73,10 @@ SDL_Surface* RasterStore::find(const std::string& svg, int width) const {
             SDL_FreeSurface(s);  // cut short: rasterise afresh
             return nullptr;
         }
+    // A raster read is one in use: the trim goes by the file time, so the rasters every start
+    // reads (the splash, the menu) stay while those only written go first.
+    std::error_code ec;
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
     return s;
 }
 
@@ -102,7 +108,21 @@ void RasterStore::keep(const std::string& svg, int width, SDL_Surface* s) const 
         }
     }
     fs::rename(temp, file, ec);
-    if (ec) fs::remove(temp, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return;
+    }
+    // Written but not yet read back, a raster ranks below every one a later run read (a file's
+    // time is its rank in the trim): a session at a one-off window size then loses its own
+    // rasters first, not those every start reads.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - kUnreadAge, ec);
+    // Past the budget while the app runs (a session at a large window size writes more than
+    // the folder may hold), the folder is trimmed at once rather than at the next start.
+    const uint64_t bytes = sizeof(Header) + static_cast<uint64_t>(s->w) * static_cast<uint64_t>(s->h) * 4u;
+    if (held_.fetch_add(bytes) + bytes > maxBytes_ && !trimming_.exchange(true)) {
+        trim();
+        trimming_ = false;
+    }
 }
 
 void RasterStore::trim() const {
@@ -122,13 +142,17 @@ void RasterStore::trim() const {
         entries.push_back({e.path(), e.last_write_time(ignore), size});
         total += size;
     }
-    if (total <= maxBytes_) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
-    for (const Entry& e : entries) {
-        if (total <= maxBytes_ * 3 / 4) break;  // some room, so the next runs do not trim again
-        std::error_code ignore;
-        if (fs::remove(e.path, ignore)) total -= e.size;
+    if (total > maxBytes_) {
+        // Least recently used first: a read refreshes a file's time.
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.time < b.time; });
+        for (const Entry& e : entries) {
+            if (total <= maxBytes_ * 3 / 4) break;  // some room, so the next runs do not trim again
+            std::error_code ignore;
+            if (fs::remove(e.path, ignore)) total -= e.size;
+        }
     }
+    held_ = total;
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace engine::sdl {
@@ -39,6 +40,13 @@ bool drawable(const DrawCommand& c) {
     });
 }
 
+// A raster is made for the size it is drawn at, give or take the rounding up of its sides: a
+// copy at most a pixel and a half off that size is drawn texel for texel.
+bool scaledCopy(const SDL_Rect& src, const SDL_FRect& dst) {
+    return !(std::fabs(dst.w - static_cast<float>(src.w)) <= 1.5f &&
+             std::fabs(dst.h - static_cast<float>(src.h)) <= 1.5f);
+}
+
 int pixel(float v) {
     return static_cast<int>(std::lround(std::clamp(v, -kMaxPixel, kMaxPixel)));
 }
@@ -46,7 +54,10 @@ int pixel(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log)
-    : renderer_(renderer), log_(log), sprites_(renderer, assets, log), texts_(renderer, log) {}
+    : renderer_(renderer),
+      log_(log),
+      sprites_(renderer, assets, log),
+      texts_(renderer, log, findFonts(assets.root())) {}
 
 Vec2 SdlRenderer::outputSize() const {
     int w = 0, h = 0;
@@ -61,16 +72,14 @@ SDL_Color SdlRenderer::toSdl(Color c) const {
 void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColor) {
     int w = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    const bool sameTarget =
+        kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_;
     // Comparing the lists costs a few microseconds; rasterising them again costs milliseconds
     // of a core for the same picture.
-    drew_ = !(kept_ && w == lastWidth_ && outputHeight_ == lastHeight_ && clearColor == lastClear_ &&
-              commands == last_);
+    drew_ = !(sameTarget && commands == last_);
+    changed_.clear();
     if (!drew_) return;
-    last_ = commands;
-    lastClear_ = clearColor;
-    lastWidth_ = w;
-    lastHeight_ = outputHeight_;
-    kept_ = true;
+    ++frame_;
     sprites_.nextFrame();
     wants_.clear();
     for (const DrawCommand& command : commands)
@@ -78,24 +87,140 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
             wants_.push_back({&command.mesh.sprite, command.mesh.rasterSize});
     sprites_.prefetch(wants_, std::exchange(newScene_, false));
     texts_.nextFrame();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Every command's place on screen, which also tells the caches that each texture is still
+    // in use although a partial frame may not draw it.
+    bounds_.resize(commands.size());
+    exact_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        bool exact = true;
+        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact) : Rect{};
+        exact_[i] = exact;
+    }
+    const bool whole = !(partial_ && sameTarget) || !damage(commands, w);
+    last_ = commands;
+    lastBounds_.swap(bounds_);
+    lastClear_ = clearColor;
+    lastWidth_ = w;
+    lastHeight_ = outputHeight_;
+    kept_ = true;
     const SDL_Color clear = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& command : commands) {
-        if (!drawable(command)) continue;
-        if (command.kind == DrawCommand::Kind::Mesh)
-            drawMesh(command.mesh);
-        else
-            drawText(command.text);
+    if (whole) {
+        damage_.assign(1, PixelRect{0, 0, w, outputHeight_});
+    } else if (damage_.empty()) {
+        drew_ = false;  // what changed is off screen
+        dropPrescaled();
+        return;
     }
+    for (const PixelRect& d : damage_) {
+        const SDL_Rect r{d.x, outputHeight_ - (d.y + d.h), d.w, d.h};
+        if (!whole) changed_.push_back(r);
+        region_.reset();
+        if (whole) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        } else {
+            region_ = r;
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (!whole && !coveringPixels(lastBounds_[i], 2).intersects(d)) continue;
+            if (!drawable(commands[i])) continue;
+            if (commands[i].kind == DrawCommand::Kind::Mesh)
+                drawMesh(commands[i].mesh);
+            else
+                drawText(commands[i].text);
+        }
+    }
+    region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
+    dropPrescaled();
+}
+
+// The places this list differs from the last one drawn, into damage_; false when the whole
+// target is to be drawn. bounds_ holds this list's bounds, lastBounds_ the last one's.
+bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
+    const PixelRect screen{0, 0, width, outputHeight_};
+    DamageList list(screen);
+    list.compare(last_, lastBounds_, commands, bounds_);
+    damage_ = list.rects();
+    // A scaled copy or a triangle clipped to a rectangle may sample its texels a fraction of a
+    // pixel off its unclipped self, a seam at the rectangle's edge: one the damage touches is
+    // drawn whole, inside a single rectangle.
+    bool settled = false;
+    for (int pass = 0; pass < 8 && !settled && !damage_.empty(); ++pass) {
+        settled = true;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (!exact_[i] && list.holdWhole(damage_, coveringPixels(bounds_[i], 2).intersection(screen)))
+                settled = false;
+    }
+    if (!settled || list.nearlyAll(damage_)) return false;
+    return !(damage_.size() == 1 && damage_[0] == screen);
+}
+
+Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
+    if (command.kind == DrawCommand::Kind::Text) return textBounds(command.text);
+    const DrawMesh& mesh = command.mesh;
+    const Rect bounds = meshBounds(mesh);
+    if (bounds.w <= 0) return bounds;
+    SDL_Texture* texture = nullptr;
+    int tw = 0, th = 0;
+    if (!mesh.sprite.empty()) {
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+        if (!texture) return {};
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    }
+    vertices_.resize(mesh.vertices.size());
+    const auto height = static_cast<float>(outputHeight_);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    // Clipped, SDL's software renderer draws the same pixels of a copy texel for texel and of a
+    // filled rectangle; not always of a triangle (rotated pieces, partial fills) or of a scaled
+    // copy, which start sampling where the clip starts. A single scaled quad that runs off the
+    // target goes through a kept scaled raster (prescale) and so is drawn texel for texel.
+    *exact = mesh.indices.size() % 6 == 0;
+    for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6) {
+        const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        if (!blit) {
+            *exact = false;
+        } else if (texture && scaledCopy(blit->src, blit->dst)) {
+            const std::optional<std::string> key = prescaleKey(mesh, tw, th, *blit);
+            if (!key)
+                *exact = false;
+            else if (auto kept = prescaled_.find(*key); kept != prescaled_.end())
+                kept->second.lastUse = frame_;
+        }
+    }
+    return bounds;
+}
+
+Rect SdlRenderer::textBounds(const DrawText& text) {
+    const int wrap = static_cast<int>(std::floor(std::clamp(text.rect.w, 0.0f, kMaxPixel)));
+    const TextCache::Run run = texts_.render(text, wrap);
+    if (!run.texture) return {};
+    float x = text.rect.x;
+    if (text.align == TextAlign::Center) x += (text.rect.w - static_cast<float>(run.width)) * 0.5f;
+    if (text.align == TextAlign::Right) x += text.rect.w - static_cast<float>(run.width);
+    const float y = text.rect.y + (text.rect.h - static_cast<float>(run.height)) * 0.5f;
+    Rect r{std::round(x) - 1, y - 1, static_cast<float>(run.width) + 2, static_cast<float>(run.height) + 2};
+    if (text.clip) {
+        const float x0 = std::max(r.x, text.clip->x), y0 = std::max(r.y, text.clip->y);
+        const float x1 = std::min(r.x + r.w, text.clip->x + text.clip->w);
+        const float y1 = std::min(r.y + r.h, text.clip->y + text.clip->h);
+        r = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    }
+    return r;
 }
 
 bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = region_;
+        SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return true;
     }
     const int x0 = pixel(clip->x);
@@ -104,7 +229,9 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
     const int bottom = outputHeight_ - pixel(clip->y);
     // SDL reads an empty clip rect as "no clipping", so an empty clip must skip the draw.
     if (x1 <= x0 || bottom <= top) return false;
-    const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+    SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+    if (region_ && !SDL_IntersectRect(&rect, &*region_, &rect)) return false;
+    clip_ = rect;
     SDL_RenderSetClipRect(renderer_, &rect);
     return true;
 }
@@ -112,23 +239,35 @@ bool SdlRenderer::applyClip(const std::optional<Rect>& clip) {
 void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     SDL_Texture* texture = nullptr;
+    opaque_ = {0, 0, 0, 0};
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize);
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;
-    const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (texture)
-        SDL_SetTextureBlendMode(texture, blend);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    bool opaque = texture && opaque_.x == 0 && opaque_.y == 0 && opaque_.w == tw && opaque_.h == th;
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vertex& v = mesh.vertices[i];
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+        opaque = opaque && vertices_[i].color.a == 255;
     }
+    if (mesh.additive) opaque_ = {0, 0, 0, 0};
+    // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
+    // and the software renderer copies rows several times faster than it blends them.
+    const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
+                                : opaque      ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    mesh_ = &mesh;
     drawTriangles(texture, mesh.indices);
+    mesh_ = nullptr;
 }
 
 // Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the
@@ -180,15 +319,127 @@ void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(texture, q.color.a);
     SDL_FRect dst = q.dst;
-    // A raster is made for the size it is drawn at, give or take the rounding up of its sides: a
-    // copy at most a pixel and a half off that size is drawn texel for texel. Scaling it instead would
-    // cost the software renderer a scaled pass, and for a copy that runs off the window (a
-    // background wider than the view) a scratch surface as big as the whole copy every frame.
+    // Scaling a copy that is nearly the raster's size would cost the software renderer a scaled
+    // pass, and for a copy that runs off the window (a background wider than the view) a
+    // scratch surface as big as the whole copy every frame.
     const auto srcW = static_cast<float>(q.src.w), srcH = static_cast<float>(q.src.h);
-    if (std::fabs(dst.w - srcW) <= 1.5f && std::fabs(dst.h - srcH) <= 1.5f)
+    if (!scaledCopy(q.src, dst)) {
         dst = {std::round(dst.x + (dst.w - srcW) * 0.5f), std::round(dst.y + (dst.h - srcH) * 0.5f), srcW,
                srcH};
+        if (q.flip == SDL_FLIP_NONE && q.color.a == 255 && copiesOpaque(q.src, dst)) {
+            // What reaches the target is all opaque texels (a background whose translucent
+            // edge runs off the window): copied, not blended, with the same result.
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(texture, &blend);
+            if (blend == SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, texture, &q.src, &dst);
+            SDL_SetTextureBlendMode(texture, blend);
+            return;
+        }
+    } else if (mesh_) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (const std::optional<std::string> key = prescaleKey(*mesh_, tw, th, q))
+            if (SDL_Texture* scaled = prescale(*key, texture, q)) {
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(texture, &blend);
+                SDL_SetTextureBlendMode(scaled, blend);
+                SDL_SetTextureColorMod(scaled, q.color.r, q.color.g, q.color.b);
+                SDL_SetTextureAlphaMod(scaled, q.color.a);
+                // The same float corners: SDL's software renderer cuts them to whole pixels as
+                // it cuts the scaled copy's, so the raster lands on the same pixels.
+                const SDL_FRect at{dst.x, dst.y, std::trunc(dst.w), std::trunc(dst.h)};
+                SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+                return;
+            }
+    }
     SDL_RenderCopyExF(renderer_, texture, &q.src, &dst, 0.0, nullptr, q.flip);
+}
+
+// A single scaled quad that runs off the target (a background wider than the view) is what
+// SDL's software renderer scales through a scratch raster of the texture's own format before
+// copying it; doing that here once, keeping the raster while frames draw it, gives the same
+// pixels, saves the scaling each frame, and makes the copy come out the same whatever clips
+// it, which a partial redraw needs. A scaled copy inside the target SDL scales in one pass,
+// picking texels from where the clip starts: one a damaged rectangle cuts is drawn whole.
+std::optional<std::string> SdlRenderer::prescaleKey(const DrawMesh& mesh, int texW, int texH,
+                                                    const QuadBlit& q) const {
+    if (!partial_ || mesh.indices.size() != 6 || q.flip != SDL_FLIP_NONE || insideTarget(q))
+        return std::nullopt;
+    const auto w = static_cast<int64_t>(q.dst.w), h = static_cast<int64_t>(q.dst.h);
+    const int64_t most = 4 * static_cast<int64_t>(std::max(lastWidth_, 1)) * std::max(outputHeight_, 1);
+    if (w <= 0 || h <= 0 || w * h > most) return std::nullopt;
+    char size[96];
+    std::snprintf(size, sizeof size, "|%d,%d|%d,%d,%d,%d|%d,%d", texW, texH, q.src.x, q.src.y, q.src.w,
+                  q.src.h, static_cast<int>(w), static_cast<int>(h));
+    return mesh.sprite + size;
+}
+
+// Whether the part of a texel-for-texel copy that lands on the target and inside the clip
+// takes only texels of the raster's opaque rectangle.
+bool SdlRenderer::copiesOpaque(const SDL_Rect& src, const SDL_FRect& dst) const {
+    if (opaque_.w <= 0 || opaque_.h <= 0) return false;
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
+    SDL_Rect seen{0, 0, lastWidth_, outputHeight_};
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;  // nothing drawn at all
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    const SDL_Rect texels{src.x + drawn.x - to.x, src.y + drawn.y - to.y, drawn.w, drawn.h};
+    return texels.x >= opaque_.x && texels.y >= opaque_.y && texels.x + texels.w <= opaque_.x + opaque_.w &&
+           texels.y + texels.h <= opaque_.y + opaque_.h;
+}
+
+// Whether SDL's software renderer scales this copy in place (as it does when the copy's whole
+// pixel rectangle lies on the target).
+bool SdlRenderer::insideTarget(const QuadBlit& q) const {
+    const int x = static_cast<int>(q.dst.x), y = static_cast<int>(q.dst.y);
+    const int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    return x >= 0 && y >= 0 && x + w <= lastWidth_ && y + h <= outputHeight_;
+}
+
+SDL_Texture* SdlRenderer::prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q) {
+    if (auto kept = prescaled_.find(key); kept != prescaled_.end()) {
+        kept->second.lastUse = frame_;
+        return kept->second.texture;
+    }
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // Leaving the target restores the window's clip.
+    if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture, &q.src, &all);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(texture, blend);
+    prescaled_[key] = {scaled, frame_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4u};
+    return scaled;
+}
+
+// Scaled rasters no frame drew or kept go at the end of each frame.
+void SdlRenderer::dropPrescaled() {
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        if (it->second.lastUse < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prescaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, kept] : prescaled_) SDL_DestroyTexture(kept.texture);
 }
 
 void SdlRenderer::drawText(const DrawText& text) {

@@ -5,10 +5,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/media/render/Damage.h"
 #include "engine/sdl/Sdl.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
@@ -16,17 +20,27 @@
 namespace engine::sdl {
 
 class RasterStore;
+struct QuadBlit;
 
 class SdlRenderer : public OffscreenRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const Assets& assets, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     Vec2 outputSize() const override;
     // Draws the frame; presenting is left to the owner (a screenshot reads the pixels first).
-    // A frame identical to the one drawn last is not drawn again: see drewLastFrame().
+    // A frame identical to the one drawn last is not drawn again: see drewLastFrame(). With
+    // partial redraws on, only the places where the list differs from the last one are drawn
+    // again (the target must keep its pixels between frames, as a software target does).
     void draw(const std::vector<DrawCommand>& commands, Color clearColor) override;
     // Whether the last draw() changed the picture; when not, there is nothing new to present.
     bool drewLastFrame() const { return drew_; }
+    void setPartialRedraw(bool on) { partial_ = on; }
+    // What the last draw() changed, in SDL's pixels (top-left origin); empty when it drew the
+    // whole target.
+    const std::vector<SDL_Rect>& changedRects() const { return changed_; }
     // The next draw() draws even an unchanged frame (the window was exposed or resized, the back
     // buffer is wanted for a screenshot).
     void invalidate() { kept_ = false; }
@@ -40,8 +54,16 @@ private:
     void drawMesh(const DrawMesh& mesh);
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
-    void copyQuad(SDL_Texture* texture, const struct QuadBlit& quad);
+    void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
     void drawText(const DrawText& text);
+    Rect boundsOf(const DrawCommand& command, bool* exact);
+    Rect textBounds(const DrawText& text);
+    bool damage(const std::vector<DrawCommand>& commands, int width);
+    std::optional<std::string> prescaleKey(const DrawMesh& mesh, int texW, int texH, const QuadBlit& q) const;
+    SDL_Texture* prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q);
+    void dropPrescaled();
+    bool insideTarget(const QuadBlit& q) const;
+    bool copiesOpaque(const SDL_Rect& src, const SDL_FRect& dst) const;
     bool applyClip(const std::optional<Rect>& clip);  // false: the clip is empty, skip drawing
     SDL_Color toSdl(Color c) const;
 
@@ -57,6 +79,22 @@ private:
     std::vector<DrawCommand> last_;
     Color lastClear_{};
     int lastWidth_ = -1, lastHeight_ = -1;
+    std::vector<Rect> lastBounds_, bounds_;  // each command's pixels on screen (engine space)
+    std::vector<char> exact_;                // whether a command draws the same pixels when clipped
+    std::vector<PixelRect> damage_;          // engine space
+    std::vector<SDL_Rect> changed_;
+    std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+        size_t bytes = 0;
+    };
+    std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
+    const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
+    SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
+    std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
+    uint64_t frame_ = 0;
+    bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds
     bool drew_ = false;
     bool newScene_ = false;

@@ -46,6 +46,42 @@ constexpr int64_t kBandPixels = 256 * 1024;
 constexpr int kMaxBands = 16;
 constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pixels see their neighbours
 
+// A rectangle of `s` whose every pixel is fully opaque, as large as shrinking the picture's
+// edges past their translucent pixels leaves (all of it for a plain background; the inside of a
+// card with rounded corners); empty when there is none. Copied without blending, those pixels
+// come out the same as blended.
+SDL_Rect opaqueRect(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_HasColorKey(s)) return {0, 0, 0, 0};
+    if (!f->Amask) return {0, 0, s->w, s->h};
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return {0, 0, 0, 0};
+    auto at = [s, f](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        return (row[x] & f->Amask) == f->Amask;
+    };
+    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+    auto row = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (!at(x, y)) return false;
+        return true;
+    };
+    auto column = [&](int x) {
+        for (int y = y0; y < y1; ++y)
+            if (!at(x, y)) return false;
+        return true;
+    };
+    for (bool shrunk = true; shrunk && x0 < x1 && y0 < y1;) {
+        shrunk = false;
+        if (!row(y0)) ++y0, shrunk = true;
+        if (y0 < y1 && !row(y1 - 1)) --y1, shrunk = true;
+        if (y0 < y1 && !column(x0)) ++x0, shrunk = true;
+        if (y0 < y1 && x0 < x1 && !column(x1 - 1)) --x1, shrunk = true;
+    }
+    if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::string readFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -154,9 +190,18 @@ bool rasterFits(int rasterWidth, int neededWidth) {
     return rasterWidth >= neededWidth && rasterWidth <= neededWidth + neededWidth / 5 + 1;
 }
 
+// SDL keeps one pixel-format record per format, shared by every surface of it, made by the
+// first thread that asks and guarded by SDL's own lock. Held from here, the raster workers
+// never make it: otherwise a record a worker made is read on this thread through that lock,
+// which the thread sanitizer cannot see inside SDL, and it reports a race there is not.
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes,
                          size_t keepBytes)
-    : renderer_(renderer), assets_(assets), log_(log), maxBytes_(maxBytes), keepBytes_(keepBytes) {}
+    : renderer_(renderer),
+      assets_(assets),
+      log_(log),
+      maxBytes_(maxBytes),
+      keepBytes_(keepBytes),
+      rgba_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
 void SpriteCache::nextFrame() {
     ++frame_;
@@ -165,6 +210,7 @@ void SpriteCache::nextFrame() {
 
 SpriteCache::~SpriteCache() {
     evictOver(0);
+    if (rgba_) SDL_FreeFormat(rgba_);
 }
 
 void SpriteCache::fail(const std::string& sprite, const std::string& why) {
@@ -221,6 +267,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
+    const SDL_Rect opaque = opaqueRect(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -238,7 +285,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    src.rasters.push_back({width, texture, bytes, frame_});
+    src.rasters.push_back({width, texture, bytes, frame_, opaque});
     bytes_ += bytes;
     return texture;
 }
@@ -354,13 +401,19 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     }
 }
 
-SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize) {
+SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque) {
+    if (opaque) *opaque = {0, 0, 0, 0};
     Source* src = source(sprite);
     if (!src) return nullptr;
     const int width = widthFor(*src, rasterSize);
     Raster* best = const_cast<Raster*>(fitting(*src, width));
-    if (!best) return upload(sprite, *src, width);
+    if (!best) {
+        SDL_Texture* made = upload(sprite, *src, width);
+        if (made && opaque) *opaque = src->rasters.back().opaque;
+        return made;
+    }
     best->lastUse = frame_;
+    if (opaque) *opaque = best->opaque;
     return best->texture;
 }
 

@@ -57,8 +57,9 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The texture for `sprite` drawn over `rasterSize` pixels; nullptr when it cannot be loaded
-    // (logged once per name).
-    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize);
+    // (logged once per name). `opaque`, when given, is a rectangle of texels that are all fully
+    // opaque (empty when none are known to be).
+    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr);
     // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
     // a scene's first frame needs many at once, and each takes milliseconds. On the first frame
     // of a new scene, what the frame does not want is let go first (down to the working
@@ -83,6 +84,7 @@ private:
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUse = 0;
+        SDL_Rect opaque{0, 0, 0, 0};  // texels that let nothing under them through
     };
     struct Source {
         std::string file;
@@ -111,6 +113,7 @@ private:
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<std::string> failed_;
+    SDL_PixelFormat* rgba_;  // held so that no raster worker makes SDL's shared record (see the .cpp)
 };
 
 }  // namespace engine::sdl

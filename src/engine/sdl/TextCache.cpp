@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::sdl {
 
 namespace {
-
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 int wrappedAlign(TextAlign align) {
     switch (align) {
@@ -29,8 +27,8 @@ std::string keyOf(const DrawText& text, int pixels, int wrapWidth) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, Log& log, size_t maxStrings)
-    : renderer_(renderer), log_(log), maxStrings_(maxStrings) {
+TextCache::TextCache(SDL_Renderer* renderer, Log& log, std::optional<FontFiles> fonts, size_t maxStrings)
+    : renderer_(renderer), log_(log), maxStrings_(maxStrings), fontFiles_(std::move(fonts)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_)
         log_.warning(std::string("text: SDL_ttf does not start (") + TTF_GetError() + "); no text drawn");
@@ -47,11 +45,13 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     const auto key = std::make_pair(pixels, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     // SDL_ttf sizes are points at 72 dpi, that is pixels.
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixels);
+    const std::string file = !fontFiles_ ? "" : (bold ? fontFiles_->bold : fontFiles_->regular).string();
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
     if (!f && !fontMissingLogged_) {
         fontMissingLogged_ = true;
-        log_.warning(std::string("text: cannot open font ") + (bold ? kBoldFont : kRegularFont) + " (" +
-                     TTF_GetError() + "); that text is not drawn");
+        log_.warning(file.empty() ? std::string("text: no font was found; no text is drawn")
+                                  : "text: cannot open font " + file + " (" + TTF_GetError() +
+                                        "); that text is not drawn");
     }
     fonts_[key] = f;
     return f;

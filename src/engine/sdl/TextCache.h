@@ -7,18 +7,21 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/media/render/RenderBackend.h"
+#include "engine/sdl/Fonts.h"
 
 namespace engine::sdl {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, Log& log, size_t maxStrings = 512);
+    // `fonts`: the faces to draw with (findFonts); without them no text is drawn, after one warning.
+    TextCache(SDL_Renderer* renderer, Log& log, std::optional<FontFiles> fonts, size_t maxStrings = 512);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -42,6 +45,7 @@ private:
     SDL_Renderer* renderer_;
     Log& log_;
     size_t maxStrings_;
+    std::optional<FontFiles> fontFiles_;
     bool ttfReady_ = false;
     bool fontMissingLogged_ = false;
     uint64_t frame_ = 0;

@@ -29,6 +29,10 @@ public:
         (void)volumeScale;
         command(source, Op::OneShot, clip);
     }
+    // The whole output held while the game is paused (engine/core/Pause.h), and let go: what was
+    // sounding goes silent and goes on from where it was; what the game itself paused stays
+    // paused. The game's sources are not told, so no command is sent for it.
+    virtual void holdOutput(bool held) { (void)held; }
 };
 
 // The commands a source sends: Play (the backend restarts the clip, or resumes it and the

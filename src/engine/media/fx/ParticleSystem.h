@@ -60,6 +60,9 @@ public:
         bool alive = false;
     };
     const std::vector<Particle>& particles() const { return pool_; }
+    // For effects that steer live particles (a finger stirring smoke): velocities and positions
+    // may be changed; the pool itself must keep its size.
+    std::vector<Particle>& steerableParticles() { return pool_; }
 
     void awake() override;
     void onEnable() override;  // playOnAwake: plays when enabled while stopped

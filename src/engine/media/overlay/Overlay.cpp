@@ -53,6 +53,13 @@ Overlay::Insets Overlay::safeInsets() const {
     return in;
 }
 
+std::vector<Rect> Overlay::keepClearAreas() const {
+    std::vector<Rect> out;
+    for (const Up& up : panels_)
+        if (up.panel.keepClear) out.push_back(*up.panel.keepClear);
+    return out;
+}
+
 OverlayPanel& OverlayPanel::rect(Rect r, Color c) {
     OverlayItem i;
     i.kind = OverlayItem::Kind::Rect;
@@ -109,7 +116,16 @@ Vec2 Overlay::screenSize() const {
     return device_.screenSize();
 }
 
+void Overlay::followScreen() {
+    const Vec2 now = device_.screenSize();
+    if (!laidOutFor_) laidOutFor_ = now;
+    if (*laidOutFor_ == now) return;
+    laidOutFor_ = now;
+    for (size_t i = 0; i < resizeListeners_.size(); ++i) resizeListeners_[i](now);
+}
+
 Overlay::PanelId Overlay::show(OverlayPanel panel) {
+    if (!laidOutFor_) laidOutFor_ = device_.screenSize();  // what its owner laid it out for
     PanelId id = nextId_++;
     int order = panel.order;
     auto at =
@@ -155,6 +171,16 @@ bool Overlay::modalUp() const {
     return std::any_of(panels_.begin(), panels_.end(), [](const Up& u) { return u.panel.modal; });
 }
 
+bool Overlay::takeBack() {
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
+        if (!it->panel.modal && !it->panel.onBack) continue;
+        // A copy: the handler may take this very panel down.
+        if (std::function<void()> back = it->panel.onBack) back();
+        return true;
+    }
+    return false;
+}
+
 bool Overlay::takePointer(const PointerInput& e) {
     using K = PointerInput::Kind;
     if (e.kind == K::Down) {
@@ -183,7 +209,7 @@ bool Overlay::takePointer(const PointerInput& e) {
     for (const Up& u : panels_)
         if (u.id == panel && item >= 0 && static_cast<size_t>(item) < u.panel.items.size()) {
             const OverlayItem& b = u.panel.items[static_cast<size_t>(item)];
-            if (inside(b.rect, e.position) && b.onClick) {
+            if (inside(b.rect, e.position) && b.onClick && !e.cancelled) {
                 std::function<void()> click = b.onClick;
                 click();
             }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,14 @@ public:
     // in pixels: the interface lays itself out in what is left, so the panel never hides a control.
     float reserveBottom = 0;
     float reserveTop = 0;
+    // An area over the scene the panel floats in (a medium rectangle): the controls marked to
+    // keep clear of the overlay (ClearOfOverlay) move out of it while the panel is up.
+    std::optional<Rect> keepClear;
     int order = 0;  // panels with a higher order draw above and take input first
+    // The back key while this panel is the top one that takes it: a modal panel or one with a
+    // handler always takes it (a full-screen ad closes when its close button is out, a form
+    // steps back a page), so the app behind never sees that back. Others let it through.
+    std::function<void()> onBack;
     std::vector<OverlayItem> items;
 };
 
@@ -84,9 +92,19 @@ public:
         float top = 0;
     };
     Insets safeInsets() const;
+    // The areas of the panels up that marked controls keep clear of, screen pixels.
+    std::vector<Rect> keepClearAreas() const;
+
+    // The panels are laid out for one screen size; when the device's changes (a window resized),
+    // each listener is told the new size once, before the next frame is drawn, and puts its
+    // panels up again for it (update()). The render system calls followScreen() each frame.
+    void onResize(std::function<void(Vec2)> listener) { resizeListeners_.push_back(std::move(listener)); }
+    void followScreen();
 
     // A real pointer event; true when a panel took it.
     bool takePointer(const PointerInput& e);
+    // The back key (real or scripted: a key is not a pointer line); true when a panel took it.
+    bool takeBack();
 
     // Appends the panels' draw commands, lowest order first (the render system calls it last).
     void draw(std::vector<DrawCommand>& out) const;
@@ -102,6 +120,8 @@ private:
     // The press being tracked: the panel that took it and the button under it, if any.
     PanelId pressPanel_ = 0;
     int pressItem_ = -1;
+    std::vector<std::function<void(Vec2)>> resizeListeners_;
+    std::optional<Vec2> laidOutFor_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ public:
         std::vector<uint8_t> rgba;
     };
     virtual std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) = 0;
+};
+
+// A renderer that keeps the last frame it drew and can write it out: what a screenshot needs.
+class PictureBackend : public RenderBackend {
+public:
+    virtual bool savePng(const std::filesystem::path& file) = 0;  // false (logged) when it cannot
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ void RenderSystem::render(Engine& engine) {
 }
 
 const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
+    // What the services show follows a resized window before anything is laid out for it.
+    if (Overlay* overlay = engine.slot<Overlay>()) overlay->followScreen();
     used_ = 0;
     world_.clear();
     masks_.clear();
@@ -64,9 +66,13 @@ const std::vector<DrawCommand>& RenderSystem::build(Engine& engine) {
     for (Canvas* canvas : canvases_) drawCanvas(*canvas);
     finish();
     // What the outside services show goes over everything the scenes draw.
+    // Its commands go through the pool like the scene's: appended past the pool's end instead,
+    // they would push as many spare commands aside every frame, and the spares are never reused.
     if (const Overlay* overlay = engine.slot<Overlay>(); overlay && !overlay->empty()) {
-        overlay->draw(commands_);
-        used_ = commands_.size();
+        overlayScratch_.clear();
+        overlay->draw(overlayScratch_);
+        for (DrawCommand& command : overlayScratch_) push(command.kind) = std::move(command);
+        overlayScratch_.clear();
     }
     return commands_;
 }

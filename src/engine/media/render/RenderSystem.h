@@ -33,6 +33,8 @@ public:
     // The draw list of the current state, without drawing it (tests, benchmarks).
     const std::vector<DrawCommand>& build(Engine& engine);
     Color clearColor() const { return clear_; }
+    // Commands held for reuse, in the list and aside: steady while the picture's size is.
+    size_t pooledCommands() const { return commands_.size() + spare_.size(); }
 
 private:
     struct WorldItem {
@@ -42,7 +44,7 @@ private:
     };
 
     RenderBackend* backend_ = nullptr;
-    std::vector<DrawCommand> commands_, spare_;
+    std::vector<DrawCommand> commands_, spare_, overlayScratch_;
     size_t used_ = 0;
     bool fresh_ = false;            // the open mesh is a new command (dropped if nothing was added)
     std::vector<WorldItem> world_;  // in hierarchy order

@@ -37,7 +37,7 @@ void UiEventSystem::beforeUpdate(Engine& engine) {
                 move(e.position);
                 break;
             case PointerInput::Kind::Up:
-                release(engine, e.position);
+                release(engine, e.position, e.cancelled);
                 break;
         }
     }
@@ -118,7 +118,7 @@ void UiEventSystem::checkDrag(Engine& engine) {
     gesture_.lastEventPosition = gesture_.position;
 }
 
-void UiEventSystem::release(Engine& engine, Vec2 at) {
+void UiEventSystem::release(Engine& engine, Vec2 at, bool cancelled) {
     if (!gesture_.down) return;
     move(at);
     checkDrag(engine);
@@ -126,7 +126,8 @@ void UiEventSystem::release(Engine& engine, Vec2 at) {
     GameObject* over = handlerFor(elementAt(engine, at));
     GameObject* target = gesture_.handler.get();
     send(engine, target, &Component::onPointerUp, "onPointerUp");
-    if (target && over == target) send(engine, target, &Component::onPointerClick, "onPointerClick");
+    if (target && over == target && !cancelled)
+        send(engine, target, &Component::onPointerClick, "onPointerClick");
     if (gesture_.dragging) send(engine, target, &Component::onEndDrag, "onEndDrag");
     gesture_ = {};
 }

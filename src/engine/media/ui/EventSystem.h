@@ -40,7 +40,7 @@ private:
     void press(Engine& engine, Vec2 at);
     void move(Vec2 at);
     void checkDrag(Engine& engine);
-    void release(Engine& engine, Vec2 at);
+    void release(Engine& engine, Vec2 at, bool cancelled = false);  // cancelled: ends the press, no click
     void send(Engine& engine, GameObject* target, void (Component::*callback)(const PointerEvent&),
               const char* name);
     PointerEvent eventAt(Engine& engine, Vec2 at);

@@ -1,0 +1,2 @@
+// Under top: may not include it.
+#include "top/Top.h"

@@ -1,0 +1,3 @@
+// Only top names JSON.
+#include <vector>
+#include <nlohmann/json.hpp>

@@ -1,0 +1,2 @@
+// A file outside src/.
+#include "../../Outside.h"
