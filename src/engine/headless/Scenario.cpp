@@ -206,7 +206,8 @@ step::Pointer parsePointer(const std::vector<Token>& t, size_t at) {
         {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
     const std::string& what = t[at + 1].text;
     auto phase = phases.find(what);
-    if (phase == phases.end()) throw Error("expected `pointer down|move|up|cancel X Y`, got \"" + what + "\"");
+    if (phase == phases.end())
+        throw Error("expected `pointer down|move|up|cancel X Y`, got \"" + what + "\"");
     return {phase->second, floatNumber(t[at + 2].text, "X"), floatNumber(t[at + 3].text, "Y")};
 }
 
@@ -375,15 +376,15 @@ const std::map<std::string, Parse> kActions = {
                                               }},
     {"sdk", [](auto& t, size_t at, auto&, auto& o) -> step::Action { return parseSdk(t, at, o.sdk); }},
     {"delta",
-     [](auto& t, size_t at,
-        auto&, auto&) -> step::
-                          Action {
-                              want(t, at, 2, "delta SECONDS");
-                              double d = parseNumber(t[at + 1].text, "SECONDS");
-                              if (!(d > 0) || d > 3600)
-                                  throw Error("delta SECONDS: a frame lasts more than 0 and at most 3600 s");
-                              return step::Delta{d};
-                          }},
+     [](auto& t, size_t at, auto&,
+        auto&) -> step::
+                   Action {
+                       want(t, at, 2, "delta SECONDS");
+                       double d = parseNumber(t[at + 1].text, "SECONDS");
+                       if (!(d > 0) || d > 3600)
+                           throw Error("delta SECONDS: a frame lasts more than 0 and at most 3600 s");
+                       return step::Delta{d};
+                   }},
     {"screen",
      [](auto& t, size_t at, auto&, auto&) -> step::
                                               Action {

@@ -95,7 +95,8 @@ struct Drag {
 };
 struct Pointer {
     static constexpr bool input = true;
-    enum class Phase { Down, Move, Up, Cancel } phase = Phase::Down;  // Cancel: an Up that clicks nothing
+    // Cancel: an Up that clicks nothing (a press the system took back)
+    enum class Phase { Down, Move, Up, Cancel } phase = Phase::Down;
     double x = 0, y = 0;  // screen pixels, origin top-left
 };
 struct Accel {
@@ -165,8 +166,8 @@ struct ExpectEvent {
 };
 
 using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
-                            Pointer, Accel, Shake, Mic, Focus, BackKey, Background, Network, Clock, Screenshot,
-                            Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
+                            Pointer, Accel, Shake, Mic, Focus, BackKey, Background, Network, Clock,
+                            Screenshot, Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
 
 }  // namespace step
 
