@@ -1,11 +1,12 @@
-// The command line the drawing benchmarks share: `--assets DIR`, `--rounds N`, `--frames N`
-// (a value below 1 counts as 1).
+// What the benchmarks share: the command line of the drawing ones (`--assets DIR`, `--rounds N`,
+// `--frames N`; a value below 1 counts as 1) and the median every figure is quoted as.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -25,6 +26,12 @@ inline Options parseOptions(int argc, char** argv, int frames) {
         if (a == "--frames") o.frames = std::max(1, std::atoi(argv[i + 1]));
     }
     return o;
+}
+
+// The middle value (the upper one of an even count); v must not be empty.
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace bench

@@ -75,11 +75,6 @@ T& find(engine::Engine& engine, const std::string& path) {
     return *c;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +137,6 @@ int main(int argc, char** argv) {
     std::printf(
         "gadgets: %.2f ms per frame with the taser held at 540x960; a second: %.0f torch calls, "
         "%.0f LED writes, %.0f screen-flash changes\n",
-        median(ms), median(calls), median(ledWrites), median(screenWrites));
+        bench::median(ms), bench::median(calls), bench::median(ledWrites), bench::median(screenWrites));
     return 0;
 }

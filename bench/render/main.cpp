@@ -30,11 +30,6 @@ double timeFrames(int frames, Fn&& frame) {
     return spent.count() / frames;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +61,7 @@ int main(int argc, char** argv) {
         std::printf("round %d: engine %.3f ms, bare %.3f ms per frame\n", round + 1, engineMs.back(),
                     bareMs.back());
     }
-    const double e = median(engineMs), b = median(bareMs);
+    const double e = bench::median(engineMs), b = bench::median(bareMs);
     const bench::BenchScene::Split split = scene.split(options.frames);
     std::printf("engine frame split: update %.3f ms, draw list %.3f ms, SDL drawing %.3f ms\n",
                 split.updateMs, split.listMs, split.drawMs);

@@ -27,6 +27,8 @@
 #include "rolling/TobaccoDrag.h"
 #include "rolling/TobacooGenerator.h"
 
+#include "../BenchOptions.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -77,11 +79,6 @@ engine::Vec2 centreOf(engine::GameObject& element) {
 engine::Vec2 wander(int frame) {
     const float t = static_cast<float>(frame) * 0.021f;
     return {270.0f + 210.0f * std::sin(t), 580.0f + 110.0f * std::cos(t * 1.37f)};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Microseconds per frame of one block of dragging frames.
@@ -144,7 +141,7 @@ int main(int argc, char** argv) {
     frames += 1 + kBlocks * kBlock;
     const double seconds = std::chrono::duration<double>(Clock::now() - all0).count();
 
-    const double s = median(start), e = median(end);
+    const double s = bench::median(start), e = bench::median(end);
     std::printf("long drag: %d frames, %d pieces alive after it (ceiling %d)\n", kDragFrames, afterLongDrag,
                 drag.maxPieces);
     std::printf("then %d separate drags; generator ceiling %d copies\n", kSeparateDrags, generator.maxCopies);

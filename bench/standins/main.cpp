@@ -109,11 +109,6 @@ Round runScene0(const bench::Options& o, With with) {
     return *out;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,11 +133,11 @@ int main(int argc, char** argv) {
             round + 1, with.back(), cpuWith.back(), a.switches, quiet.back(), q.switches, without.back(),
             cpuWithout.back(), b.switches);
     }
-    const double w = median(with), wo = median(without);
+    const double w = bench::median(with), wo = bench::median(without);
     std::printf(
         "standins: %+.1f %% a headless frame (%.0f frames/s with the stand-ins, %.0f without; main "
         "thread's CPU %+.1f %%), %+.1f %% with nothing due, %.2f thread switches per 1000 frames\n",
-        100.0 * (wo / w - 1.0), w, wo, 100.0 * (median(cpuWith) / median(cpuWithout) - 1.0),
-        100.0 * (wo / median(quiet) - 1.0), median(switches));
+        100.0 * (wo / w - 1.0), w, wo, 100.0 * (bench::median(cpuWith) / bench::median(cpuWithout) - 1.0),
+        100.0 * (wo / bench::median(quiet) - 1.0), bench::median(switches));
     return 0;
 }

@@ -32,11 +32,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Scene {
     engine::Registry registry;
     engine::Assets assets;
@@ -131,6 +126,6 @@ int main(int argc, char** argv) {
     std::printf(
         "vape touch: %.2f ms per frame with three puffs and a dragging finger at 540x960 (%.2f ms without "
         "the finger; the stirring itself %.3f ms), %d particles\n",
-        median(touched), median(plain), median(stirring), particles);
+        bench::median(touched), bench::median(plain), bench::median(stirring), particles);
     return 0;
 }

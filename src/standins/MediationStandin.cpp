@@ -210,7 +210,9 @@ void MediationStandin::tellClosed(int key) {
 }
 
 void MediationStandin::tellClicked(int key) {
-    const auto [format, unit] = byKey_.at(key);
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Format format = byKey_.at(key).first;
+    const std::string unit = byKey_.at(key).second;
     notify(format, [&](Events& e) {
         if (e.clicked) e.clicked(unit);
     });

@@ -429,6 +429,10 @@ const Mistake kMistakes[] = {
     {"bad rotation", R"([
   { "name": "A", "rotation": "up" } ])",
      "2: object \"A\", \"rotation\": expected z degrees or [x, y, z] degrees, got \"up\""},
+    {"key written twice", R"([
+  { "name": "A", "components": [ { "type": "Probe" } ],
+    "components": [] } ])",
+     "3: \"components\" is written twice in one object, and only the later one would count"},
 };
 
 TEST_F(SceneFilesTest, EachKindOfMistakeNamesLineObjectComponentAndField) {

@@ -11,8 +11,9 @@ namespace {
 // Walks the text with a stack of open containers instead of recursion, so any depth is safe.
 class Scanner {
 public:
-    Scanner(const std::string& text, std::vector<int>& lines, std::unordered_map<std::string, int>& children)
-        : s_(text), lines_(lines), children_(children) {}
+    Scanner(const std::string& text, std::vector<int>& lines, std::unordered_map<std::string, int>& children,
+            std::optional<JsonLines::DuplicateKey>& duplicate)
+        : s_(text), lines_(lines), children_(children), duplicate_(duplicate) {}
 
     void run() {
         skipSpace();
@@ -34,7 +35,8 @@ public:
             }
             std::string segment;
             if (top.isObject) {
-                segment = escapeSegment(string());
+                key_ = string();
+                segment = escapeSegment(key_);
                 skipSpace();
                 if (at_ < s_.size() && s_[at_] == ':') ++at_;
                 skipSpace();
@@ -58,7 +60,10 @@ private:
     bool value(int parent, const std::string& segment) {
         int node = static_cast<int>(lines_.size());
         lines_.push_back(line_);
-        if (parent >= 0) children_.emplace(std::to_string(parent) + "/" + segment, node);
+        // Only an object's member can meet its segment again (an array's indices all differ).
+        if (parent >= 0 && !children_.emplace(std::to_string(parent) + "/" + segment, node).second &&
+            !duplicate_)
+            duplicate_ = JsonLines::DuplicateKey{line_, key_};
         char c = s_[at_];
         if (c == '{' || c == '[') {
             ++at_;
@@ -96,6 +101,8 @@ private:
     const std::string& s_;
     std::vector<int>& lines_;
     std::unordered_map<std::string, int>& children_;
+    std::optional<JsonLines::DuplicateKey>& duplicate_;
+    std::string key_;  // the key of the member being read
     std::vector<Open> open_;
     size_t at_ = 0;
     int line_ = 1;
@@ -104,7 +111,7 @@ private:
 }  // namespace
 
 JsonLines::JsonLines(const std::string& text) {
-    Scanner(text, lines_, children_).run();
+    Scanner(text, lines_, children_, duplicate_).run();
 }
 
 int JsonLines::line(const std::string& pointer) const {

@@ -3,6 +3,7 @@
 // is a second, small scan of text that has already parsed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,12 +18,21 @@ public:
     // not even the root is known.
     int line(const std::string& pointer) const;
 
+    // The first member whose key an earlier member of the same object already has: the JSON
+    // library keeps the later one without a word, which hides a mistake in a hand-written file.
+    struct DuplicateKey {
+        int line = 0;
+        std::string key;  // as written between the quotes
+    };
+    const std::optional<DuplicateKey>& duplicateKey() const { return duplicate_; }
+
 private:
     // A tree of the values: node 0 is the root, and a member or element is found under
     // "<parent node>/<key or index>". Each value costs its own key only, not the whole pointer
     // to it, so memory grows with the size of the text, whatever its depth.
     std::vector<int> lines_;                         // by node
     std::unordered_map<std::string, int> children_;  // "<parent>/<segment>" -> node
+    std::optional<DuplicateKey> duplicate_;
 };
 
 // The pointer of a member or element below `base`, escaped as JSON pointers are.

@@ -150,6 +150,10 @@ void SceneFiles::Parsed::read(const fs::path& file, std::optional<int> expectedI
         return;
     }
     text->lines = JsonLines(text->text);
+    if (const auto& twice = text->lines.duplicateKey())
+        problems.push_back(text->display + ":" + std::to_string(twice->line) + ": " + quotedName(twice->key) +
+                           " is written twice in one object, and only the later one would count: "
+                           "keep one (merge what the two say)");
     checkTop(expectedIndex);
     readTemplates(library);
 }
