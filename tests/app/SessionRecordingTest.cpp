@@ -233,7 +233,8 @@ protected:
         o.trace = (dir_ / "window.jsonl").string();
         o.record = (dir_ / "session.scn").string();
         o.deviceMemoryMB = 4096;
-        o.seconds = 150;  // a cap: the player quits when done
+        o.seconds = 900;  // a cap for a very slow machine (a sanitizer build on two cores): the player quits
+                          // when done
         o.windowScript = [&player](engine::Engine& e, int64_t frame) { player.frame(e, frame); };
         status_ = app::runApp(o);
         waitingFor_ = player.waitingFor();
