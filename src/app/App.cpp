@@ -16,6 +16,7 @@
 #include "app/Microphones.h"
 #include "app/Pictures.h"
 #include "app/Services.h"
+#include "app/SessionRecorder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pause.h"
@@ -60,6 +61,7 @@ int fail(const std::string& message, int status) {
 }
 
 std::unique_ptr<engine::SettingsStore> openSettings(const Options& o, engine::Log& log) {
+    if (o.memorySettings && o.dataDir.empty()) return engine::makeMemorySettings();
     auto dir = dataDir(o);
     if (!dir) {
         log.warning("settings: no data folder (no --data-dir, $XDG_DATA_HOME or $HOME); kept in memory only");
@@ -119,7 +121,13 @@ struct HeadlessRun {
 // live inside runWindow, within the media systems' lifetime.
 struct WindowedRun {
     std::unique_ptr<engine::Trace> trace;  // with --trace: the session's sounds, scenes, settings, log
+    // With --record; outlives the engine, whose torch and sound tell it about the last frames.
+    std::unique_ptr<SessionRecorder> recorder;
     World world;
+    // However the session ends, its recording is written while the engine is still there.
+    ~WindowedRun() {
+        if (recorder) recorder->finish();
+    }
     std::optional<engine::MediaSystems> media;
     std::optional<Installed<engine::TraceSceneSystem>> sceneEvents;
 };
@@ -171,7 +179,39 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
     return std::nullopt;
 }
 
-int runHeadless(const Options& o) {
+// A recording's `start` lines decide the run as the recorded session's options did; its replay
+// keeps its settings in memory, from empty, unless --data-dir says where. A scenario with bad
+// lines is left to the full reading, which names every one of them.
+void applyStartLines(Options& o) {
+    engine::Scenario starts;
+    try {
+        engine::ScenarioParseOptions parse;
+        parse.fps = o.fps;
+        parse.startLinesOnly = true;
+        starts = engine::loadScenario(o.scenario, parse);
+    } catch (const engine::ScenarioError&) {
+        return;
+    }
+    for (const engine::ScenarioStep& s : starts.steps) {
+        const auto* start = std::get_if<engine::step::Start>(&s.action);
+        if (!start) continue;
+        o.memorySettings = true;
+        if (start->key == "network" || start->key == "impressions-paid") {
+            (start->key == "network" ? o.offline : o.impressionsPaid) =
+                start->value == (start->key == "network" ? "off" : "on");
+            continue;
+        }
+        const long long n = std::stoll(start->value);  // checked by the parser
+        if (start->key == "scene") o.scene = static_cast<int>(n);
+        if (start->key == "device-memory-mb") o.deviceMemoryMB = static_cast<int>(n);
+        if (start->key == "seed") o.seed = static_cast<uint32_t>(n);
+        if (start->key == "fps") o.fps = static_cast<int>(n);
+    }
+}
+
+int runHeadless(const Options& given) {
+    Options o = given;
+    if (!o.scenario.empty()) applyStartLines(o);
     // Date-time texts of the services are local time; headless runs read the same everywhere.
     setenv("TZ", "UTC", 1);
     tzset();
@@ -211,7 +251,15 @@ int runHeadless(const Options& o) {
     r.runner->setScreenshotRenderer(&*r.renderer);
     r.runner->setSdkServices(&r.sdk);
     r.runner->setMicFeed(attachHeadlessMicrophone(engine, o.fps));
-    r.runner->setFrameStart([&hub = standins::Hub::of(engine)](int64_t frame) { hub.beforeFrame(frame); });
+    standins::Hub& hub = standins::Hub::of(engine);
+    // A recording's frames have the window's lengths: the stand-ins' timers count them.
+    if (r.scenario && std::any_of(r.scenario->steps.begin(), r.scenario->steps.end(), [](const auto& s) {
+            return std::holds_alternative<engine::step::Delta>(s.action);
+        }))
+        hub.useClockTimers();
+    r.runner->setFrameStart([&hub, &engine, &runner = *r.runner](int64_t frame) {
+        hub.beforeFrame(frame, engine.time().unscaledTime + runner.frameDelta(frame));
+    });
     r.media.emplace(engine);
     r.media->setRenderBackend(&*r.renderer);
     r.sceneEvents.emplace(engine, trace);
@@ -229,21 +277,30 @@ int runWindowed(const Options& o) {
     } catch (const std::exception& e) {
         return fail(e.what(), 2);
     }
+    // A recording's checkpoints are the session's events: they are traced, if only for it.
+    if (!o.record.empty() && !r.trace) r.trace = std::make_unique<engine::Trace>();
     World& w = r.world;
     if (auto status = buildWorld(o, w, r.trace.get())) return *status;
     engine::Engine& engine = *w.engine;
+    if (!o.record.empty() && !(r.recorder = SessionRecorder::open(engine, *r.trace, o))) return 2;
     engine::sdl::WindowOptions window;
-    if (auto problem = attachWindowServices(engine, o, window)) return fail(*problem, 2);
+    const TorchWrapper torch = r.trace ? tracedTorch(*r.trace, r.recorder.get()) : TorchWrapper{};
+    if (auto problem = attachWindowServices(engine, o, window, torch)) return fail(*problem, 2);
     attachWindowMicrophone(engine);
-    // A window session's trace is the same as a headless run's (sounds, scenes, settings, log),
-    // in real time: what a bug report needs.
+    // A window session's trace is the same as a headless run's (sounds, scenes, settings, log,
+    // the services' calls and answers, the torch), in real time: what a bug report needs.
     if (engine::Trace* trace = r.trace.get()) {
         trace->setEngine(&engine);
         engine.log().addSink([trace](engine::LogLevel l, const std::string& t) { trace->log(l, t); });
+        standins::Hub::of(engine).setTrace(trace);
     }
+    if (r.recorder) r.recorder->listenToServices();
     r.media.emplace(engine);
     auto device = engine::sdl::makeMixerAudio(*w.assets, engine.log());
-    if (!r.trace) {
+    if (r.recorder) {
+        r.sceneEvents.emplace(engine, *r.trace);
+        engine.setSlot<engine::AudioBackend>(r.recorder->audio(std::move(device), *w.assets));
+    } else if (!r.trace) {
         engine.setSlot<engine::AudioBackend>(std::move(device));
     } else {
         r.sceneEvents.emplace(engine, *r.trace);
@@ -269,7 +326,15 @@ int runWindowed(const Options& o) {
     // and so does a finger held anywhere.
     window.keepScreenOn = [&engine] { return engine.sceneIndex() != 0 || engine.input().pointerHeld(); };
     window.keyboardFocusIsForeground = onPhoneShell();
+    if (r.recorder) window.observer = r.recorder->observer();
+    // The services' answers reach the app at a frame's start, as headless: a recording's replay
+    // then hands them over in the same frames.
+    standins::Hub& hub = standins::Hub::of(engine);
+    hub.holdAnswersForFrameStart();
+    window.beforeFrame = [&hub](double seconds) { hub.beforeWindowFrame(seconds); };
+    if (o.windowScript) window.beforeEvents = [&engine, &o](int64_t frame) { o.windowScript(engine, frame); };
     int status = engine::sdl::runWindow(engine, *r.media, *w.assets, window);
+    if (r.recorder && !r.recorder->finish()) status = std::max(status, 1);
     return !r.trace || r.trace->failure().empty() ? status : std::max(status, 1);
 }
 

@@ -12,15 +12,19 @@ namespace app {
 
 namespace {
 
-void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window) {
+void attachTorch(engine::Engine& engine, engine::sdl::WindowOptions& window, const TorchWrapper& wrap) {
+    auto attach = [&](std::unique_ptr<platform::Torch> torch) {
+        platform::attach<platform::Torch>(engine, wrap ? wrap(std::move(torch)) : std::move(torch));
+    };
     if (auto led = devices::probeLedTorch(engine.log())) {
-        platform::attach<platform::Torch>(engine, std::move(led));
+        attach(std::move(led));
         return;
     }
     // The flash's rate cap counts frames' time, as every other strobe of the app does.
-    auto& flash = platform::attach<platform::Torch>(
-        engine,
-        std::make_unique<devices::ScreenFlashTorch>([&engine] { return engine.time().unscaledTime; }));
+    auto owned =
+        std::make_unique<devices::ScreenFlashTorch>([&engine] { return engine.time().unscaledTime; });
+    auto& flash = *owned;
+    attach(std::move(owned));
     window.decorateRenderer =
         [&flash](engine::RenderBackend& inner) -> std::unique_ptr<engine::RenderBackend> {
         return std::make_unique<devices::ScreenFlashRenderer>(inner, flash);
@@ -40,8 +44,9 @@ void attachHaptics(engine::Engine& engine) {
 
 }  // namespace
 
-void attachWindowDevices(engine::Engine& engine, engine::sdl::WindowOptions& window) {
-    attachTorch(engine, window);
+void attachWindowDevices(engine::Engine& engine, engine::sdl::WindowOptions& window,
+                         const TorchWrapper& wrapTorch) {
+    attachTorch(engine, window, wrapTorch);
     attachHaptics(engine);
 }
 

@@ -40,6 +40,7 @@ const std::map<std::string, std::string, std::less<>> kExpected = {
     {"--window", "a size in pixels like 540x960, each side 2 to 5 digits"},
     {"--remote-config-url", "an http:// or https:// URL"},
     {"--export-analytics", "a file to write the record to, or - for standard output"},
+    {"--record", "a file to write the session's recording to"},
 };
 
 std::string expectation(const std::string& option, const std::string& got) {
@@ -153,6 +154,10 @@ void addOptions(CLI::App& cli, Options& o, Raw& raw) {
         ->type_name("FILE");
     cli.add_flag("--clear-analytics", o.clearAnalytics,
                  "Empty the local analytics and attribution record and exit");
+    cli.add_option("--record", o.record,
+                   "Write this window session to FILE as a scenario that replays it headless "
+                   "(--headless --scenario FILE)")
+        ->type_name("FILE");
     cli.add_option("--window", raw.window,
                    "Window size in pixels, also the screen size headless (default 540x960)")
         ->type_name("WxH");
@@ -216,6 +221,8 @@ std::optional<std::string> applyValues(const CLI::App& cli, Options& o, const Ra
     if (cli.count("--window") && !parseWindowSize(raw.window, o.width, o.height))
         return expectation("--window", inQuotes(raw.window));
     if (!o.scenario.empty() && !o.headless) return "--scenario runs only with --headless";
+    if (!o.record.empty() && o.headless)
+        return "--record records a window session; a headless run replays one with --scenario";
     if (o.remoteConfigUrl && o.remoteConfigUrl->rfind("http://", 0) != 0 &&
         o.remoteConfigUrl->rfind("https://", 0) != 0)
         return expectation("--remote-config-url", inQuotes(*o.remoteConfigUrl));

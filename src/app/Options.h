@@ -4,9 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
 #include "engine/core/Log.h"
 
 namespace app {
@@ -30,6 +34,14 @@ struct Options {
     std::optional<std::string> remoteConfigUrl;  // fetch remote configuration over HTTP from here
     std::string exportAnalytics;                 // write the local analytics record here and exit
     bool clearAnalytics = false;                 // empty the local analytics record and exit
+    std::string record;                          // write the window session here as a scenario
+    // A replay of a recording: the settings start empty, in memory (unless --data-dir).
+    bool memorySettings = false;
+    // The ad networks' stand-ins pay each impression by themselves, as in a window.
+    bool impressionsPaid = false;
+    // Not an option: a test's scripted window session pushes its events here, ahead of each
+    // pass over the window's events, with the number of the frame about to run.
+    std::function<void(engine::Engine&, int64_t frame)> windowScript;
     // The least log level standard error shows; unset: warnings in a window, everything headless.
     std::optional<engine::LogLevel> logLevel;
     // Made first thing in main(): the start the window's first-frame time is measured from.

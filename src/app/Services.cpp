@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "standins/AdStandins.h"
 #include "standins/Install.h"
+#include "standins/MediationStandin.h"
+#include "standins/PrimaryStandin.h"
 #include "standins/ServiceStandins.h"
 
 namespace app {
@@ -18,12 +20,18 @@ void attachHeadlessServices(engine::Engine& engine, const Options& options, engi
     services.remoteConfigUrl = options.remoteConfigUrl;
     standins::installServiceStandins(engine, services, &catalog);
     // After the analytics and attribution stand-ins, so the ad networks report revenue to them.
-    standins::installAdStandins(engine, &catalog);
+    standins::AdStandins ads = standins::installAdStandins(engine, &catalog);
+    // The replay of a window session: its impressions pay as the window's did.
+    if (options.impressionsPaid) {
+        ads.primary->setPaysImpressions(true);
+        ads.mediation->setPaysImpressions(true);
+    }
 }
 
 std::optional<std::string> attachWindowServices(engine::Engine& engine, const Options& options,
-                                                engine::sdl::WindowOptions& window) {
-    attachWindowDevices(engine, window);
+                                                engine::sdl::WindowOptions& window,
+                                                const TorchWrapper& wrapTorch) {
+    attachWindowDevices(engine, window, wrapTorch);
     ServiceSettings settings;
     try {
         settings = readServiceSettings(assetsRoot(options) / "services.json");

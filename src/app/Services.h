@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Devices.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ void attachHeadlessServices(engine::Engine& engine, const Options& options, engi
 // window's options to set up. Consent, analytics, attribution and game analytics are stand-ins
 // on real seconds. Returns what is wrong with the bundled service settings, when something is.
 std::optional<std::string> attachWindowServices(engine::Engine& engine, const Options& options,
-                                                engine::sdl::WindowOptions& window);
+                                                engine::sdl::WindowOptions& window,
+                                                const TorchWrapper& wrapTorch = {});
 
 }  // namespace app

@@ -110,7 +110,19 @@ public:
     // Headless: ahead of engine frame N (N counts from 1). Lets the workers with an answer due
     // by frame N raise it (only those are woken and waited for), then posts the answers to the
     // main-thread queue in order and runs their atFrameStart hooks.
-    void beforeFrame(int64_t frame);
+    // `time` is the engine's unscaled time the frame will have, for the timers on that clock.
+    void beforeFrame(int64_t frame, double time = 0);
+    // The stand-ins' own timers (a banner's refresh, a countdown) count the engine's real
+    // seconds, frame by frame, instead of frames of 1/fps: a replay with the frame lengths of a
+    // window session then fires them on the frames the window did. A window does this too.
+    void useClockTimers();
+
+    // A window: the answers the workers raise wait for the start of the next frame, where their
+    // atFrameStart hooks run before they go to the main-thread queue, to be handled in that
+    // frame, as in a headless run (a full-screen ad takes the focus in the frame that handles
+    // its opening). The window calls beforeWindowFrame() ahead of every engine frame.
+    void holdAnswersForFrameStart();
+    void beforeWindowFrame(double seconds);  // the coming frame's length
 
     // The attached stand-in of that service name (the newest of one name), or nullptr.
     Standin* find(const std::string& name) const;

@@ -84,11 +84,32 @@ void Standin::answer(const Call& call, Callback callback) {
 }
 
 void Standin::raiseSoon(Callback callback) {
+    if (!core_->frames) {
+        // A window: handled in the next frame, as a headless run handles it, whatever the
+        // worker's timing (a replay then gives it the same frame); with its frame-start hook at
+        // that frame's start when the window hands the answers over there.
+        Call c = internalCall();
+        Pending p{c.frame + 1, 0, c.seq, 0, name_, std::move(callback), alive_, c};
+        if (core_->holdForFrameStart) {
+            std::lock_guard lock(core_->mutex);
+            core_->pending.push_back(std::move(p));
+        } else {
+            Hub::Core::postInFrame(core_, c.frame + 1, std::move(p));
+        }
+        return;
+    }
     schedule(Duration::seconds(0), internalCall(),
              [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); });
 }
 
 void Standin::after(Duration d, std::function<void()> fn) {
+    if (core_->clockTimers) {
+        Call c = internalCall();
+        const double due = engine_.time().unscaledTime + std::max(0.0, d.toSeconds(core_->fps));
+        core_->timers.push_back({due, Pending{0, 0, c.seq, 0, name_,
+                                              Callback{"", Fields::object(), std::move(fn), {}}, alive_, c}});
+        return;
+    }
     schedule(d, internalCall(), [fn = std::move(fn)](Raiser& out) mutable {
         out.raise(Callback{"", Fields::object(), std::move(fn), {}});
     });

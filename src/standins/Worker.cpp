@@ -136,8 +136,10 @@ void Worker::run(Task& task) {
     }
     int sub = 0;
     for (Callback& cb : out.raised) {
-        Pending p{task.dueFrame, task.dueKey, task.call.seq, sub++, service_, std::move(cb), alive_};
-        if (core_->frames) {
+        Pending p{task.dueFrame, task.dueKey,   task.call.seq, sub++,
+                  service_,      std::move(cb), alive_,        task.call};
+        if (core_->frames || core_->holdForFrameStart) {
+            if (!core_->frames) p.dueFrame = 0;  // a window: the next frame's
             std::lock_guard lock(core_->mutex);
             core_->pending.push_back(std::move(p));
         } else {

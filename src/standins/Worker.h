@@ -31,6 +31,7 @@ struct Pending {
     std::string service;
     Callback callback;
     std::weak_ptr<int> alive;
+    Call call;  // the call it answers (an empty op: a stand-in's own, or a user's action)
 };
 
 struct Hub::Core {
@@ -45,11 +46,26 @@ struct Hub::Core {
     std::vector<Worker*> woken;      // main thread: those released in the current frame
     // Headless, main thread: no worker has a task due before this frame.
     int64_t nextDue = std::numeric_limits<int64_t>::max();
+    bool holdForFrameStart = false;  // a window's answers wait in `pending` for the next frame
+    // Main thread: the stand-ins' own timers (after()) on the frames' clock of real seconds
+    // rather than the worker's; due ones fire ahead of the first frame whose time reaches them.
+    struct Timer {
+        double due = 0;  // the engine's unscaled time
+        Pending pending;
+    };
+    bool clockTimers = false;
+    std::vector<Timer> timers;
+    // Moves the timers due by `time` (the coming frame's) to `pending`, due in `frame`.
+    void takeTimers(double time, int64_t frame);
     std::mutex mutex;  // guards `pending`
     std::vector<Pending> pending;
+    // Main thread, as each callback is handled (a session recording listens here).
+    std::function<void(const Call& call, const Callback& callback)> handled;
 
     // Posts a callback to the main-thread queue: its event, then its handler (any thread).
     void post(Pending p, bool withFrameStart);
+    // Main thread: posts it to be handled at the queue drain of `frame` (or the first after).
+    static void postInFrame(const std::shared_ptr<Core>& self, int64_t frame, Pending p);
 };
 
 class Worker {

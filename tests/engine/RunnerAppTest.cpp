@@ -128,7 +128,7 @@ TEST_F(RunnerApp, EveryBadLineIsReportedBeforeAnythingRuns) {
         {7, "time goes backwards"},
         {8, "unknown comparison \"=~\""},
         {9, "unknown service \"ads\": use "},
-        {10, "expected `pointer down|move|up X Y`"},
+        {10, "expected `pointer down|move|up|cancel X Y`"},
         {11, "expected `set TARGET.FIELD VALUE`"},
         {12, "expect scene N: N is a scene index, a whole number from 0, got 1.5"},
         {13, "unknown line of `sdk torch` \"delay\": use fail, ok"},

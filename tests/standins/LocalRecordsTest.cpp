@@ -323,6 +323,10 @@ TEST(Uploader, SurvivesASigkillBetweenEnqueueAndAcknowledgement) {
     int status = 0;
     waitpid(child, &status, 0);
     std::fclose(reports);
+    // Under a user-mode emulator (the arm64 check runs the tests through qemu) the program cannot
+    // start itself again: the exec fails and the child says nothing.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && added.empty())
+        GTEST_SKIP() << "this machine cannot start the test program again (an emulated run)";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
 
     auto records = LocalRecords::openFile(dir.path);

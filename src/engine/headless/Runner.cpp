@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/headless/Pictures.h"
@@ -104,6 +105,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, FixedDevice& device, const Assets
 }
 
 ScenarioRunner::~ScenarioRunner() {
+    if (observer_) trace_.removeObserver(observer_);
     engine_.removeSystem(hook_.get());
     engine_.log().removeSink(logSink_);
 }
@@ -127,11 +129,13 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
     fps_ = options.fps;
     // In double: the engine's clock then reads frame N as N / fps, as the scenario's times do.
     double dt = 1.0 / static_cast<double>(options.fps);
+    steadyDelta_ = dt;
     int64_t end = endFrame(scenario, options);
     // The frame-1 `sdk` lines steer the calls made while the first scene starts, so they run
     // before it is created.
     for (size_t i = 0; scenario && i < scenario->steps.size() && scenario->steps[i].frame == 1; ++i)
         if (isEarlySdkLine(scenario->steps[i])) perform(scenario->steps[i]);
+    watchEvents();
     int64_t ran = 0;
     for (int64_t frame = 1; frame <= end && !quit_; ++frame) {
         ran = frame;
@@ -144,9 +148,10 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         for (size_t i = nextLine_;
              scenario && i < scenario->steps.size() && scenario->steps[i].frame == frame; ++i)
             render = render || std::holds_alternative<step::Screenshot>(scenario->steps[i].action);
-        engine_.frame(dt, render);
+        engine_.frame(delta_ ? *delta_ : dt, render);
         afterFrame(frame);
     }
+    compareEvents();
     // A picture asked for on the command line that the run ended before is a failure, not
     // a silent success (--seconds shorter than it, or a `quit` line ahead of it).
     if (options.screenshotFrame && ran < *options.screenshotFrame) {
@@ -166,6 +171,16 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
 
 Vec2 ScenarioRunner::fromTopLeft(double x, double y) const {
     return {static_cast<float>(x), device_.screen.y - static_cast<float>(y)};
+}
+
+double ScenarioRunner::frameDelta(int64_t frame) {
+    // The frame's own `delta` line runs with its input, after the frame-start hook that asks.
+    for (size_t i = nextInput_;
+         scenario_ && i < scenario_->steps.size() && scenario_->steps[i].frame <= frame; ++i)
+        if (const auto* d = std::get_if<step::Delta>(&scenario_->steps[i].action);
+            d && scenario_->steps[i].frame == frame)
+            delta_ = d->seconds;
+    return delta_.value_or(steadyDelta_);
 }
 
 bool ScenarioRunner::isEarlySdkLine(const ScenarioStep& s) {
@@ -235,7 +250,7 @@ public:
     void operator()(const step::Pointer& p) {
         using Phase = step::Pointer::Phase;
         K kind = p.phase == Phase::Down ? K::Down : p.phase == Phase::Move ? K::Move : K::Up;
-        in_.pushPointer({kind, r_.fromTopLeft(p.x, p.y)});
+        in_.pushPointer({kind, r_.fromTopLeft(p.x, p.y), p.phase == Phase::Cancel});
     }
     void operator()(const step::Accel& a) {
         r_.acceleration_ = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)};
@@ -255,6 +270,10 @@ public:
             r_.micUntil_ = s_.frame + static_cast<int64_t>(std::ceil(m.seconds * r_.fps_ - 1e-9));
     }
     void operator()(const step::Focus& f) { r_.engine_.setFocus(f.gained); }
+    void operator()(const step::Delta& d) { r_.delta_ = d.seconds; }
+    void operator()(const step::Screen& sc) {
+        r_.device_.screen = {static_cast<float>(sc.width), static_cast<float>(sc.height)};
+    }
     // A key, not a pointer line: the services' panels (an ad, the consent form) take it first,
     // as they do in a window.
     void operator()(const step::BackKey&) {
@@ -298,6 +317,8 @@ public:
     }
     void operator()(const step::Screenshot& sh) { r_.screenshots_.push_back({sh.file, s_.line, s_.source}); }
     void operator()(const step::Quit&) { r_.quit_ = true; }
+    void operator()(const step::Start&) {}        // applied before the run was built
+    void operator()(const step::ExpectEvent&) {}  // compared when the run is over
     void operator()(const step::Sdk& sdk) {
         if (!r_.sdk_ || !r_.sdk_->count(sdk.service))
             throw Error("no outside service answers to `sdk " + sdk.service + "` yet");
@@ -368,6 +389,108 @@ void ScenarioRunner::fail(const ScenarioStep& s, const std::string& message) {
     ++failures_;
     trace_.write("step_error", {{"line", s.line}, {"text", s.source}, {"message", message}});
     std::cerr << scenario_->file << ":" << s.line << ": " << message << std::endl;
+}
+
+// --- a recording's checkpoints
+
+namespace {
+
+// The events a recording checks go by kind, and the services' events by service as well: a
+// recording that checks the ad networks' calls says nothing of the analytics ones.
+template <class J>
+std::string textOf(const J& event, const char* key) {
+    auto it = event.find(key);
+    return it != event.end() && it->is_string() ? it->template get<std::string>() : std::string();
+}
+
+template <class J>
+std::string checkedKind(const J& event) {
+    std::string kind = textOf(event, "kind");
+    return kind == "sdk" ? kind + " " + textOf(event, "service") : kind;
+}
+
+}  // namespace
+
+void ScenarioRunner::watchEvents() {
+    if (!scenario_) return;
+    for (const ScenarioStep& s : scenario_->steps)
+        if (const auto* e = std::get_if<step::ExpectEvent>(&s.action))
+            checkedKinds_.insert(checkedKind(e->event));
+    if (checkedKinds_.empty()) return;
+    observer_ = trace_.addObserver([this](const Trace::Fields& line) {
+        auto frame = line.find("frame");
+        if (frame != line.end() && frame->is_number_integer() && frame->get<int64_t>() >= 1 &&
+            checkedKinds_.count(checkedKind(line)))
+            seen_.push_back(line);
+    });
+}
+
+namespace {
+
+// Whether the replay's event has every field the recording's line names, with its value.
+bool matches(const Trace::Fields& got, const Json& want) {
+    for (auto& [key, value] : want.items()) {
+        auto it = got.find(key);
+        if (it == got.end() || !sameValue(Json(*it), value)) return false;
+    }
+    return true;
+}
+
+std::string shown(Trace::Fields e) {
+    e.erase("frame");
+    e.erase("time");
+    return e.dump();
+}
+
+}  // namespace
+
+// Frame by frame, the events of the checked kinds must be those of the recording. Within a
+// frame their order is not compared: a window handles a press on a service's panel between two
+// frames, a replay plays it with the next frame's lines. Only the first frame where they part
+// is told: after it the replay is another session, and every later frame would differ too.
+void ScenarioRunner::compareEvents() {
+    if (observer_) trace_.removeObserver(observer_);
+    observer_ = 0;
+    if (checkedKinds_.empty()) return;
+    std::map<int64_t, std::vector<const ScenarioStep*>> wanted;
+    for (const ScenarioStep& s : scenario_->steps)
+        if (std::holds_alternative<step::ExpectEvent>(s.action)) wanted[s.frame].push_back(&s);
+    std::map<int64_t, std::vector<const Trace::Fields*>> got;
+    for (const Trace::Fields& e : seen_) got[e["frame"].get<int64_t>()].push_back(&e);
+    std::set<int64_t> frames;
+    for (const auto& [frame, lines] : wanted) frames.insert(frame);
+    for (const auto& [frame, events] : got) frames.insert(frame);
+    for (int64_t frame : frames) {
+        std::vector<const ScenarioStep*> missing;
+        std::vector<const Trace::Fields*> left = got[frame];
+        for (const ScenarioStep* want : wanted[frame]) {
+            const Json& fields = std::get<step::ExpectEvent>(want->action).event;
+            auto match = std::find_if(left.begin(), left.end(),
+                                      [&](const Trace::Fields* e) { return matches(*e, fields); });
+            if (match == left.end())
+                missing.push_back(want);
+            else
+                left.erase(match);
+        }
+        if (missing.empty() && left.empty()) continue;
+        std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
+        const ScenarioStep* want = missing.empty() ? nullptr : missing.front();
+        if (want)
+            message +=
+                "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
+                (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
+        else
+            message += "the replay had " + shown(*left.front()) + ", which the recording did not";
+        ++failures_;
+        const int line = want ? want->line : 0;
+        trace_.write("expect", {{"line", line},
+                                {"ok", false},
+                                {"text", want ? want->source : std::string("expect event")},
+                                {"message", message}});
+        std::cerr << scenario_->file << ":" << (line ? std::to_string(line) + ":" : "") << " " << message
+                  << std::endl;
+        return;
+    }
 }
 
 void ScenarioRunner::afterFrame(int64_t) {

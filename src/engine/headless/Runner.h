@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // (`mic` lines; 0 when none is in force).
     void setMicFeed(std::function<void(float)> fn) { micFeed_ = std::move(fn); }
 
+    // The length of `frame` (the next to run): its `delta` line's, else the last one's, else 1/fps.
+    double frameDelta(int64_t frame);
+
     // Runs the scenario (or, with none, just frames until the options say stop). Returns 0, or
     // 1 when an expectation failed or a line could not be carried out (each printed to standard
     // error as FILE:LINE: ..., so that standard output can carry the trace alone).
@@ -73,6 +77,8 @@ private:
     static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
+    void watchEvents();                   // a recording's `expect event` lines: collect what the replay does
+    void compareEvents();                 // and report the first frame where it departs from them
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
     void expect(const ScenarioStep& s, const step::Expect& e);
     void expectLog(const ScenarioStep& s, const step::ExpectLog& e);
@@ -110,6 +116,11 @@ private:
         std::string text;  // the line as written, or the option
     };
     std::vector<Shot> screenshots_;
+    std::optional<double> delta_;  // a `delta` line's frame length, else the steady one
+    double steadyDelta_ = 1.0 / 60;
+    std::set<std::string> checkedKinds_;
+    std::vector<Trace::Fields> seen_;  // the replay's events of those kinds
+    int observer_ = 0;
     bool quit_ = false;
     int failures_ = 0;
 };

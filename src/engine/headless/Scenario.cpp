@@ -173,6 +173,14 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
         e.text = unquote(t[textAt].text);
         return e;
     }
+    if (second == "event") {
+        if (t.size() < at + 3) throw Error("expected `expect event {\"kind\": KIND, ...}`");
+        step::ExpectEvent e{jsonValue(line, t, at + 2, "EVENT")};
+        if (!e.event.is_object() || !e.event.contains("kind") || !e.event["kind"].is_string())
+            throw Error("expect event: the event is a JSON object with a \"kind\" text, got " +
+                        e.event.dump());
+        return e;
+    }
     if (second == "scene") {
         want(t, at, 3, "expect scene N");
         double n = parseNumber(t[at + 2].text, "N");
@@ -192,13 +200,14 @@ step::Action parseExpect(const std::vector<Token>& t, size_t at, const std::stri
 }
 
 step::Pointer parsePointer(const std::vector<Token>& t, size_t at) {
-    want(t, at, 4, "pointer down|move|up X Y");
+    want(t, at, 4, "pointer down|move|up|cancel X Y");
     using Phase = step::Pointer::Phase;
     static const std::map<std::string, Phase> phases = {
-        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}};
+        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
     const std::string& what = t[at + 1].text;
     auto phase = phases.find(what);
-    if (phase == phases.end()) throw Error("expected `pointer down|move|up X Y`, got \"" + what + "\"");
+    if (phase == phases.end())
+        throw Error("expected `pointer down|move|up|cancel X Y`, got \"" + what + "\"");
     return {phase->second, floatNumber(t[at + 2].text, "X"), floatNumber(t[at + 3].text, "Y")};
 }
 
@@ -288,6 +297,29 @@ step::Sdk parseSdk(const std::vector<Token>& t, size_t at, const SdkServices* se
     return s;
 }
 
+// The start options a recording carries; the app applies them before the run.
+const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "network", "seed",
+                                             "fps",   "impressions-paid"};
+
+step::Start parseStart(const std::vector<Token>& t, size_t at) {
+    want(t, at, 3, "start KEY VALUE");
+    step::Start s{t[at + 1].text, t[at + 2].text};
+    if (std::find(kStartKeys.begin(), kStartKeys.end(), s.key) == kStartKeys.end())
+        throw Error("unknown start option \"" + clipped(s.key) +
+                    "\": use scene, device-memory-mb, network, seed, fps or impressions-paid");
+    if (s.key == "network" || s.key == "impressions-paid") {
+        if (s.value != "on" && s.value != "off") throw Error("expected `start " + s.key + " on|off`");
+    } else {
+        double n = parseNumber(s.value, "VALUE");
+        if (n < 0 || n != std::floor(n) || n > std::numeric_limits<uint32_t>::max() ||
+            (s.key != "seed" && n > std::numeric_limits<int>::max()) ||
+            ((s.key == "fps" || s.key == "device-memory-mb") && n < 1))
+            throw Error("start " + s.key + ": expected a whole number" +
+                        (s.key == "scene" || s.key == "seed" ? " from 0" : " from 1") + ", got " + s.value);
+    }
+    return s;
+}
+
 using Parse = step::Action (*)(const std::vector<Token>& t, size_t at, const std::string& line,
                                const ScenarioParseOptions& o);
 
@@ -342,7 +374,29 @@ const std::map<std::string, Parse> kActions = {
                                                   want(t, at, 1, "quit");
                                                   return step::Quit{};
                                               }},
-    {"sdk", [](auto& t, size_t at, auto&, auto& o) -> step::Action { return parseSdk(t, at, o.sdk); }}};
+    {"sdk", [](auto& t, size_t at, auto&, auto& o) -> step::Action { return parseSdk(t, at, o.sdk); }},
+    {"delta",
+     [](auto& t, size_t at, auto&,
+        auto&) -> step::
+                   Action {
+                       want(t, at, 2, "delta SECONDS");
+                       double d = parseNumber(t[at + 1].text, "SECONDS");
+                       if (!(d > 0) || d > 3600)
+                           throw Error("delta SECONDS: a frame lasts more than 0 and at most 3600 s");
+                       return step::Delta{d};
+                   }},
+    {"screen",
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 3, "screen WIDTH HEIGHT");
+                                                  double w = floatNumber(t[at + 1].text, "WIDTH"),
+                                                         h = floatNumber(t[at + 2].text, "HEIGHT");
+                                                  if (!(w >= 1) || !(h >= 1) || w > 65536 || h > 65536)
+                                                      throw Error(
+                                                          "screen WIDTH HEIGHT: each from 1 to 65536 pixels");
+                                                  return step::Screen{w, h};
+                                              }},
+    {"start", [](auto& t, size_t at, auto&, auto&) -> step::Action { return parseStart(t, at); }}};
 
 step::Action parseAction(const std::vector<Token>& t, size_t at, const std::string& line,
                          const ScenarioParseOptions& o) {
@@ -402,8 +456,11 @@ Scenario parseScenario(const std::string& file, const std::string& text,
                 at = 2;
             }
             previous = s.frame;  // also when the action turns out bad, so later times check against it
+            if (options.startLinesOnly && t[at].text != "start") continue;
             s.source = line.substr(t[at].start, t.back().start + t.back().text.size() - t[at].start);
             s.action = parseAction(t, at, line, options);
+            if (std::holds_alternative<step::Start>(s.action) && s.frame != 1)
+                throw Error("`start` lines are the run's start options: they belong at frame 1");
             if (options.registry) checkStepTarget(s, *options.registry);
             out.steps.push_back(std::move(s));
         } catch (const Error& e) {

@@ -95,7 +95,8 @@ struct Drag {
 };
 struct Pointer {
     static constexpr bool input = true;
-    enum class Phase { Down, Move, Up } phase = Phase::Down;
+    // Cancel: an Up that clicks nothing (a press the system took back)
+    enum class Phase { Down, Move, Up, Cancel } phase = Phase::Down;
     double x = 0, y = 0;  // screen pixels, origin top-left
 };
 struct Accel {
@@ -145,9 +146,28 @@ struct Sdk {
     std::vector<std::string> args;
 };
 
-using Action =
-    std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag, Pointer, Accel,
-                 Shake, Mic, Focus, BackKey, Background, Network, Clock, Screenshot, Quit, Sdk>;
+// The lines a session recording adds (see Recording.h): a frame's real length, the screen's
+// size, the start options, and the events the recorded session had in a frame.
+struct Delta {
+    static constexpr bool input = true;
+    double seconds = 0;  // this frame's and the next frames' real length, until the next line
+};
+struct Screen {
+    static constexpr bool input = true;
+    double width = 0, height = 0;  // pixels
+};
+struct Start {
+    static constexpr bool input = false;
+    std::string key, value;  // read by the app before the run; nothing at run time
+};
+struct ExpectEvent {
+    static constexpr bool input = false;
+    nlohmann::json event;  // the fields the trace event must have, `kind` among them
+};
+
+using Action = std::variant<Call, Set, Print, Expect, ExpectLog, ExpectScene, Tap, Press, Release, Drag,
+                            Pointer, Accel, Shake, Mic, Focus, BackKey, Background, Network, Clock,
+                            Screenshot, Quit, Sdk, Delta, Screen, Start, ExpectEvent>;
 
 }  // namespace step
 
@@ -178,6 +198,8 @@ struct ScenarioParseOptions {
     int fps = 60;
     const Registry* registry = nullptr;  // when set, type names and their first field are checked
     const SdkServices* sdk = nullptr;
+    // Reads only the `start` lines (before the run is built), skipping every other line.
+    bool startLinesOnly = false;
 };
 
 class ScenarioError : public Error {

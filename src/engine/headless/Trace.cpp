@@ -21,8 +21,13 @@ Trace::Trace(const std::string& path) : path_(path == "-" ? "standard output" : 
     out_ = file_.get();
 }
 
+int Trace::addObserver(std::function<void(const Fields& line)> fn) {
+    observers_[nextObserver_] = std::move(fn);
+    return nextObserver_++;
+}
+
 void Trace::write(const std::string& kind, const Fields& fields) {
-    if (!out_) return;
+    if (!out_ && observers_.empty()) return;
     Fields line = Fields::object();
     line["frame"] = engine_ ? engine_->time().frameCount : 0;
     // Microseconds are plenty, and spare readers the float noise of summed frame times.
@@ -30,6 +35,8 @@ void Trace::write(const std::string& kind, const Fields& fields) {
     line["time"] = std::round(time * 1e6) / 1e6;
     line["kind"] = kind;
     for (auto& [key, value] : fields.items()) line[key] = value;
+    for (auto& [id, fn] : observers_) fn(line);
+    if (!out_) return;
     // Flushed line by line: a run that dies still leaves what happened up to then.
     errno = 0;
     *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;

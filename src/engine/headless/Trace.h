@@ -4,6 +4,8 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,6 +35,11 @@ public:
     const std::string& failure() const { return failure_; }
     void write(const std::string& kind, const Fields& fields = Fields::object());
 
+    // Hands every event, as its line, to `fn` as well (also when this trace writes nothing); the
+    // number given back removes it.
+    int addObserver(std::function<void(const Fields& line)> fn);
+    void removeObserver(int id) { observers_.erase(id); }
+
     void log(LogLevel level, const std::string& text);
     void scene(int index);
     // Reports every write of `store` (the `settings` events).
@@ -46,6 +53,8 @@ private:
     const Engine* engine_ = nullptr;
     std::unique_ptr<std::ofstream> file_;
     std::ostream* out_ = nullptr;
+    std::map<int, std::function<void(const Fields&)>> observers_;
+    int nextObserver_ = 1;
 };
 
 // Writes a `scene` event after every scene load.

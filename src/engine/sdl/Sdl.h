@@ -20,8 +20,26 @@ class Log;
 class MediaSystems;
 }  // namespace engine
 
+namespace engine {
+struct PointerInput;
+}
+
 namespace engine::sdl {
 
+// What the window hands the engine, told as it is handed (a session recording listens).
+class WindowInputObserver {
+public:
+    virtual ~WindowInputObserver() = default;
+    // Ahead of each engine frame, after its input: its real length, the accelerometer sample
+    // and the screen size it runs with.
+    virtual void frame(double seconds, Vec3 acceleration, Vec2 screen) = 0;
+    // A pointer event that reached the app (not one the services' panels took).
+    virtual void pointer(const PointerInput& p) = 0;
+    // The app went to the background or came back (the engine's focus follows).
+    virtual void foreground(bool foreground) = 0;
+    // The back key reached the app (no service's panel took it).
+    virtual void back() = 0;
+};
 class SpriteCache;
 
 struct WindowOptions {
@@ -52,6 +70,13 @@ struct WindowOptions {
     std::optional<std::chrono::steady_clock::time_point> startedAt;
     // Where SVG rasters are kept between runs (RasterStore); empty: nowhere.
     std::filesystem::path rasterCache;
+    WindowInputObserver* observer = nullptr;  // not owned
+    // Called at the start of every pass over the window's events, with the number of the frame
+    // about to run: a test pushes the events of a scripted session here.
+    std::function<void(int64_t frame)> beforeEvents;
+    // Called ahead of every engine frame, after its events, with its length (the services'
+    // answers go in here).
+    std::function<void(double seconds)> beforeFrame;
     // Where to write, when the loop ends, a line per frame: the wall-clock time the frame began
     // (seconds since the epoch), its work until presented (ms), whether it drew and whether it
     // was a scene's first. Empty: nowhere.

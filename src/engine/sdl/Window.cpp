@@ -118,7 +118,7 @@ public:
 private:
     bool pumpEvents();  // false: quit
     void handleWindowEvent(const SDL_WindowEvent& e);
-    void pushPointer(const PointerInput& p);
+    void pushPointer(const PointerInput& p, bool told = true);  // told: to the observer
     void setForeground(bool foreground);
     void updateScreenSaver();
     void updateScreenSize();
@@ -170,8 +170,10 @@ void WindowLoop::updateScreenSize() {
 void WindowLoop::setForeground(bool foreground) {
     if (background_ != foreground) return;  // no change (a restore from maximised, a second show)
     background_ = !foreground;
+    // Told first: a replay's `background` line cancels the press itself.
+    if (options_.observer) options_.observer->foreground(foreground);
     if (!foreground)
-        if (auto p = pointer_.cancel()) pushPointer(*p);
+        if (auto p = pointer_.cancel()) pushPointer(*p, false);
     engine_.setFocus(foreground);
 }
 
@@ -204,13 +206,16 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
         drawer_.invalidate();
 }
 
-void WindowLoop::pushPointer(const PointerInput& p) {
+void WindowLoop::pushPointer(const PointerInput& p, bool told) {
     // The services' panels (an ad, the consent form) sit above the app and take it first.
     Overlay* overlay = engine_.slot<Overlay>();
-    if (!overlay || !overlay->takePointer(p)) engine_.input().pushPointer(p);
+    if (overlay && overlay->takePointer(p)) return;
+    engine_.input().pushPointer(p);
+    if (told && options_.observer) options_.observer->pointer(p);
 }
 
 bool WindowLoop::pumpEvents() {
+    if (options_.beforeEvents) options_.beforeEvents(frames_ + 1);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
@@ -222,7 +227,10 @@ bool WindowLoop::pumpEvents() {
                              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
         if (backKey) {
             Overlay* overlay = engine_.slot<Overlay>();
-            if (!overlay || !overlay->takeBack()) engine_.input().pushBack();
+            if (!overlay || !overlay->takeBack()) {
+                engine_.input().pushBack();
+                if (options_.observer) options_.observer->back();
+            }
         }
         if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
         // Where SDL reports the app's lifecycle itself (a phone's), that is the foreground.
@@ -249,10 +257,13 @@ void WindowLoop::updateScreenSaver() {
 // menu then costs the engine's update and a comparison of draw lists, not a full redraw.
 void WindowLoop::frame(double seconds) {
     const auto frameStart = std::chrono::steady_clock::now();
-    engine_.input().setAcceleration(accel_.sample(static_cast<float>(seconds)));
+    const Vec3 acceleration = accel_.sample(static_cast<float>(seconds));
+    engine_.input().setAcceleration(acceleration);
     if (auto* device = dynamic_cast<FixedDevice*>(&engine_.device())) device->accelerometer = accel_.real();
+    if (options_.observer) options_.observer->frame(seconds, acceleration, engine_.device().screenSize());
     const bool shot = options_.screenshotFrame && *options_.screenshotFrame == frames_ + 1;
     if (shot) drawer_.invalidate();  // the back buffer must hold this very frame
+    if (options_.beforeFrame) options_.beforeFrame(seconds);
     engine_.frame(seconds, true);
     ++frames_;
     // The screenshot reads the frame before it is presented (after, the back buffer is undefined).

@@ -160,6 +160,17 @@ bool Overlay::visible(PanelId id) const {
     return std::any_of(panels_.begin(), panels_.end(), [id](const Up& u) { return u.id == id; });
 }
 
+std::optional<Rect> Overlay::buttonRect(const std::string& label) const {
+    for (auto up = panels_.rbegin(); up != panels_.rend(); ++up)
+        for (auto item = up->panel.items.rbegin(); item != up->panel.items.rend(); ++item)
+            if (item->kind == OverlayItem::Kind::Button && item->text == label) return item->rect;
+    return std::nullopt;
+}
+
+bool Overlay::modalUp() const {
+    return std::any_of(panels_.begin(), panels_.end(), [](const Up& u) { return u.panel.modal; });
+}
+
 bool Overlay::takeBack() {
     for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
         if (!it->panel.modal && !it->panel.onBack) continue;

@@ -12,6 +12,8 @@
 // Main thread only.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +79,10 @@ public:
     bool update(PanelId id, OverlayPanel panel);  // replaces its items (a countdown); false if not up
     void hide(PanelId id);                        // takes it down (no-op if not up)
     bool visible(PanelId id) const;
+    // Where the topmost button labelled `label` is, if one is up (a scripted session finds
+    // what to press this way).
+    std::optional<Rect> buttonRect(const std::string& label) const;
+    bool modalUp() const;  // a panel that takes every press is up (a full-screen ad)
     bool empty() const { return panels_.empty(); }
     Vec2 screenSize() const;  // the device's, in pixels: where full-screen panels reach
 

@@ -1,0 +1,139 @@
+// A window session's torch events, replayable sound and recording.
+#include "app/SessionRecorder.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/headless/RecordingAudio.h"
+#include "engine/headless/Trace.h"
+#include "standins/Hub.h"
+
+namespace app {
+
+namespace {
+
+class TracedTorch : public platform::Torch {
+public:
+    TracedTorch(std::unique_ptr<platform::Torch> inner, engine::Trace& trace, SessionRecorder* recorder)
+        : inner_(std::move(inner)), trace_(trace), recorder_(recorder) {}
+    bool set(bool on, std::string& error) override {
+        const bool ok = inner_->set(on, error);
+        engine::Trace::Fields f = {{"op", on ? "on" : "off"}, {"ok", ok}};
+        if (!ok) f["error"] = error;
+        // The recording's line comes first: it must be in force when the replay's call is made.
+        if (recorder_) recorder_->torchAnswered(ok, ok ? "" : error);
+        trace_.write("torch", f);
+        return ok;
+    }
+    bool available() const override { return inner_->available(); }
+
+private:
+    std::unique_ptr<platform::Torch> inner_;
+    engine::Trace& trace_;
+    SessionRecorder* recorder_;
+};
+
+// Plays through the device, and answers `isPlaying` as a replay's recording backend does.
+class ReplayableAudio : public engine::AudioBackend {
+public:
+    ReplayableAudio(engine::Trace& trace, std::unique_ptr<AudioBackend> device, const engine::Assets& assets,
+                    std::function<double()> now)
+        : trace_(trace), device_(std::move(device)), voices_(silent_, assets, std::move(now)) {}
+
+    void command(const engine::AudioSource& source, Op op, const engine::AudioClip& clip) override {
+        engine::traceSound(trace_, source, op, clip);
+        voices_.command(source, op, clip);
+        if (device_) device_->command(source, op, clip);
+    }
+    void setVolume(const engine::AudioSource& source, float volume) override {
+        if (device_) device_->setVolume(source, volume);
+    }
+    bool isPlaying(const engine::AudioSource& source) const override { return voices_.isPlaying(source); }
+    void forget(const engine::AudioSource& source) override {
+        voices_.forget(source);
+        if (device_) device_->forget(source);
+    }
+    void oneShot(const engine::AudioSource& source, const engine::AudioClip& clip,
+                 float volumeScale) override {
+        engine::traceSound(trace_, source, Op::OneShot, clip);
+        if (device_) device_->oneShot(source, clip, volumeScale);
+    }
+
+private:
+    engine::Trace& trace_;
+    std::unique_ptr<AudioBackend> device_;
+    engine::Trace silent_;  // the voices' own events go nowhere: this backend writes them once
+    engine::RecordingAudio voices_;
+};
+
+}  // namespace
+
+TorchWrapper tracedTorch(engine::Trace& trace, SessionRecorder* recorder) {
+    return [&trace, recorder](std::unique_ptr<platform::Torch> torch) -> std::unique_ptr<platform::Torch> {
+        return std::make_unique<TracedTorch>(std::move(torch), trace, recorder);
+    };
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::open(engine::Engine& engine, engine::Trace& trace,
+                                                       const Options& o) {
+    // Found out now, not after a session the user cannot get back.
+    if (!std::ofstream(o.record, std::ios::binary | std::ios::trunc)) {
+        std::cerr << "smoulder: --record: cannot write " << o.record << ": check that its folder exists"
+                  << std::endl;
+        return nullptr;
+    }
+    return std::make_unique<SessionRecorder>(engine, trace, o);
+}
+
+SessionRecorder::SessionRecorder(engine::Engine& engine, engine::Trace& trace, const Options& o)
+    : engine_(engine), recording_(engine, trace, o.record) {
+    // The options that decide the run, as it ran: a replay starts the same way.
+    recording_.start("scene", std::to_string(o.scene));
+    recording_.start("device-memory-mb", std::to_string(deviceMemoryMB(o)));
+    recording_.start("network", o.offline ? "off" : "on");
+    recording_.start("seed", std::to_string(o.seed));
+    recording_.start("fps", std::to_string(o.fps));
+    // A window's ad networks pay for their impressions by themselves; so do the replay's.
+    recording_.start("impressions-paid", "on");
+}
+
+std::unique_ptr<engine::AudioBackend> SessionRecorder::audio(std::unique_ptr<engine::AudioBackend> device,
+                                                             const engine::Assets& assets) {
+    return std::make_unique<ReplayableAudio>(*recording_.trace(), std::move(device), assets,
+                                             [this] { return engine_.time().unscaledTime; });
+}
+
+void SessionRecorder::listenToServices() {
+    standins::SessionAnswers::Out out;
+    out.early = [this](int64_t order, const std::string& line) { recording_.early(order, line); };
+    out.at = [this](int64_t frame, const std::string& line) { recording_.line(frame, line); };
+    answers_ = std::make_unique<standins::SessionAnswers>(standins::Hub::of(engine_), std::move(out));
+    answers_->startLines();
+}
+
+void SessionRecorder::torchAnswered(bool ok, const std::string& error) {
+    if (finished_) return;  // the app's teardown, after the last frame
+    const std::string now = ok ? "" : error;
+    if (now == torchFailure_.value_or("")) {
+        torchFailure_ = now;
+        return;
+    }
+    torchFailure_ = now;
+    const std::string line = ok ? "sdk torch ok" : "sdk torch fail " + engine::quotedText(error);
+    // A call before the first frame's lines: among those that run ahead of the first scene.
+    const int64_t frame = engine_.time().frameCount;
+    if (frame <= 1)
+        recording_.early(0, line);
+    else
+        recording_.line(frame, line);
+}
+
+bool SessionRecorder::finish() {
+    finished_ = true;
+    if (answers_) answers_->finish();
+    answers_.reset();
+    return recording_.finish();
+}
+
+}  // namespace app
