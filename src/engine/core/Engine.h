@@ -139,6 +139,7 @@ private:
     std::unique_ptr<Impl> impl_;
     struct Slot {
         std::type_index type;
+        const std::type_info* info;   // the same type: compared first, a pointer test
         std::shared_ptr<void> value;  // type-erased owner; deletes as the T it was made from
     };
     std::vector<Slot> slots_;
@@ -152,6 +153,12 @@ public:
     struct LiveTypeList {
         const std::type_info* type;
         std::vector<Component*> items;
+        // Whether this list's concrete type is a T, for the T asked so far: systems ask every
+        // frame, and a dynamic_cast per list and frame was most of a headless frame's cost.
+        // Asked on the main thread only, with `items` not empty.
+        template <class T>
+        bool holds() const;
+        mutable std::vector<std::pair<const std::type_info*, bool>> holds_ = {};  // by holds()
     };
     const std::vector<std::unique_ptr<LiveTypeList>>& liveTypeLists() const;
     // The live components of type T or a type derived from it. Within one concrete type they
@@ -164,6 +171,11 @@ public:
 
 template <class T>
 T* Engine::slot() const {
+    // The same type's type_info is one object within one program, so a pointer test finds the
+    // slot at once; comparing type_index (a string compare for every other slot) remains for a
+    // type_info that another shared object made.
+    for (const Slot& s : slots_)
+        if (s.info == &typeid(T)) return static_cast<T*>(s.value.get());
     for (const Slot& s : slots_)
         if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.value.get());
     return nullptr;
@@ -178,7 +190,7 @@ T& Engine::setSlot(std::unique_ptr<T> value) {
             s.value = std::move(owner);
             return out;
         }
-    slots_.push_back(Slot{std::type_index(typeid(T)), std::move(owner)});
+    slots_.push_back(Slot{std::type_index(typeid(T)), &typeid(T), std::move(owner)});
     return out;
 }
 
@@ -193,11 +205,20 @@ std::vector<T*> Engine::findAll() const {
 }
 
 template <class T>
+bool Engine::LiveTypeList::holds() const {
+    for (const auto& [asked, yes] : holds_)
+        if (asked == &typeid(T)) return yes;
+    // Every entry of a list has the same concrete type, so one check serves the list for good.
+    const bool yes = dynamic_cast<T*>(items.front()) != nullptr;
+    holds_.emplace_back(&typeid(T), yes);
+    return yes;
+}
+
+template <class T>
 void Engine::liveOf(std::vector<T*>& out) const {
     out.clear();
     for (const auto& list : liveTypeLists()) {
-        // Every entry of a list has the same concrete type, so one check serves the list.
-        if (list->items.empty() || !dynamic_cast<T*>(list->items.front())) continue;
+        if (list->items.empty() || !list->template holds<T>()) continue;
         for (Component* c : list->items) out.push_back(static_cast<T*>(c));
     }
 }
@@ -205,8 +226,7 @@ void Engine::liveOf(std::vector<T*>& out) const {
 template <class T>
 T* Engine::firstLive() const {
     for (const auto& list : liveTypeLists())
-        if (!list->items.empty())
-            if (auto* t = dynamic_cast<T*>(list->items.front())) return t;
+        if (!list->items.empty() && list->template holds<T>()) return static_cast<T*>(list->items.front());
     return nullptr;
 }
 
