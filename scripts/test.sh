@@ -19,15 +19,18 @@ if [ "${SMOULDER_SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 
 # The threads under the thread sanitizer: the app itself in a short window run (real-second
-# stand-ins, parallel rasterising) and the stand-ins' machinery tests. Only those two programs
-# are built, which keeps the stage to a few minutes on two cores. SMOULDER_SKIP_SANITIZE=1 skips it too.
+# stand-ins, parallel rasterising), a recorded window session through every scene, and the
+# stand-ins' machinery tests. Only those programs are built, which keeps the stage to a few
+# minutes on two cores; tests/tsan.supp says why its one suppression is not our fault.
+# SMOULDER_SKIP_SANITIZE=1 skips it too.
 if [ "${SMOULDER_SKIP_SANITIZE:-0}" != 1 ] && [ "${SMOULDER_SKIP_TSAN:-0}" != 1 ]; then
   if [ ! -f build-tsan/CMakeCache.txt ]; then
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMOULDER_SANITIZE=thread >/dev/null
   fi
-  cmake --build build-tsan -j "$jobs" --target smoulder standins_tests 2>&1 |
+  cmake --build build-tsan -j "$jobs" --target smoulder standins_tests app_tests 2>&1 |
     { grep -v -E '^\[ *[0-9]+%\]|^-- |Consolidate compiler' || true; }
-  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L standins)
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan.supp" \
+    ctest --output-on-failure -j "$jobs" -L 'standins|app')
 fi
 
 if [ "${SMOULDER_SKIP_FUZZ:-0}" != 1 ]; then
