@@ -118,6 +118,8 @@ TEST(FrameOrder, LiveDuringAPassGetsThatPassFromTheNextFrame) {
     EXPECT_EQ(w.take(), (Journal{"disable(B)", "enable(B)", "update(B)", "late(B)"}));
 }
 
+// docs/engine.md, Activation inside callbacks: a reactivation runs enable again, and creates
+// only what never had its create.
 TEST(ActivationInsideCallbacks, ACreateThatDeactivatesItsObjectLeavesTheRestUntouched) {
     CoreWorld w;
     CoreRecorder* first = nullptr;
@@ -126,7 +128,7 @@ TEST(ActivationInsideCallbacks, ACreateThatDeactivatesItsObjectLeavesTheRestUnto
         w.object("Child", &first->gameObject());
         auto second = std::make_unique<CoreRecorder>();
         second->journal = &w.journal;
-        second->label = "A2";
+        second->label = "Second";
         first->gameObject().addComponent(std::move(second));
         first->onAwake = [](CoreRecorder& self) {
             self.onAwake = nullptr;
@@ -137,7 +139,8 @@ TEST(ActivationInsideCallbacks, ACreateThatDeactivatesItsObjectLeavesTheRestUnto
     w.frame();
     EXPECT_EQ(w.take(), (Journal{"create(A)"})) << "no callback while the object is inactive";
     first->gameObject().setActive(true);
-    EXPECT_EQ(w.take(), (Journal{"enable(A)", "create(A2)", "enable(A2)", "create(Child)", "enable(Child)"}));
+    EXPECT_EQ(w.take(),
+              (Journal{"enable(A)", "create(Second)", "enable(Second)", "create(Child)", "enable(Child)"}));
 }
 
 TEST(ActivationInsideCallbacks, RuntimeAddComponentAndCreateObject) {

@@ -373,7 +373,8 @@ int WindowLoop::run() {
 namespace {
 
 constexpr const char* kDisplayFix =
-    "run with --headless, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display";
+    "run with --headless, or set DISPLAY to a running X server or WAYLAND_DISPLAY to a running Wayland "
+    "compositor";
 
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
 bool askedFor(const char* driver) {
