@@ -42,6 +42,22 @@ void deliverInFrame(std::shared_ptr<Hub::Core> core, int64_t frame, Pending p) {
 
 }  // namespace
 
+std::vector<Pending> Hub::Core::takeDue(int64_t frame) {
+    std::vector<Pending> due;
+    std::lock_guard lock(mutex);
+    auto split = std::stable_partition(pending.begin(), pending.end(),
+                                       [frame](const Pending& p) { return p.dueFrame > frame; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending.end()));
+    pending.erase(split, pending.end());
+    return due;
+}
+
+void Hub::Core::deliverDue(std::vector<Pending>& due) {
+    for (Pending& p : due)
+        if (!p.alive.expired() && p.callback.atFrameStart) p.callback.atFrameStart();
+    for (Pending& p : due) post(std::move(p), false);
+}
+
 void Hub::Core::takeTimers(double time, int64_t frame) {
     if (timers.empty()) return;
     // In due order, then in the order they were set; a thousandth of a frame's slack, so that a
@@ -126,22 +142,13 @@ void Hub::beforeFrame(int64_t frame, double time) {
         c.nextDue = std::min(c.nextDue, w->nextUnreleased());
     }
     for (Worker* w : c.woken) w->waitIdle(frame);
-    std::vector<Pending> due;
-    {
-        std::lock_guard lock(c.mutex);
-        auto split = std::stable_partition(c.pending.begin(), c.pending.end(),
-                                           [frame](const Pending& p) { return p.dueFrame > frame; });
-        due.assign(std::make_move_iterator(split), std::make_move_iterator(c.pending.end()));
-        c.pending.erase(split, c.pending.end());
-    }
+    std::vector<Pending> due = c.takeDue(frame);
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         if (a.dueKey != b.dueKey) return a.dueKey < b.dueKey;
         if (a.seq != b.seq) return a.seq < b.seq;
         return a.sub < b.sub;
     });
-    for (Pending& p : due)
-        if (!p.alive.expired() && p.callback.atFrameStart) p.callback.atFrameStart();
-    for (Pending& p : due) c.post(std::move(p), false);
+    c.deliverDue(due);
 }
 
 void Hub::holdAnswersForFrameStart() {
@@ -156,17 +163,8 @@ void Hub::beforeWindowFrame(double seconds) {
     // at once for it, and the timers its time reaches, in the order they came.
     const int64_t frame = c.engine->time().frameCount + 1;
     c.takeTimers(c.engine->time().unscaledTime + seconds, frame);
-    std::vector<Pending> due;
-    {
-        std::lock_guard lock(c.mutex);
-        auto split = std::stable_partition(c.pending.begin(), c.pending.end(),
-                                           [frame](const Pending& p) { return p.dueFrame > frame; });
-        due.assign(std::make_move_iterator(split), std::make_move_iterator(c.pending.end()));
-        c.pending.erase(split, c.pending.end());
-    }
-    for (Pending& p : due)
-        if (!p.alive.expired() && p.callback.atFrameStart) p.callback.atFrameStart();
-    for (Pending& p : due) c.post(std::move(p), false);
+    std::vector<Pending> due = c.takeDue(frame);
+    c.deliverDue(due);
 }
 
 Standin* Hub::find(const std::string& name) const {

@@ -59,6 +59,10 @@ struct Hub::Core {
     void takeTimers(double time, int64_t frame);
     std::mutex mutex;  // guards `pending`
     std::vector<Pending> pending;
+    // Main thread: takes the pending callbacks due by `frame`, in the order they were raised.
+    std::vector<Pending> takeDue(int64_t frame);
+    // Main thread: runs each one's frame-start part, then posts them all to the queue.
+    void deliverDue(std::vector<Pending>& due);
     // Main thread, as each callback is handled (a session recording listens here).
     std::function<void(const Call& call, const Callback& callback)> handled;
 
