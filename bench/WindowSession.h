@@ -196,7 +196,8 @@ public:
     // What the window is, for the figures' lines.
     static std::string where() {
         const char* driver = std::getenv("SDL_VIDEODRIVER");
-        return driver && std::string(driver) == "dummy" ? "SDL's dummy video driver" : "an X window";
+        return driver && std::string(driver) == "dummy" ? "in a window on SDL's dummy video driver"
+                                                        : "in an X window";
     }
 
 private:

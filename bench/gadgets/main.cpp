@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "gadgets: in %s at %dx%d, the taser held %.2f ms of frame work (p99 %.2f), the vape after three "
+        "gadgets: %s at %dx%d, the taser held %.2f ms of frame work (p99 %.2f), the vape after three "
         "quick "
         "puffs %.2f ms (p99 %.2f); the torch a second: %.0f calls, %.0f LED writes, %.0f screen-flash "
         "changes\n",

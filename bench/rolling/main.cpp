@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         "drawn, the finger lifted: frame work median %.2f ms, p99 %.2f ms, worst %.2f ms (%d frames)\n",
         lifted.median, lifted.p99, lifted.worst, lifted.frames);
     std::printf(
-        "rolling drawn: in %s at %dx%d, %d pieces and %d copies: dragging %.2f ms of frame work (p99 %.2f), "
+        "rolling drawn: %s at %dx%d, %d pieces and %d copies: dragging %.2f ms of frame work (p99 %.2f), "
         "lifted %.2f ms (p99 %.2f)\n",
         bench::WindowSession::where().c_str(), size.x, size.y, pieces, copies, dragging.median, dragging.p99,
         lifted.median, lifted.p99);
