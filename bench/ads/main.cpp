@@ -33,6 +33,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Registry.h"
+#include "engine/sdl/SpriteCache.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "standins/AdStandins.h"
@@ -94,9 +95,13 @@ struct Run {
 constexpr int kCycleFrames = 110;  // request, 0.5 s to come up, closed, up to 1 s to load the next
 
 // The interstitial's first frame (marks 0: the frame that drew it first; 1: the tap that asked).
-bench::WindowSession::Script interstitial() {
-    return [step = 0, next = int64_t{0}, asked = int64_t{0}](bench::WindowSession& w, engine::Engine& e,
-                                                             int64_t frame) mutable {
+// `drawnThere`: the SVGs rasterised on the drawing thread during that frame.
+bench::WindowSession::Script interstitial(uint64_t* drawnThere) {
+    return [=, step = 0, next = int64_t{0}, asked = int64_t{0}, before = engine::sdl::RasterCounts{},
+            now = engine::sdl::RasterCounts{}](bench::WindowSession& w, engine::Engine& e,
+                                               int64_t frame) mutable {
+        before = now;
+        now = engine::sdl::rasterCounts();
         if (frame < next) return;
         if (step == 0) {
             // A fresh data folder asks for consent once the splash is gone; a kept one does not.
@@ -109,6 +114,7 @@ bench::WindowSession::Script interstitial() {
             if (w.tapObject(e, "Canvas/PipeBrands/Pipe0")) step = 3, asked = frame;
         } else if (step == 3) {
             if (bench::WindowSession::adUp(e)) {
+                *drawnThere = now.madeOnDrawingThread - before.madeOnDrawingThread;
                 w.mark(frame - 1);  // it went up ahead of the frame before this one, which drew it
                 w.mark(asked);
                 step = 4, next = frame + 60;
@@ -191,14 +197,16 @@ int main(int argc, char** argv) {
     double fresh = 0;
     std::vector<double> kept;
     for (int i = 0; i < sessions; ++i) {
-        if (!window.run(0, interstitial())) return 1;
+        uint64_t rasterised = 0;
+        if (!window.run(0, interstitial(&rasterised))) return 1;
         const int64_t first = window.marks()[0], asked = window.marks()[1];
         const bench::SpanFigures menu = window.span(asked - 120, asked);
         std::printf(
-            "%s raster cache: the ad's first frame %.2f ms of main-thread work, the next %.2f ms, the frame "
-            "before %.2f ms (the menu before the tap: median %.2f ms)\n",
-            i == 0 ? "fresh" : "kept", window.workOf(first), window.workOf(first + 1),
-            window.workOf(first - 1), menu.median);
+            "%s raster cache: the ad's first frame %.2f ms of main-thread work (%llu SVGs rasterised on "
+            "that thread), the next %.2f ms, the frame before %.2f ms (the menu before the tap: median "
+            "%.2f ms)\n",
+            i == 0 ? "fresh" : "kept", window.workOf(first), static_cast<unsigned long long>(rasterised),
+            window.workOf(first + 1), window.workOf(first - 1), menu.median);
         (i == 0 ? fresh : kept.emplace_back()) = window.workOf(first);
     }
     std::filesystem::remove_all(dir);
