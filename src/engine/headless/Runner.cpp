@@ -202,13 +202,14 @@ void ScenarioRunner::beforeFrame(int64_t frame) {
     std::erase_if(drags_, [frame](const Drag& d) { return frame - d.start >= d.frames; });
     if (!scenario_) return;
     const auto& steps = scenario_->steps;
+    mic_.heard.clear();  // blocks are heard in their own frame or not at all
     for (; nextInput_ < steps.size() && steps[nextInput_].frame <= frame; ++nextInput_)
         if (steps[nextInput_].frame == frame && steps[nextInput_].isInput()) perform(steps[nextInput_]);
     if (micUntil_ && frame >= *micUntil_) {
-        micLevel_ = 0.0f;
+        mic_.level = 0.0f;
         micUntil_.reset();
     }
-    if (micFeed_) micFeed_(micLevel_);
+    if (micFeed_) micFeed_(mic_);
 }
 
 Vec2 ScenarioRunner::centreOf(const std::string& path) {
@@ -263,7 +264,20 @@ public:
         r_.shakeUntil_ = s_.frame + 1;
     }
     void operator()(const step::Mic& m) {
-        r_.micLevel_ = static_cast<float>(m.level);
+        using Form = step::Mic::Form;
+        MicFrame& mic = r_.mic_;
+        if (m.form == Form::Available || m.form == Form::Unavailable) {
+            mic.available = m.form == Form::Available;
+            return;
+        }
+        if (m.form == Form::Blocks) {
+            mic.blocks = true;
+            for (float level : m.blocks) mic.heard.emplace_back(level, static_cast<float>(m.seconds));
+            r_.micUntil_.reset();
+            return;
+        }
+        mic.blocks = false;
+        mic.level = static_cast<float>(m.level);
         r_.micUntil_.reset();
         // SECONDS worth of frames, rounded up, as `+Ns` counts them; 0 seconds is silence.
         if (m.seconds >= 0)

@@ -27,6 +27,16 @@ namespace engine {
 
 class HeadlessRenderer;
 
+// What the microphone hears in one frame, as the `mic` lines say.
+struct MicFrame {
+    bool available = true;  // false after `mic unavailable`: it cannot be opened
+    // After a `mic blocks` line the microphone hears only the blocks such lines give (`heard`:
+    // this frame's, level and seconds each); before it, one block of `level` a frame.
+    bool blocks = false;
+    float level = 0;
+    std::vector<std::pair<float, float>> heard;
+};
+
 struct RunOptions {
     int fps = 60;
     std::optional<double> seconds;           // a cap on the run, in unscaled seconds
@@ -50,9 +60,9 @@ public:
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
     void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
-    // Told ahead of every frame, after its input lines, the level the microphone hears in it
-    // (`mic` lines; 0 when none is in force).
-    void setMicFeed(std::function<void(float)> fn) { micFeed_ = std::move(fn); }
+    // Told ahead of every frame, after its input lines, what the microphone hears in it
+    // (`mic` lines; a level of 0 when none is in force).
+    void setMicFeed(std::function<void(const MicFrame&)> fn) { micFeed_ = std::move(fn); }
 
     // The length of `frame` (the next to run): its `delta` line's, else the last one's, else 1/fps.
     double frameDelta(int64_t frame);
@@ -95,9 +105,9 @@ private:
     HeadlessRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
-    std::function<void(float)> micFeed_;
+    std::function<void(const MicFrame&)> micFeed_;
     int fps_ = 60;
-    float micLevel_ = 0.0f;
+    MicFrame mic_;
     std::optional<int64_t> micUntil_;  // the first frame no longer heard
     int logSink_ = 0;
 
