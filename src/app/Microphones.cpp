@@ -40,7 +40,7 @@ public:
     explicit ScriptedMicrophone(int fps) : frame_(1.0f / static_cast<float>(fps > 0 ? fps : 60)) {}
     bool open(std::string& error) override {
         if (!heard_.available) {
-            error = "this device has no microphone (the scenario's `mic unavailable`)";
+            error = "no microphone: the scenario's `mic unavailable`";
             return false;
         }
         open_ = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -87,8 +88,11 @@ private:
     static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
-    void watchEvents();                   // a recording's `expect event` lines: collect what the replay does
-    void compareEvents();                 // and report the first frame where it departs from them
+    void watchEvents();  // a recording's `expect event` lines: collect what the replay does
+    // and report the first frame (up to `through`) where it departs from them
+    void compareEvents(int64_t through);
+    bool departs(int64_t frame, const std::vector<const ScenarioStep*>& wanted,
+                 const std::vector<Trace::Fields>& got);
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
     void expect(const ScenarioStep& s, const step::Expect& e);
     void expectLog(const ScenarioStep& s, const step::ExpectLog& e);
@@ -129,7 +133,9 @@ private:
     std::optional<double> delta_;  // a `delta` line's frame length, else the steady one
     double steadyDelta_ = 1.0 / 60;
     std::set<std::string> checkedKinds_;
-    std::vector<Trace::Fields> seen_;  // the replay's events of those kinds
+    std::map<int64_t, std::vector<const ScenarioStep*>> wanted_;  // by frame, not yet compared
+    std::map<int64_t, std::vector<Trace::Fields>> seen_;          // the replay's events of those kinds
+    bool departed_ = false;
     int observer_ = 0;
     bool quit_ = false;
     int failures_ = 0;
