@@ -16,9 +16,8 @@ class Engine;
 namespace app {
 
 // `wrap` (when given) wraps the device, as a session recording does.
-void attachWindowMicrophone(
-    engine::Engine& engine,
-    const std::function<std::unique_ptr<platform::Microphone>(std::unique_ptr<platform::Microphone>)>& wrap = {});
+void attachWindowMicrophone(engine::Engine& engine, const std::function<std::unique_ptr<platform::Microphone>(
+                                                        std::unique_ptr<platform::Microphone>)>& wrap = {});
 // Returns what the runner calls before every frame with what is heard in it.
 std::function<void(const engine::MicFrame&)> attachHeadlessMicrophone(engine::Engine& engine, int fps);
 

@@ -138,7 +138,8 @@ SessionRecorder::SessionRecorder(engine::Engine& engine, engine::Trace& trace, c
     }
 }
 
-std::unique_ptr<platform::Microphone> SessionRecorder::microphone(std::unique_ptr<platform::Microphone> device) {
+std::unique_ptr<platform::Microphone> SessionRecorder::microphone(
+    std::unique_ptr<platform::Microphone> device) {
     return std::make_unique<RecordedMicrophone>(std::move(device), *this);
 }
 

@@ -1,6 +1,7 @@
 // What a window session's trace and recording need from the app's wiring: the torch's calls as
 // `torch` events, sound whose "still playing" a replay answers alike, the microphone's levels,
-// the settings stored when the session began, and the recording itself (engine/headless/Recording.h, with the stand-ins' answers of standins/SessionAnswers.h).
+// the settings stored when the session began, and the recording itself (engine/headless/Recording.h, with the
+// stand-ins' answers of standins/SessionAnswers.h).
 #pragma once
 
 #include <filesystem>
@@ -69,7 +70,7 @@ private:
         engine::SessionRecording& recording;
     } window_{recording_};
     std::unique_ptr<standins::SessionAnswers> answers_;
-    std::optional<std::string> torchFailure_;  // what the torch answers now ("" : it succeeds)
+    std::optional<std::string> torchFailure_;    // what the torch answers now ("" : it succeeds)
     std::optional<std::string> storedPurposes_;  // the consent answer stored when the session began
     bool micAvailable_ = true;                   // as the replay's microphone starts
     bool micBlocks_ = false;                     // the replay hears only the recorded blocks

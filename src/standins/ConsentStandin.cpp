@@ -158,8 +158,8 @@ ServiceSpec ConsentStandin::spec() {
     s.lines.push_back(LineSpec::of<ConsentStandin>(
         "status", "status unknown|not_required|required|obtained|from-settings",
         [](LineArgs& a) -> std::function<void(ConsentStandin&)> {
-            const std::string word = a.word({"unknown", "not_required", "required", "obtained", "from-settings"},
-                                            "consent status");
+            const std::string word = a.word(
+                {"unknown", "not_required", "required", "obtained", "from-settings"}, "consent status");
             a.end();
             if (word == "from-settings") return [](ConsentStandin& c) { c.followSettings(); };
             Status status = Status::Unknown;
@@ -190,7 +190,8 @@ ServiceSpec ConsentStandin::spec() {
         "answered", "answered \"PURPOSES\"", [](LineArgs& a) -> std::function<void(ConsentStandin&)> {
             std::string purposes = a.text("PURPOSES (a \"quoted\" text of 0 and 1)");
             if (purposes.find_first_not_of("01") != std::string::npos)
-                throw engine::Error("PURPOSES is a text of 0 and 1, one per purpose, got \"" + purposes + "\"");
+                throw engine::Error("PURPOSES is a text of 0 and 1, one per purpose, got \"" + purposes +
+                                    "\"");
             a.end();
             return [purposes](ConsentStandin& c) { c.answered(purposes); };
         }));

@@ -72,8 +72,9 @@ void SessionAnswers::startLines(const std::optional<std::string>& storedPurposes
         storedPurposes->find_first_not_of("01") == std::string::npos)
         out_.early(0, "sdk consent answered " + engine::quotedText(*storedPurposes));
     else if (storedPurposes)
-        out_.early(0, "# this session began with a stored consent answer that no form gives, which a "
-                      "recording does not hold");
+        out_.early(0,
+                   "# this session began with a stored consent answer that no form gives, which a "
+                   "recording does not hold");
     out_.early(0, "sdk consent status from-settings");
 }
 

@@ -4,9 +4,9 @@
 // from a data folder that already holds settings and a consent answer (not a first run): every
 // scene visited with the breath option on, the ads' full-screen panels closed, a shake, and the
 // consent asked again (a button the test's copy of the menu adds calls the consent restart,
-// which wipes the settings) and answered. Its stand-ins answer on real seconds and its frames have real lengths, so each run
-// is a different session; what must hold is that its replay does what the window did, frame for
-// frame: the scene loads, sounds, settings writes, torch calls and ad calls of the window's own
+// which wipes the settings) and answered. Its stand-ins answer on real seconds and its frames have real
+// lengths, so each run is a different session; what must hold is that its replay does what the window did,
+// frame for frame: the scene loads, sounds, settings writes, torch calls and ad calls of the window's own
 // trace. A recording replayed over a changed scene file says where the replay parts from it.
 #include <SDL.h>
 #include <gtest/gtest.h>

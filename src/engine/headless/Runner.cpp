@@ -477,7 +477,8 @@ void ScenarioRunner::compareEvents(int64_t through) {
         if (!seen_.empty()) frame = std::min(frame, seen_.begin()->first);
         if (frame > through) return;
         std::vector<const ScenarioStep*> want;
-        if (auto it = wanted_.find(frame); it != wanted_.end()) want = std::move(it->second), wanted_.erase(it);
+        if (auto it = wanted_.find(frame); it != wanted_.end())
+            want = std::move(it->second), wanted_.erase(it);
         std::vector<Trace::Fields> got;
         if (auto it = seen_.find(frame); it != seen_.end()) got = std::move(it->second), seen_.erase(it);
         if (!departs(frame, want, got)) continue;
@@ -496,8 +497,8 @@ bool ScenarioRunner::departs(int64_t frame, const std::vector<const ScenarioStep
     for (const Trace::Fields& e : got) left.push_back(&e);
     for (const ScenarioStep* want : wanted) {
         const Json& fields = std::get<step::ExpectEvent>(want->action).event;
-        auto match =
-            std::find_if(left.begin(), left.end(), [&](const Trace::Fields* e) { return matches(*e, fields); });
+        auto match = std::find_if(left.begin(), left.end(),
+                                  [&](const Trace::Fields* e) { return matches(*e, fields); });
         if (match == left.end())
             missing.push_back(want);
         else

@@ -274,7 +274,8 @@ step::Mic parseMic(const std::vector<Token>& t, size_t at) {
         return m;
     }
     if (t.size() < at + 2 || t.size() > at + 3)
-        throw Error("expected `mic LEVEL [SECONDS]`, `mic blocks SECONDS [LEVEL...]` or `mic unavailable|available`");
+        throw Error(
+            "expected `mic LEVEL [SECONDS]`, `mic blocks SECONDS [LEVEL...]` or `mic unavailable|available`");
     m.level = floatNumber(t[at + 1].text, "LEVEL");
     if (m.level < 0 || m.level > 1) throw Error("LEVEL is from 0 to 1, got " + t[at + 1].text);
     if (t.size() == at + 3) {
@@ -393,10 +394,11 @@ const std::map<std::string, Parse> kActions = {
          return step::Background{true};
      }},
     {"foreground",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 1, "foreground");
-         return step::Background{false};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 1, "foreground");
+                                                  return step::Background{false};
+                                              }},
     {"network",
      [](auto& t, size_t at, auto&,
         auto&) -> step::Action { return step::Network{parseWord(t, at, "off", "on")}; }},
