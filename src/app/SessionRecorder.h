@@ -1,7 +1,7 @@
 // What a window session's trace and recording need from the app's wiring: the torch's calls as
 // `torch` events, sound whose "still playing" a replay answers alike, the microphone's levels,
-// the settings stored when the session began, and the recording itself (engine/headless/Recording.h, with the
-// stand-ins' answers of standins/SessionAnswers.h).
+// the settings stored when the session began, and the recording itself
+// (engine/headless/Recording.h, with the stand-ins' answers of standins/SessionAnswers.h).
 #pragma once
 
 #include <filesystem>
