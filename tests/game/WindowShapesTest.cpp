@@ -3,12 +3,16 @@
 // edge takes its strip out of the layout: no control lies under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/media/overlay/Overlay.h"
+#include "engine/media/render/Renderers.h"
 #include "engine/media/ui/Ui.h"
+#include "menu/Selection.h"
 #include "standins/AdArt.h"
 
 namespace gametest {
@@ -69,6 +73,31 @@ std::vector<std::string> controlsUnder(engine::Engine& engine, engine::Rect stri
     return out;
 }
 
+// Shows the house banner along the bottom edge, as the ad stand-ins place it.
+void showBottomBanner(engine::Engine& engine, engine::Vec2 screen) {
+    const engine::Rect where = standins::bannerRect(screen, false, platform::AdPosition::Bottom);
+    engine::Overlay::of(engine).show(standins::bannerPanel(standins::houseAd(0), where, false, screen, {}));
+}
+
+// The lowest screen y (origin bottom) of the sprites drawn under `object`, active ones only.
+float lowestSpriteY(engine::Engine& engine, engine::GameObject& object) {
+    float low = std::numeric_limits<float>::infinity();
+    engine::Camera* camera = engine::Camera::main(engine);
+    if (!camera || !object.activeInHierarchy()) return low;
+    if (auto* sprite = object.getComponent<engine::SpriteRenderer>(); sprite && sprite->sprite().valid()) {
+        const engine::Affine2D toWorld = object.localToWorld();
+        const float ppu = sprite->sprite().pixelsPerUnit > 0 ? sprite->sprite().pixelsPerUnit : 100.0f;
+        const engine::Vec2 size = sprite->sprite().size * (1.0f / ppu);
+        for (engine::Vec2 corner : {engine::Vec2{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+            const engine::Vec2 local{(corner.x - sprite->pivot.x) * size.x, (corner.y - sprite->pivot.y) * size.y};
+            const engine::Vec2 world = toWorld.apply(local);
+            low = std::min(low, camera->worldToScreen({world.x, world.y, 0}).y);
+        }
+    }
+    for (engine::GameObject* child : object.children()) low = std::min(low, lowestSpriteY(engine, *child));
+    return low;
+}
+
 }  // namespace
 
 TEST(WindowShapes, NoControlIsEverOffScreen) {
@@ -111,6 +140,41 @@ TEST(WindowShapes, NoControlLiesUnderABottomBanner) {
                 << "scene " << scene << " at " << shape;
         }
     }
+}
+
+// With a banner up in a window as wide as it is tall or wider, the layout shrinks above the
+// banner's strip; the world's view must give the strip up too, or the draw button, which the
+// layout keeps at its bottom, rises onto the product's lower end. (At the layout's own 9:16
+// shape the two rectangles meet by a few pixels of the button art's transparent edge.)
+TEST(WindowShapes, TheDrawButtonStaysBelowTheProductWithABannerUp) {
+    const engine::Vec2 shapes[] = {{1000, 700}, {1920, 1080}, {960, 960}, {800, 960}};
+    const struct {
+        const char* product;
+        int select;
+        bool rolled;
+    } products[] = {{"Cigarette", 0, false}, {"Cigar", 1, false}, {"Pipe", 2, false}, {"Rolled", 0, true}};
+    for (engine::Vec2 screen : shapes) {
+        const std::string shape = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        for (const auto& p : products) {
+            GameWorld world;
+            world.device.screen = screen;
+            game::Selection::smoketypeSelect = p.select;
+            game::Selection::isDoit = p.rolled;
+            world.load(2);
+            showBottomBanner(*world.engine, screen);
+            world.frames(30);
+            engine::GameObject* product = world.engine->find(std::string("Products/") + p.product);
+            engine::GameObject* button = world.engine->find("Canvas/Inhale");
+            ASSERT_TRUE(product && button) << p.product;
+            ASSERT_TRUE(product->activeInHierarchy()) << p.product << " at " << shape;
+            engine::Vec2 c[4];
+            button->getComponent<engine::RectTransform>()->screenCorners(c);
+            const float buttonTop = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+            EXPECT_LT(buttonTop, lowestSpriteY(*world.engine, *product)) << p.product << " at " << shape;
+        }
+    }
+    game::Selection::smoketypeSelect = 0;
+    game::Selection::isDoit = false;
 }
 
 }  // namespace gametest
