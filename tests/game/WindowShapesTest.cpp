@@ -98,6 +98,22 @@ float lowestSpriteY(engine::Engine& engine, engine::GameObject& object) {
     return low;
 }
 
+// An element's rectangle on the screen.
+engine::Rect screenRect(engine::Engine& engine, const std::string& path) {
+    engine::GameObject* o = engine.find(path);
+    auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return {};
+    engine::Vec2 c[4];
+    rect->screenCorners(c);
+    const auto [lowX, highX] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+    const auto [lowY, highY] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+    return {lowX, lowY, highX - lowX, highY - lowY};
+}
+
+bool overlap(engine::Rect a, engine::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 }  // namespace
 
 TEST(WindowShapes, NoControlIsEverOffScreen) {
@@ -175,6 +191,31 @@ TEST(WindowShapes, TheDrawButtonStaysBelowTheProductWithABannerUp) {
     }
     game::Selection::smoketypeSelect = 0;
     game::Selection::isDoit = false;
+}
+
+// The medium rectangle at the top centre moves the vape's corner home button down below it,
+// and the battery warning card below that; neither may cover the other, nor lie under the ad.
+TEST(WindowShapes, TheVapeWarningCardAndHomeButtonKeepClearOfTheMediumRectangleAndEachOther) {
+    const engine::Vec2 shapes[] = {{540, 960}, {1080, 1920}, {360, 640}, {1000, 700}, {1920, 1080}};
+    for (engine::Vec2 screen : shapes) {
+        const std::string shape = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        GameWorld world;
+        world.device.screen = screen;
+        world.load(4);
+        showBottomBanner(*world.engine, screen);
+        const engine::Rect mrec = standins::bannerRect(screen, true, platform::AdAnchor::TopCenter);
+        engine::Overlay::of(*world.engine).show(standins::bannerPanel(standins::houseAd(1), mrec, true, screen, {}));
+        engine::GameObject* warning = world.engine->find("Canvas/Warning");
+        ASSERT_TRUE(warning);
+        warning->setActive(true);
+        world.frames(120);  // the card popped in and placed
+        const engine::Rect card = screenRect(*world.engine, "Canvas/Warning/Card");
+        const engine::Rect home = screenRect(*world.engine, "Canvas/Home");
+        EXPECT_FALSE(overlap(card, home)) << "card y " << card.y << ".." << card.y + card.h << ", home y "
+                                          << home.y << ".." << home.y + home.h << " at " << shape;
+        EXPECT_FALSE(overlap(card, mrec)) << shape;
+        EXPECT_EQ(controlsUnder(*world.engine, mrec), std::vector<std::string>{}) << shape;
+    }
 }
 
 }  // namespace gametest
