@@ -42,7 +42,8 @@ void FitViewToLayout::arrange() {
     }
     // What the scene (or anything else meanwhile) set is the place to start from.
     if (!placed_ || camera->orthographicSize != setSize_) baseSize_ = camera->orthographicSize;
-    if (!placed_ || gameObject().localPosition() != setPosition_) basePosition_ = gameObject().localPosition();
+    if (!placed_ || gameObject().localPosition() != setPosition_)
+        basePosition_ = gameObject().localPosition();
 
     float size = baseSize_;
     engine::Vec3 position = basePosition_;
@@ -53,11 +54,13 @@ void FitViewToLayout::arrange() {
         // The canvas's layout area: its frame's offset is the bottom strip, its height what is left.
         const engine::media::ElementFrame frame = engine::media::canvasFrame(*canvas);
         const float bottom = std::clamp(frame.toScreen.ty, 0.0f, screen.y);
-        const float top = std::clamp(screen.y - bottom - frame.local.h * frame.toScreen.d, 0.0f, screen.y - bottom);
+        const float top =
+            std::clamp(screen.y - bottom - frame.local.h * frame.toScreen.d, 0.0f, screen.y - bottom);
         // How far the window is from the layout's own portrait shape towards a square one.
         const float portrait = scaler->referenceResolution.x / scaler->referenceResolution.y;
         const float aspect = screen.x / screen.y;
-        const float share = portrait < 1 ? std::clamp((aspect - portrait) / (1 - portrait), 0.0f, 1.0f) : 1.0f;
+        const float share =
+            portrait < 1 ? std::clamp((aspect - portrait) / (1 - portrait), 0.0f, 1.0f) : 1.0f;
         const float giveBottom = bottom * share, giveTop = top * share;
         const float left = screen.y - giveBottom - giveTop;
         if (share > 0 && (giveBottom > 0 || giveTop > 0) && left > 0 && std::isfinite(left)) {

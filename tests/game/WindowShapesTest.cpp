@@ -74,9 +74,10 @@ std::vector<std::string> controlsUnder(engine::Engine& engine, engine::Rect stri
 }
 
 // Shows the house banner along the bottom edge, as the ad stand-ins place it.
-void showBottomBanner(engine::Engine& engine, engine::Vec2 screen) {
+engine::Overlay::PanelId showBottomBanner(engine::Engine& engine, engine::Vec2 screen) {
     const engine::Rect where = standins::bannerRect(screen, false, platform::AdPosition::Bottom);
-    engine::Overlay::of(engine).show(standins::bannerPanel(standins::houseAd(0), where, false, screen, {}));
+    return engine::Overlay::of(engine).show(
+        standins::bannerPanel(standins::houseAd(0), where, false, screen, {}));
 }
 
 // The lowest screen y (origin bottom) of the sprites drawn under `object`, active ones only.
@@ -89,7 +90,8 @@ float lowestSpriteY(engine::Engine& engine, engine::GameObject& object) {
         const float ppu = sprite->sprite().pixelsPerUnit > 0 ? sprite->sprite().pixelsPerUnit : 100.0f;
         const engine::Vec2 size = sprite->sprite().size * (1.0f / ppu);
         for (engine::Vec2 corner : {engine::Vec2{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
-            const engine::Vec2 local{(corner.x - sprite->pivot.x) * size.x, (corner.y - sprite->pivot.y) * size.y};
+            const engine::Vec2 local{(corner.x - sprite->pivot.x) * size.x,
+                                     (corner.y - sprite->pivot.y) * size.y};
             const engine::Vec2 world = toWorld.apply(local);
             low = std::min(low, camera->worldToScreen({world.x, world.y, 0}).y);
         }
@@ -177,7 +179,7 @@ TEST(WindowShapes, TheDrawButtonStaysBelowTheProductWithABannerUp) {
             game::Selection::smoketypeSelect = p.select;
             game::Selection::isDoit = p.rolled;
             world.load(2);
-            showBottomBanner(*world.engine, screen);
+            const engine::Overlay::PanelId banner = showBottomBanner(*world.engine, screen);
             world.frames(30);
             engine::GameObject* product = world.engine->find(std::string("Products/") + p.product);
             engine::GameObject* button = world.engine->find("Canvas/Inhale");
@@ -187,6 +189,13 @@ TEST(WindowShapes, TheDrawButtonStaysBelowTheProductWithABannerUp) {
             button->getComponent<engine::RectTransform>()->screenCorners(c);
             const float buttonTop = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
             EXPECT_LT(buttonTop, lowestSpriteY(*world.engine, *product)) << p.product << " at " << shape;
+            // With the banner gone the view is the scene's own again, to the bit.
+            engine::Overlay::of(*world.engine).hide(banner);
+            world.frames(2);
+            engine::Camera* camera = engine::Camera::main(*world.engine);
+            ASSERT_TRUE(camera);
+            EXPECT_EQ(camera->orthographicSize, 5.0f) << shape;
+            EXPECT_EQ(camera->gameObject().position().y, 0.0f) << shape;
         }
     }
     game::Selection::smoketypeSelect = 0;
@@ -204,7 +213,8 @@ TEST(WindowShapes, TheVapeWarningCardAndHomeButtonKeepClearOfTheMediumRectangleA
         world.load(4);
         showBottomBanner(*world.engine, screen);
         const engine::Rect mrec = standins::bannerRect(screen, true, platform::AdAnchor::TopCenter);
-        engine::Overlay::of(*world.engine).show(standins::bannerPanel(standins::houseAd(1), mrec, true, screen, {}));
+        engine::Overlay::of(*world.engine)
+            .show(standins::bannerPanel(standins::houseAd(1), mrec, true, screen, {}));
         engine::GameObject* warning = world.engine->find("Canvas/Warning");
         ASSERT_TRUE(warning);
         warning->setActive(true);
