@@ -202,8 +202,10 @@ TEST(WindowShapes, TheDrawButtonStaysBelowTheProductWithABannerUp) {
     game::Selection::isDoit = false;
 }
 
-// The medium rectangle at the top centre moves the vape's corner home button down below it,
-// and the battery warning card below that; neither may cover the other, nor lie under the ad.
+// The medium rectangle at the top centre moves the vape's corner home button and the battery
+// warning card down below it; neither may cover the other, nor lie under the ad, and the card
+// leaves the puff button's middle uncovered (a press there on an empty battery asks for the
+// large banner again).
 TEST(WindowShapes, TheVapeWarningCardAndHomeButtonKeepClearOfTheMediumRectangleAndEachOther) {
     const engine::Vec2 shapes[] = {{540, 960}, {1080, 1920}, {360, 640}, {1000, 700}, {1920, 1080}};
     for (engine::Vec2 screen : shapes) {
@@ -224,6 +226,8 @@ TEST(WindowShapes, TheVapeWarningCardAndHomeButtonKeepClearOfTheMediumRectangleA
         EXPECT_FALSE(overlap(card, home)) << "card y " << card.y << ".." << card.y + card.h << ", home y "
                                           << home.y << ".." << home.y + home.h << " at " << shape;
         EXPECT_FALSE(overlap(card, mrec)) << shape;
+        const engine::Rect puff = screenRect(*world.engine, "Canvas/VapeButton");
+        EXPECT_FALSE(overlap(card, {puff.x + puff.w * 0.5f, puff.y + puff.h * 0.5f, 1, 1})) << shape;
         EXPECT_EQ(controlsUnder(*world.engine, mrec), std::vector<std::string>{}) << shape;
     }
 }
