@@ -220,8 +220,12 @@ int runHeadless(const Options& given) {
     Options o = given;
     if (!o.scenario.empty()) applyStartLines(o);
     // Date-time texts of the services are local time; headless runs read the same everywhere.
+    // The environment is set while the process has one thread (the stand-ins' workers, curl
+    // and SDL read it from theirs).
     setenv("TZ", "UTC", 1);
     tzset();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     HeadlessRun r;
     try {
         r.trace =
@@ -250,8 +254,6 @@ int runHeadless(const Options& given) {
     engine.log().addSink([&trace](engine::LogLevel l, const std::string& t) { trace.log(l, t); });
     engine.setSlot<engine::AudioBackend>(std::make_unique<engine::RecordingAudio>(
         trace, *w.assets, [&engine] { return engine.time().unscaledTime; }));
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
     r.pictures = makeSdlPictures(*w.assets, engine.log());
     r.renderer.emplace(*r.pictures, w.device.screen);
     r.runner.emplace(engine, w.device, *w.assets, trace);
@@ -278,6 +280,9 @@ int runHeadless(const Options& given) {
 }
 
 int runWindowed(const Options& o) {
+    // The environment is set while the process has one thread: the sound, the stand-ins and
+    // the raster workers start below and read it.
+    engine::sdl::nameTheProcess(engine::sdl::WindowOptions{}.appId);
     WindowedRun r;
     try {
         if (!o.trace.empty()) r.trace = std::make_unique<engine::Trace>(o.trace);

@@ -91,6 +91,11 @@ struct WindowOptions {
 // open, unless SDL_VIDEODRIVER asked for an invisible driver by name.
 int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const WindowOptions& options);
 
+// Puts the window class SDL reads from the environment (X11's and Wayland's, unless set by
+// hand) in place. Call it before any thread starts: changing the environment while another
+// thread reads it can crash that thread (an SDL audio thread reading its priority policy did).
+void nameTheProcess(const std::string& appId);
+
 // A renderer that draws offscreen with SDL's software renderer (SDL_VIDEODRIVER=dummy needs no
 // display), for screenshots of headless runs.
 class OffscreenRenderer : public PictureBackend {};

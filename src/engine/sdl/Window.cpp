@@ -411,8 +411,6 @@ void nameTheApp(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, o.screenSaverReason.c_str());
     // SDL would keep the screen on for as long as the window is open; the loop decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
 }
 
 // Wayland first where there is a Wayland display (sharp at any scale; a phone shell's X11 is a
@@ -430,6 +428,11 @@ int startVideo(Log& log) {
 }
 
 }  // namespace
+
+void nameTheProcess(const std::string& appId) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
 
 int runWindow(Engine& engine, MediaSystems& media, const Assets& assets, const WindowOptions& options) {
     nameTheApp(options);
