@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
@@ -63,6 +65,20 @@ private:
     size_t start_ = 0;
 };
 
+size_t Engine::slotIndex(const std::type_info& type) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, size_t> byName;
+    static std::unordered_map<const std::type_info*, size_t> byObject;
+    std::lock_guard lock(mutex);
+    const size_t next = byName.size() + byObject.size();
+    // A name starting with '*' is a type of one translation unit (an unnamed namespace's):
+    // another such type may share its name, so it is told apart by its type_info object, as
+    // type_info's own comparison does.
+    const char* name = type.name();
+    if (name[0] == '*') return byObject.try_emplace(&type, next).first->second;
+    return byName.try_emplace(name, next).first->second;
+}
+
 Engine::Engine(Registry& registry, SettingsStore& settings, Device& device, EngineConfig config)
     : registry_(registry), settings_(settings), device_(device), impl_(std::make_unique<Impl>(*this)) {
     time_.fixedDeltaTime = static_cast<float>(config.fixedStep);
@@ -78,7 +94,12 @@ Engine::~Engine() {
     impl_->routines.clear();
     impl_->invokes.clear();
     while (!impl_->roots.empty()) impl_->eraseObject(*impl_->roots.back());
-    while (!slots_.empty()) slots_.pop_back();  // newest first
+    while (!slots_.empty()) {  // newest first; one going no longer finds itself nor the newer
+        std::shared_ptr<void> value = std::move(slots_.back().value);
+        slotsByIndex_[slots_.back().index] = nullptr;
+        slots_.pop_back();
+        value.reset();
+    }
 }
 
 // --- the frame
