@@ -6,7 +6,9 @@
 // is drawn. The thread switches are the process's voluntary context switches (every thread's):
 // only a frame with an answer due makes any.
 //
-// Usage: bench-standins [--assets DIR] [--rounds N] [--frames N]   (default: 5 rounds of 216000)
+// Usage: bench-standins [--assets DIR] [--rounds N] [--frames N] [--only with|quiet|without]
+// (default: 5 rounds of 216000). `--only` runs that one setup in every round and prints its
+// rounds alone, for a profiler.
 //
 // The last line is the summary: "standins: +P % a headless frame (N frames/s with the
 // stand-ins, M without; main thread's CPU +Q %), +R % with nothing due, S thread switches per
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +118,20 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::Options o = bench::parseOptions(argc, argv, 216000);  // an hour at 60 fps
     if (argc < 2) o.rounds = 5;
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    if (only) {
+        const With with = std::strcmp(only, "with") == 0    ? With::Standins
+                          : std::strcmp(only, "quiet") == 0 ? With::StandinsNoRefresh
+                                                            : With::Nothing;
+        for (int round = 0; round < o.rounds; ++round) {
+            const Round r = runScene0(o, with);
+            std::printf("round %d, %s: %.0f frames/s (main thread %.0f ns a frame, %ld thread switches)\n",
+                        round + 1, only, o.frames / r.seconds, 1e9 * r.cpuSeconds / o.frames, r.switches);
+        }
+        return 0;
+    }
     std::vector<double> with, quiet, without, cpuWith, cpuWithout, switches;
     const double frames = o.frames;
     for (int round = 0; round < o.rounds; ++round) {
