@@ -107,6 +107,11 @@ void Hub::raiseEveryAnswerOnWorkers() {
     core_->everyAnswerOnWorkers = true;
 }
 
+int Hub::threadsStarted() const {
+    return static_cast<int>(std::count_if(core_->workers.begin(), core_->workers.end(),
+                                          [](const Worker* w) { return w->started(); }));
+}
+
 bool Hub::frameClock() const {
     return core_->frames;
 }

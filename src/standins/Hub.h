@@ -110,8 +110,11 @@ public:
     // tell the difference: the frame waits for the answers due in it either way, and they are
     // handled in one order whichever thread raised them. Only an answer with work of its own (a
     // request to a server) wakes its worker. This sends every answer to the workers instead, for
-    // the tests of the threads themselves. Call before the first stand-in is made.
+    // the tests of the threads themselves. Call before the first answer is scheduled.
     void raiseEveryAnswerOnWorkers();
+    // How many of the stand-ins' worker threads have started (a thread starts with the first
+    // task it is to run).
+    int threadsStarted() const;
     // Where `sdk` events go (nullptr: nowhere).
     void setTrace(engine::Trace* trace);
     engine::Engine& engine();

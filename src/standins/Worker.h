@@ -98,6 +98,7 @@ public:
     // Headless, main thread: the earliest frame a task not yet released is due in (the largest
     // frame number when none is waiting).
     int64_t nextUnreleased() const;
+    bool started() const { return thread_.joinable(); }  // main thread
 
 private:
     std::shared_ptr<Hub::Core> core_;
