@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
@@ -66,17 +66,20 @@ private:
 };
 
 size_t Engine::slotIndex(const std::type_info& type) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, size_t> byName;
-    static std::unordered_map<const std::type_info*, size_t> byObject;
-    std::lock_guard lock(mutex);
-    const size_t next = byName.size() + byObject.size();
-    // A name starting with '*' is a type of one translation unit (an unnamed namespace's):
-    // another such type may share its name, so it is told apart by its type_info object, as
-    // type_info's own comparison does.
-    const char* name = type.name();
-    if (name[0] == '*') return byObject.try_emplace(&type, next).first->second;
-    return byName.try_emplace(name, next).first->second;
+    // Each slot type asks once (its number is kept in a static), so a walk is cheap here; the
+    // comparison is type_info's own, which tells apart two types of one name in unnamed
+    // namespaces of two files and finds one type whose type_info another shared object copied.
+    // Never destroyed: an object destroyed at exit may still look up a slot type not seen yet.
+    struct Numbers {
+        std::mutex mutex;
+        std::vector<const std::type_info*> types;
+    };
+    static Numbers* const numbers = new Numbers;
+    std::lock_guard lock(numbers->mutex);
+    for (size_t i = 0; i < numbers->types.size(); ++i)
+        if (*numbers->types[i] == type) return i;
+    numbers->types.push_back(&type);
+    return numbers->types.size() - 1;
 }
 
 Engine::Engine(Registry& registry, SettingsStore& settings, Device& device, EngineConfig config)

@@ -144,9 +144,8 @@ private:
     };
     std::vector<Slot> slots_;          // in the order they were set
     std::vector<void*> slotsByIndex_;  // each type's slot value at its index, or null
-    // A number of its own for each slot type of the program: one type has one number even when
-    // another shared object made a copy of its type_info (a type with a name of its own is
-    // numbered by that name), so no lookup needs to compare names. Thread-safe.
+    // A number of its own for each slot type of the program, the same for a type whose
+    // type_info another shared object copied, so no lookup compares types. Thread-safe.
     static size_t slotIndex(const std::type_info& type);
     template <class T>
     static size_t slotIndexOf() {
