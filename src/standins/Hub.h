@@ -119,8 +119,8 @@ public:
     void setTrace(engine::Trace* trace);
     engine::Engine& engine();
 
-    // Headless: ahead of engine frame N (N counts from 1). Lets the workers with an answer due
-    // by frame N raise it (only those are woken and waited for), then posts the answers to the
+    // Headless: ahead of engine frame N (N counts from 1). Raises the answers due by frame N (a
+    // worker is woken, and waited for, only for work of its own due), then posts them to the
     // main-thread queue in order and runs their atFrameStart hooks.
     // `time` is the engine's unscaled time the frame will have, for the timers on that clock.
     void beforeFrame(int64_t frame, double time = 0) {

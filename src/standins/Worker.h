@@ -112,8 +112,11 @@ private:
     std::vector<int64_t> unreleased_;
     // Headless, main thread only: the tasks that only hand over a callback, unless every task is
     // to run on the thread (a heap, earliest first). The main thread runs them in their frame
-    // itself: handing them to the thread would cost two thread switches each and change nothing,
-    // as the main thread waits for the worker in that frame anyway.
+    // itself: handing them to the thread would change nothing, as the main thread waits for the
+    // worker in that frame anyway, and cost two thread switches each, some 40 us when the worker
+    // sleeps on another core, against a headless frame of under 100 ns (a banner's refresh every
+    // 30 s nearly doubled an hour's run). Spinning for the worker instead of sleeping saved too
+    // little of it: the worker still had to be woken.
     std::vector<Task> onMain_;
     int64_t released_ = 0;
     bool running_ = false;
