@@ -48,6 +48,13 @@ public:
     void sceneChanged() { newScene_ = true; }
     void setRasterStore(const RasterStore* store) { sprites_.setRasterStore(store); }
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
+    // The SVGs of commands drawn later are rasterised on the sprite cache's worker meanwhile;
+    // their texts are rendered now, on this thread (SDL_ttf's fonts serve one thread).
+    void prepare(const std::vector<DrawCommand>& commands) override {
+        sprites_.prepare(commands);
+        for (const DrawCommand& c : commands)
+            if (c.kind == DrawCommand::Kind::Text) textBounds(c.text);
+    }
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
 private:
