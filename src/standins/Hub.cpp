@@ -86,7 +86,7 @@ void Hub::Core::postInFrame(const std::shared_ptr<Core>& self, int64_t frame, Pe
     deliverInFrame(self, frame, std::move(p));
 }
 
-Hub::Hub(engine::Engine& engine) : core_(std::make_shared<Core>()) {
+Hub::Hub(engine::Engine& engine) : core_(std::make_shared<Core>()), gate_(core_.get()) {
     core_->engine = &engine;
     core_->queue = &engine.mainThread();
 }
@@ -101,6 +101,15 @@ Hub& Hub::of(engine::Engine& engine) {
 void Hub::useFrameClock(int fps) {
     core_->frames = true;
     core_->fps = std::max(1, fps);
+}
+
+void Hub::raiseEveryAnswerOnWorkers() {
+    core_->everyAnswerOnWorkers = true;
+}
+
+int Hub::threadsStarted() const {
+    return static_cast<int>(std::count_if(core_->workers.begin(), core_->workers.end(),
+                                          [](const Worker* w) { return w->started(); }));
 }
 
 bool Hub::frameClock() const {
@@ -123,7 +132,7 @@ void Hub::useClockTimers() {
     core_->clockTimers = true;
 }
 
-void Hub::beforeFrame(int64_t frame, double time) {
+void Hub::beforeDueFrame(int64_t frame, double time) {
     Core& c = *core_;
     if (c.frames && c.clockTimers) {
         c.takeTimers(time, frame);
@@ -132,9 +141,9 @@ void Hub::beforeFrame(int64_t frame, double time) {
     // A frame before the earliest due task: no worker has anything to raise, and every answer
     // raised earlier has been posted already. Most frames end here, with no thread switch.
     if (!c.frames || frame < c.nextDue) return;
-    // Every worker with a task due by this frame raises it, in parallel; then their answers go
-    // to the queue in one order that does not depend on which thread was faster. A worker with
-    // nothing due is neither woken nor waited for.
+    // The answers due by this frame are raised, those with work of their own on their workers,
+    // in parallel; then they go to the queue in one order that does not depend on which thread
+    // was faster. A worker with no such work due is neither woken nor waited for.
     c.woken.clear();
     c.nextDue = std::numeric_limits<int64_t>::max();
     for (Worker* w : c.workers) {

@@ -4,18 +4,20 @@
 // Threads: every stand-in answers on its own worker thread. In a window the delays are real
 // seconds and a callback is posted to the engine's main-thread queue as soon as it is raised.
 // In a headless run the delays count frames: an answer to a call of frame F with delay T is
-// raised on the worker and handled in frame F + T exactly, in that frame's queue drain (after
-// the scenario lines, before the updates). Answers handled in one frame go by earlier due time
-// first, then by the order of the calls they answer, whichever service they come from. For that
-// the run calls beforeFrame(N) ahead of every engine frame: it wakes the workers that have an
-// answer due by frame N, waits for those, and posts their answers in order. A frame with no
-// answer due wakes no thread and makes no system call.
+// raised in frame F + T exactly and handled in that frame's queue drain (after the scenario
+// lines, before the updates). Answers handled in one frame go by earlier due time first, then
+// by the order of the calls they answer, whichever service they come from. For that the run
+// calls beforeFrame(N) ahead of every engine frame: it raises the answers due by frame N,
+// waking only the workers with work of their own due (see raiseEveryAnswerOnWorkers), waits
+// for those, and posts the answers in order. A frame with no answer due wakes no thread and
+// makes no system call.
 //
 // Everything here but raising is main-thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,15 +105,29 @@ public:
     void useFrameClock(int fps);
     bool frameClock() const;
     int fps() const;
+    // Headless: an answer that only hands over a callback made at the call (most answers, and
+    // the stand-ins' own timers) is raised by the main thread itself in its frame, as no one can
+    // tell the difference: the frame waits for the answers due in it either way, and they are
+    // handled in one order whichever thread raised them. Only an answer with work of its own (a
+    // request to a server) wakes its worker. This sends every answer to the workers instead, for
+    // the tests of the threads themselves. Call before the first answer is scheduled.
+    void raiseEveryAnswerOnWorkers();
+    // How many of the stand-ins' worker threads have started (a thread starts with the first
+    // task it is to run).
+    int threadsStarted() const;
     // Where `sdk` events go (nullptr: nowhere).
     void setTrace(engine::Trace* trace);
     engine::Engine& engine();
 
-    // Headless: ahead of engine frame N (N counts from 1). Lets the workers with an answer due
-    // by frame N raise it (only those are woken and waited for), then posts the answers to the
+    // Headless: ahead of engine frame N (N counts from 1). Raises the answers due by frame N (a
+    // worker is woken, and waited for, only for work of its own due), then posts them to the
     // main-thread queue in order and runs their atFrameStart hooks.
     // `time` is the engine's unscaled time the frame will have, for the timers on that clock.
-    void beforeFrame(int64_t frame, double time = 0);
+    void beforeFrame(int64_t frame, double time = 0) {
+        // Most frames: nothing is due, and this comparison is all the stand-ins cost them.
+        if (frame < gate_->nextDue && !gate_->clockTimers) return;
+        beforeDueFrame(frame, time);
+    }
     // The stand-ins' own timers (a banner's refresh, a countdown) count the engine's real
     // seconds, frame by frame, instead of frames of 1/fps: a replay with the frame lengths of a
     // window session then fires them on the frames the window did. A window does this too.
@@ -133,7 +149,17 @@ public:
     const std::shared_ptr<Core>& core() const { return core_; }
 
 private:
+    // What beforeFrame reads every frame, at the start of the core.
+    struct Gate {
+        // Headless: no answer is due before this frame (the largest number in a window, where
+        // the answers do not wait for frames).
+        int64_t nextDue = std::numeric_limits<int64_t>::max();
+        // The stand-ins' timers count the frames' seconds: every frame checks them.
+        bool clockTimers = false;
+    };
     std::shared_ptr<Core> core_;
+    Gate* gate_;
+    void beforeDueFrame(int64_t frame, double time);
 };
 
 }  // namespace standins

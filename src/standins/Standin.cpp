@@ -80,11 +80,14 @@ void Standin::event(const std::string& op, const Fields& fields) {
 
 void Standin::answer(const Call& call, Job job) {
     if (call.hangs() || call.raised()) return;
-    schedule(call.delay, call, std::move(job));
+    schedule(call.delay, call, std::move(job), false);
 }
 
 void Standin::answer(const Call& call, Callback callback) {
-    answer(call, [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); });
+    if (call.hangs() || call.raised()) return;
+    schedule(
+        call.delay, call, [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); },
+        true);
 }
 
 void Standin::raiseSoon(Callback callback) {
@@ -102,8 +105,9 @@ void Standin::raiseSoon(Callback callback) {
         }
         return;
     }
-    schedule(Duration::seconds(0), internalCall(),
-             [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); });
+    schedule(
+        Duration::seconds(0), internalCall(),
+        [cb = std::move(callback)](Raiser& out) mutable { out.raise(std::move(cb)); }, true);
 }
 
 void Standin::after(Duration d, std::function<void()> fn) {
@@ -114,9 +118,12 @@ void Standin::after(Duration d, std::function<void()> fn) {
                                               Callback{"", Fields::object(), std::move(fn), {}}, alive_, c}});
         return;
     }
-    schedule(d, internalCall(), [fn = std::move(fn)](Raiser& out) mutable {
-        out.raise(Callback{"", Fields::object(), std::move(fn), {}});
-    });
+    schedule(
+        d, internalCall(),
+        [fn = std::move(fn)](Raiser& out) mutable {
+            out.raise(Callback{"", Fields::object(), std::move(fn), {}});
+        },
+        true);
 }
 
 Call Standin::internalCall() {
@@ -127,10 +134,11 @@ Call Standin::internalCall() {
     return c;
 }
 
-void Standin::schedule(Duration d, Call call, Job job) {
+void Standin::schedule(Duration d, Call call, Job job, bool handsOver) {
     Worker::Task task;
     task.call = std::move(call);
     task.job = std::move(job);
+    task.handsOver = handsOver;
     if (!worker_) {
         worker_ = std::make_unique<Worker>(core_, name_, alive_);
         core_->workers.push_back(worker_.get());

@@ -89,7 +89,8 @@ private:
     std::unique_ptr<Worker> worker_;
 
     Call internalCall();
-    void schedule(Duration d, Call call, Job job);
+    // `handsOver`: the job only raises callbacks made beforehand (see Hub::raiseEveryAnswerOnWorkers).
+    void schedule(Duration d, Call call, Job job, bool handsOver);
 };
 
 }  // namespace standins

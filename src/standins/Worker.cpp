@@ -38,11 +38,10 @@ private:
 }  // namespace
 
 Worker::Worker(std::shared_ptr<Hub::Core> core, std::string service, std::weak_ptr<int> alive)
-    : core_(std::move(core)), service_(std::move(service)), alive_(std::move(alive)) {
-    thread_ = std::thread([this] { loop(); });
-}
+    : core_(std::move(core)), service_(std::move(service)), alive_(std::move(alive)) {}
 
 Worker::~Worker() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -51,8 +50,19 @@ Worker::~Worker() {
     thread_.join();
 }
 
+void Worker::start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+}
+
 void Worker::add(Task task) {
     const bool frames = core_->frames;
+    if (frames && task.handsOver && !core_->everyAnswerOnWorkers) {
+        core_->nextDue = std::min(core_->nextDue, task.dueFrame);
+        onMain_.push_back(std::move(task));
+        std::push_heap(onMain_.begin(), onMain_.end(), Later{true});
+        return;
+    }
+    start();
     if (frames) {
         unreleased_.push_back(task.dueFrame);
         std::push_heap(unreleased_.begin(), unreleased_.end(), std::greater<>{});
@@ -68,6 +78,13 @@ void Worker::add(Task task) {
 }
 
 bool Worker::release(int64_t frame) {
+    // In due order, as the thread would run them; the hub orders what they raise anyway.
+    while (!onMain_.empty() && onMain_.front().dueFrame <= frame) {
+        std::pop_heap(onMain_.begin(), onMain_.end(), Later{true});
+        Task task = std::move(onMain_.back());
+        onMain_.pop_back();
+        run(task);
+    }
     if (unreleased_.empty() || unreleased_.front() > frame) return false;
     while (!unreleased_.empty() && unreleased_.front() <= frame) {
         std::pop_heap(unreleased_.begin(), unreleased_.end(), std::greater<>{});
@@ -82,7 +99,10 @@ bool Worker::release(int64_t frame) {
 }
 
 int64_t Worker::nextUnreleased() const {
-    return unreleased_.empty() ? std::numeric_limits<int64_t>::max() : unreleased_.front();
+    int64_t next = std::numeric_limits<int64_t>::max();
+    if (!unreleased_.empty()) next = unreleased_.front();
+    if (!onMain_.empty()) next = std::min(next, onMain_.front().dueFrame);
+    return next;
 }
 
 void Worker::waitIdle(int64_t frame) {

@@ -34,18 +34,18 @@ struct Pending {
     Call call;  // the call it answers (an empty op: a stand-in's own, or a user's action)
 };
 
-struct Hub::Core {
+struct Hub::Core : Hub::Gate {
     engine::Engine* engine = nullptr;
     engine::MainThreadQueue* queue = nullptr;
     engine::Trace* trace = nullptr;
     bool frames = false;
     int fps = 60;
+    // Headless: answers that only hand over a callback go to the worker threads too.
+    bool everyAnswerOnWorkers = false;
     int64_t nextSeq = 1;             // main thread
     std::vector<Standin*> standins;  // main thread
     std::vector<Worker*> workers;    // main thread
     std::vector<Worker*> woken;      // main thread: those released in the current frame
-    // Headless, main thread: no worker has a task due before this frame.
-    int64_t nextDue = std::numeric_limits<int64_t>::max();
     bool holdForFrameStart = false;  // a window's answers wait in `pending` for the next frame
     // Main thread: the stand-ins' own timers (after()) on the frames' clock of real seconds
     // rather than the worker's; due ones fire ahead of the first frame whose time reaches them.
@@ -53,7 +53,6 @@ struct Hub::Core {
         double due = 0;  // the engine's unscaled time
         Pending pending;
     };
-    bool clockTimers = false;
     std::vector<Timer> timers;
     // Moves the timers due by `time` (the coming frame's) to `pending`, due in `frame`.
     void takeTimers(double time, int64_t frame);
@@ -80,21 +79,26 @@ public:
         std::chrono::steady_clock::time_point dueAt;
         Call call;
         Job job;
+        // The job only hands over callbacks made on the main thread (an answer's ready callback,
+        // a timer): nothing to compute, nothing that could block.
+        bool handsOver = false;
     };
 
+    // The thread starts with the first task it is to run.
     Worker(std::shared_ptr<Hub::Core> core, std::string service, std::weak_ptr<int> alive);
     ~Worker();  // stops and joins; tasks not run are dropped
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
     void add(Task task);  // main thread
-    // Headless, main thread: lets the worker run its tasks due by `frame`. Whether any was due:
-    // when none was, the worker is not woken and nothing is to be waited for.
+    // Headless, main thread: runs the tasks due by `frame` that the main thread keeps, then lets
+    // the worker run its own. Whether the worker was woken: when not, nothing is to be waited for.
     bool release(int64_t frame);
     void waitIdle(int64_t frame);  // headless: until the tasks due by `frame` all ran
     // Headless, main thread: the earliest frame a task not yet released is due in (the largest
     // frame number when none is waiting).
     int64_t nextUnreleased() const;
+    bool started() const { return thread_.joinable(); }  // main thread
 
 private:
     std::shared_ptr<Hub::Core> core_;
@@ -106,11 +110,20 @@ private:
     // Headless, main thread only: the due frames of the tasks added and not yet released (a
     // heap, earliest first), so a frame with nothing due touches neither the lock nor the thread.
     std::vector<int64_t> unreleased_;
+    // Headless, main thread only: the tasks that only hand over a callback, unless every task is
+    // to run on the thread (a heap, earliest first). The main thread runs them in their frame
+    // itself: handing them to the thread would change nothing, as the main thread waits for the
+    // worker in that frame anyway, and cost two thread switches each, some 40 us when the worker
+    // sleeps on another core, against a headless frame of under 100 ns (a banner's refresh every
+    // 30 s nearly doubled an hour's run). Spinning for the worker instead of sleeping saved too
+    // little of it: the worker still had to be woken.
+    std::vector<Task> onMain_;
     int64_t released_ = 0;
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;
 
+    void start();  // the thread, when not running yet (main thread)
     bool dueLocked() const;
     void loop();
     void run(Task& task);

@@ -1,10 +1,11 @@
 // The platform slot: a service the app attached, or the do-nothing default, per engine; slots go
-// with the engine after its objects, newest first.
+// with the engine after its objects, newest first; each type has a slot of its own.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "SlotTwin.h"
 #include "platform/Platform.h"
 #include "platform/Torch.h"
 #include "support/CoreFixtures.h"
@@ -29,6 +30,10 @@ struct Order {
 struct First : Order {};
 struct Second : Order {};
 
+struct Twin {  // SlotTwin.cpp has a type of this name too
+    int value;
+};
+
 }  // namespace
 
 TEST(PlatformSlot, DefaultUntilAttachedAndEachEngineHasItsOwn) {
@@ -51,4 +56,20 @@ TEST(PlatformSlot, SlotsAreDestroyedNewestFirst) {
         log.clear();  // the temporaries' copies
     }
     EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
+}
+
+// Two types of one name, each of its own file, and a replaced slot: each lookup finds its own
+// type's latest value, and nothing for a type never set, however many slots there are.
+TEST(PlatformSlot, EachTypeHasItsOwnSlotEvenWhenNamedLikeAnother) {
+    coretest::CoreWorld w;
+    EXPECT_EQ(w.engine->slot<Twin>(), nullptr);
+    EXPECT_EQ(slottest::twinElsewhere(*w.engine), -1);
+    w.engine->setSlot(std::make_unique<Twin>(Twin{1}));
+    EXPECT_EQ(slottest::twinElsewhere(*w.engine), -1);
+    slottest::setTwinElsewhere(*w.engine, 2);
+    w.engine->setSlot(std::make_unique<Twin>(Twin{3}));
+    ASSERT_NE(w.engine->slot<Twin>(), nullptr);
+    EXPECT_EQ(w.engine->slot<Twin>()->value, 3);
+    EXPECT_EQ(slottest::twinElsewhere(*w.engine), 2);
+    EXPECT_EQ(w.engine->slot<First>(), nullptr);
 }

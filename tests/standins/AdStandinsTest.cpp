@@ -32,6 +32,8 @@ struct AdStandinAlone : ::testing::Test {
     void SetUp() override {
         engine->log().setStderr(false);
         standins::Hub::of(*engine).useFrameClock(60);
+        standins::Hub::of(*engine)
+            .raiseEveryAnswerOnWorkers();  // the stand-ins' tests exercise their threads
         max = std::make_unique<standins::MediationStandin>(*engine);
         bool ready = false;
         max->initialize([&] { ready = true; });

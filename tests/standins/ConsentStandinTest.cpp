@@ -28,6 +28,8 @@ struct WindowConsent : ::testing::Test {
     void SetUp() override {
         engine->log().setStderr(false);
         standins::Hub::of(*engine).useFrameClock(60);
+        standins::Hub::of(*engine)
+            .raiseEveryAnswerOnWorkers();  // the stand-ins' tests exercise their threads
     }
     void runTo(int64_t last) {
         for (int64_t f = engine->time().frameCount + 1; f <= last; ++f) {

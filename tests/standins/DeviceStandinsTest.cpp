@@ -32,6 +32,7 @@ TEST(DeviceStandins, TorchAndHapticCallsAreTraceEventsAndTheTorchIsSteered) {
         standins::Catalog catalog;
         standins::installHeadless(engine, {60, &trace}, catalog);
         standins::Hub& hub = standins::Hub::of(engine);
+        hub.raiseEveryAnswerOnWorkers();  // the stand-ins' tests exercise their threads
         auto steer = [&](std::vector<std::string> tokens) {
             catalog.parse(tokens, 60).action(*hub.find(tokens[0]));
         };

@@ -26,6 +26,16 @@ void EchoStandin::ping(const std::string& id) {
     answerWith(c, "pong", "ping_failed", id);
 }
 
+void EchoStandin::work(const std::string& id, std::thread::id* thread) {
+    Call c = call("ping", {{"id", id}});
+    answer(c, [this, id, thread](standins::Raiser& out) {
+        if (thread) *thread = std::this_thread::get_id();  // read after the frame waited for it
+        out.raise(Callback{"pong", {{"id", id}}, [this, id] {
+                               heard_.push_back({engine().time().frameCount, name(), "pong", id, "", ""});
+                           }});
+    });
+}
+
 void EchoStandin::load(const std::string& format) {
     Call c = call("load", {{"format", format}}, format, /*needsNetwork*/ true);
     answerWith(c, "loaded", "load_failed", format);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "standins/Standin.h"
@@ -21,6 +22,10 @@ public:
 
     // Throws standins::RaisedError when steered to raise.
     void ping(const std::string& id);
+    // `ping` whose answer is worked out on the worker (as a request to a server would be): the
+    // same `pong`, from a job rather than a callback made at the call. `thread` (when given) is
+    // set to the thread that ran the job.
+    void work(const std::string& id, std::thread::id* thread = nullptr);
     void load(const std::string& format);
     void poke();
 

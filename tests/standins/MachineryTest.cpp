@@ -83,11 +83,14 @@ struct Machinery : ::testing::Test {
     std::unique_ptr<Trace> trace = std::make_unique<Trace>(tracePath.string());
     std::vector<Heard> heard;
     std::vector<std::string> journal;
+    // The machinery's tests send every answer through the worker threads, unless a test says.
+    bool everyAnswerOnWorkers = true;
 
     void SetUp() override {
         engine->log().setStderr(false);
         trace->setEngine(engine.get());
         Hub::of(*engine).useFrameClock(60);
+        if (everyAnswerOnWorkers) Hub::of(*engine).raiseEveryAnswerOnWorkers();
         Hub::of(*engine).setTrace(trace.get());
     }
     void TearDown() override {
@@ -112,9 +115,23 @@ struct Machinery : ::testing::Test {
     std::vector<std::unique_ptr<EchoStandin>> owned;
 };
 
-// Three services, each on its own worker, answer calls of many frames with mixed delays; the
-// answers land in exactly F + T and, within a frame, by exact due time and then call order.
-TEST_F(Machinery, AnswersFromSeveralThreadsLandInTheirFrameInOneOrder) {
+// Headless answers raised on the workers, or (those that only hand over a callback) by the
+// main thread itself.
+struct AnswerThreads : Machinery, ::testing::WithParamInterface<bool> {
+    void SetUp() override {
+        everyAnswerOnWorkers = GetParam();
+        Machinery::SetUp();
+    }
+};
+std::string threadsName(const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? "EveryAnswerOnWorkers" : "HandOversOnMain";
+}
+INSTANTIATE_TEST_SUITE_P(Both, AnswerThreads, ::testing::Values(true, false), threadsName);
+
+// Three services answer calls of many frames with mixed delays, some answers worked out on
+// their worker, the rest handed over; the answers land in exactly F + T and, within a frame,
+// by exact due time and then call order, whichever thread raised them.
+TEST_P(AnswerThreads, AnswersLandInTheirFrameInOneOrder) {
     EchoStandin* services[] = {&echo("a"), &echo("b"), &echo("c")};
     auto& caller = engine->createObject("Caller").addComponent<Caller>();
     caller.journal = &journal;
@@ -127,17 +144,20 @@ TEST_F(Machinery, AnswersFromSeveralThreadsLandInTheirFrameInOneOrder) {
     std::vector<Expected> expected;
     int seq = 0;
     // Worked cases: all land in frame 20; the 0.26 s one (15.6 frames) is due earliest.
-    auto plan = [&](int64_t frame, EchoStandin* s, Duration d, const std::string& id) {
+    auto plan = [&](int64_t frame, EchoStandin* s, Duration d, const std::string& id, bool worked = false) {
         int64_t due = frame + d.toFrames(60);
         double exact = static_cast<double>(frame) + std::max(1.0, d.exactFrames(60));
         expected.push_back({due, exact, seq++, id});
-        caller.at[frame].push_back([s, d, id] {
+        caller.at[frame].push_back([s, d, id, worked] {
             s->setDelay(d);
-            s->ping(id);
+            if (worked)
+                s->work(id);
+            else
+                s->ping(id);
         });
     };
     plan(2, services[0], Duration::frameCount(18), "a-18f");
-    plan(2, services[2], Duration::seconds(0.3), "c-0.3s");
+    plan(2, services[2], Duration::seconds(0.3), "c-0.3s", true);
     plan(4, services[1], Duration::seconds(0.26), "b-0.26s");
     plan(5, services[1], Duration::seconds(0.25), "b-0.25s");
     plan(10, services[2], Duration::frameCount(10), "c-10f");
@@ -150,7 +170,7 @@ TEST_F(Machinery, AnswersFromSeveralThreadsLandInTheirFrameInOneOrder) {
             EchoStandin* s = services[random.range(0, 3)];
             Duration d = random.range(0, 2) == 0 ? Duration::frameCount(random.range(0, 12))
                                                  : Duration::seconds(random.range(0, 25) / 100.0);
-            plan(frame, s, d, s->name() + std::to_string(frame) + "." + std::to_string(k));
+            plan(frame, s, d, s->name() + std::to_string(frame) + "." + std::to_string(k), k % 3 == 0);
         }
     std::stable_sort(expected.begin(), expected.end(), [](const Expected& x, const Expected& y) {
         if (x.frame != y.frame) return x.frame < y.frame;
@@ -185,6 +205,32 @@ TEST_F(Machinery, AnswersFromSeveralThreadsLandInTheirFrameInOneOrder) {
     }
     EXPECT_EQ(events[0]["op"], "ping");
     EXPECT_EQ(events[0]["frame"], 2);
+}
+
+// Only the answers with work of their own start a thread, unless every answer is to go through
+// the workers; a job always runs off the main thread.
+TEST_P(AnswerThreads, HandOversStartAThreadOnlyWhenEveryAnswerGoesToTheWorkers) {
+    EchoStandin& handed = echo("handed");
+    EchoStandin& worked = echo("worked");
+    handed.setDelay(Duration::frameCount(1));
+    worked.setDelay(Duration::frameCount(1));
+    std::thread::id jobThread;
+    auto& caller = engine->createObject("Caller").addComponent<Caller>();
+    caller.at[1].push_back([&] {
+        handed.ping("h");
+        handed.after(Duration::frameCount(2), [&] { journal.push_back("timer"); });
+    });
+    caller.at[4].push_back([&] { worked.work("w", &jobThread); });
+    runFrames(3);
+    EXPECT_EQ(journal, std::vector<std::string>{"timer"});
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(Hub::of(*engine).threadsStarted(), GetParam() ? 1 : 0);
+    runFrames(6);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].id, "w");
+    EXPECT_EQ(heard[1].frame, 5);
+    EXPECT_NE(jobThread, std::this_thread::get_id());
+    EXPECT_EQ(Hub::of(*engine).threadsStarted(), GetParam() ? 2 : 1);
 }
 
 // Answers are handled in the main-thread drain: after the frame's earlier steps, before the

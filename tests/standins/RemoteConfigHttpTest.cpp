@@ -63,7 +63,11 @@ struct RemoteHttp : ::testing::Test {
         server.start();
     }
     void make(const std::string& path, bool frameClock = true) {
-        if (frameClock) standins::Hub::of(*engine).useFrameClock(60);
+        if (frameClock) {
+            standins::Hub::of(*engine).useFrameClock(60);
+            standins::Hub::of(*engine)
+                .raiseEveryAnswerOnWorkers();  // the stand-ins' tests exercise their threads
+        }
         analytics = std::make_unique<AnalyticsStandin>(*engine, server.url(path), nullptr);
     }
     void TearDown() override {

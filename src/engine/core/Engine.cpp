@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/Check.h"
 #include "engine/core/EngineImpl.h"
@@ -63,6 +65,23 @@ private:
     size_t start_ = 0;
 };
 
+size_t Engine::slotIndex(const std::type_info& type) {
+    // Each slot type asks once (its number is kept in a static), so a walk is cheap here; the
+    // comparison is type_info's own, which tells apart two types of one name in unnamed
+    // namespaces of two files and finds one type whose type_info another shared object copied.
+    // Never destroyed: an object destroyed at exit may still look up a slot type not seen yet.
+    struct Numbers {
+        std::mutex mutex;
+        std::vector<const std::type_info*> types;
+    };
+    static Numbers* const numbers = new Numbers;
+    std::lock_guard lock(numbers->mutex);
+    for (size_t i = 0; i < numbers->types.size(); ++i)
+        if (*numbers->types[i] == type) return i;
+    numbers->types.push_back(&type);
+    return numbers->types.size() - 1;
+}
+
 Engine::Engine(Registry& registry, SettingsStore& settings, Device& device, EngineConfig config)
     : registry_(registry), settings_(settings), device_(device), impl_(std::make_unique<Impl>(*this)) {
     time_.fixedDeltaTime = static_cast<float>(config.fixedStep);
@@ -78,7 +97,12 @@ Engine::~Engine() {
     impl_->routines.clear();
     impl_->invokes.clear();
     while (!impl_->roots.empty()) impl_->eraseObject(*impl_->roots.back());
-    while (!slots_.empty()) slots_.pop_back();  // newest first
+    while (!slots_.empty()) {  // newest first; one going no longer finds itself nor the newer
+        std::shared_ptr<void> value = std::move(slots_.back().value);
+        slotsByIndex_[slots_.back().index] = nullptr;
+        slots_.pop_back();
+        value.reset();
+    }
 }
 
 // --- the frame

@@ -106,7 +106,8 @@ public:
     // --- per-engine state of what plugs into this engine (the platform's services, the media
     // systems' shared tables...): at most one object of each type, found by that type. Slots are
     // destroyed with the engine after its objects, newest first, so an object's last callbacks
-    // can still reach them.
+    // can still reach them. Finding a slot, set or not, is one indexed read, however many there
+    // are: the frame asks for some several times (the pause), and a headless frame is short.
     template <class T>
     T* slot() const;
     // Puts `value` in T's slot, replacing (and destroying) what was there; returns it.
@@ -138,11 +139,19 @@ private:
     int64_t fixedSteps_ = 0;
     std::unique_ptr<Impl> impl_;
     struct Slot {
-        std::type_index type;
-        const std::type_info* info;   // the same type: compared first, a pointer test
+        size_t index;                 // the type's, see slotIndex()
         std::shared_ptr<void> value;  // type-erased owner; deletes as the T it was made from
     };
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;          // in the order they were set
+    std::vector<void*> slotsByIndex_;  // each type's slot value at its index, or null
+    // A number of its own for each slot type of the program, the same for a type whose
+    // type_info another shared object copied, so no lookup compares types. Thread-safe.
+    static size_t slotIndex(const std::type_info& type);
+    template <class T>
+    static size_t slotIndexOf() {
+        static const size_t index = slotIndex(typeid(T));
+        return index;
+    }
     friend class BuildScope;
     void collect(std::vector<Component*>& out) const;
     void pausedFrame(bool render, bool drained);
@@ -171,26 +180,23 @@ public:
 
 template <class T>
 T* Engine::slot() const {
-    // The same type's type_info is one object within one program, so a pointer test finds the
-    // slot at once; comparing type_index (a string compare for every other slot) remains for a
-    // type_info that another shared object made.
-    for (const Slot& s : slots_)
-        if (s.info == &typeid(T)) return static_cast<T*>(s.value.get());
-    for (const Slot& s : slots_)
-        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.value.get());
-    return nullptr;
+    const size_t index = slotIndexOf<T>();
+    return index < slotsByIndex_.size() ? static_cast<T*>(slotsByIndex_[index]) : nullptr;
 }
 
 template <class T>
 T& Engine::setSlot(std::unique_ptr<T> value) {
+    const size_t index = slotIndexOf<T>();
     T& out = *value;
     std::shared_ptr<void> owner(std::shared_ptr<T>(std::move(value)));
+    if (slotsByIndex_.size() <= index) slotsByIndex_.resize(index + 1, nullptr);
+    slotsByIndex_[index] = &out;
     for (Slot& s : slots_)
-        if (s.type == std::type_index(typeid(T))) {
-            s.value = std::move(owner);
+        if (s.index == index) {
+            s.value = std::move(owner);  // the one replaced goes; lookups find the new one already
             return out;
         }
-    slots_.push_back(Slot{std::type_index(typeid(T)), &typeid(T), std::move(owner)});
+    slots_.push_back(Slot{index, std::move(owner)});
     return out;
 }
 

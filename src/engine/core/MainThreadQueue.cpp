@@ -9,10 +9,13 @@ void MainThreadQueue::post(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(fn));
+    size_.store(queue_.size(), std::memory_order_release);
 }
 
 // Runs only what was queued before the drain began: a callback that posts again runs next frame.
 void MainThreadQueue::drain() {
+    // Something posted as this reads goes to the next drain, as it would just after the lock.
+    if (size_.load(std::memory_order_acquire) == 0) return;
     size_t count;
     {
         std::lock_guard lock(mutex_);
@@ -24,6 +27,7 @@ void MainThreadQueue::drain() {
             std::lock_guard lock(mutex_);
             fn = std::move(queue_.front());
             queue_.pop_front();
+            size_.store(queue_.size(), std::memory_order_relaxed);
         }
         try {
             fn();

@@ -1,6 +1,8 @@
 // Work handed to the main thread from any other thread.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -23,6 +25,10 @@ private:
     std::function<void(const std::string&)> onFailure_;
     std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
+    // queue_'s size, written under the lock: an empty queue's drain (most frames) reads it and
+    // returns without taking the lock, which costs an atomic operation once the process has
+    // more than one thread.
+    std::atomic<size_t> size_{0};
 };
 
 }  // namespace engine
