@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace standins {
 
@@ -161,10 +162,16 @@ OverlayPanel bannerPanel(const HouseAd& ad, Rect r, bool mrec, Vec2 screen, std:
         p.image({r.x + r.h * 0.08f, r.y + r.h * 0.08f, art, art}, ad.sprite);
         const float textX = r.x + r.h * 1.05f;
         const float pillW = r.w * 0.24f;
-        p.text({textX, r.y + r.h * 0.38f, r.w - (textX - r.x) - pillW - r.h * 0.2f, r.h * 0.5f}, ad.headline,
-               r.h * 0.32f, kCream, true, TextAlign::Left);
-        p.text({textX, r.y + r.h * 0.1f, r.w - (textX - r.x) - pillW - r.h * 0.2f, r.h * 0.3f},
-               "Free in Smoulder", r.h * 0.18f, kAmber, false, TextAlign::Left);
+        const float textW = r.w - (textX - r.x) - pillW - r.h * 0.2f;
+        // The headline keeps to one line: a long one ("The Gadget Drawer") is set a little
+        // smaller rather than wrapped into the line below it (a bold glyph is at most about
+        // 0.7 of the size wide).
+        const float headlineSize = std::min(
+            r.h * 0.32f, textW / (0.7f * static_cast<float>(std::max<size_t>(1, std::strlen(ad.headline)))));
+        p.text({textX, r.y + r.h * 0.38f, textW, r.h * 0.5f}, ad.headline, headlineSize, kCream, true,
+               TextAlign::Left);
+        p.text({textX, r.y + r.h * 0.1f, textW, r.h * 0.3f}, "Free in Smoulder", r.h * 0.18f, kAmber, false,
+               TextAlign::Left);
         const Rect pill{r.x + r.w - pillW - r.h * 0.12f, r.y + r.h * 0.22f, pillW, r.h * 0.56f};
         p.rect(pill, kEmber);
         p.text(pill, ad.action, r.h * 0.17f, kCardDeep, true);
