@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -245,13 +249,15 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     SDL_Texture* texture = nullptr;
     opaque_ = {0, 0, 0, 0};
+    coverage_ = nullptr;
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_);
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_, &coverage_);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;
     int tw = 0, th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const Coverage* coverage = coverage_;
     bool opaque = texture && opaque_.x == 0 && opaque_.y == 0 && opaque_.w == tw && opaque_.h == th;
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
@@ -267,6 +273,9 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
                                 : opaque      ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND;
+    if (blend == SDL_BLENDMODE_BLEND && coverage && mesh.indices.size() == 6 &&
+        blendCoverage(*coverage, mesh.indices, tw, th))
+        return;
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);
     else
@@ -274,6 +283,93 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     mesh_ = &mesh;
     drawTriangles(texture, mesh.indices);
     mesh_ = nullptr;
+}
+
+void SdlRenderer::setTargetSurface(std::function<SDL_Surface*()> surface) {
+    targetSurface_ = std::move(surface);
+    sprites_.keepCoverage(software_ && targetSurface_ != nullptr);
+}
+
+namespace {
+// x / 255 rounded down, for 0 <= x <= 255 * 255, without a division.
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+}  // namespace
+
+// A quad of a one-colour raster copied texel for texel and blended with a tint and a fade (a
+// flash over the whole screen), blended here straight into the target surface. SDL's software
+// renderer takes its general per-pixel blitter for a modulated blend, several times slower than
+// this loop; the arithmetic is that blitter's (modulate, premultiply, then blend, each step
+// rounded down), so the pixels come out the same. False when the quad or the target is of
+// another kind, for SDL to draw.
+bool SdlRenderer::blendCoverage(const Coverage& coverage, const std::vector<int>& indices, int texW, int texH) {
+    if (!targetSurface_ || coverage.width != texW || coverage.height != texH) return false;
+    const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
+    if (!q || q->flip != SDL_FLIP_NONE || scaledCopy(q->src, q->dst)) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+    SDL_Surface* target = targetSurface_();
+    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target)) return false;
+    const Uint32 format = target->format->format;
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    // Placed as copyQuad places a copy of the raster's own size.
+    const auto srcW = static_cast<float>(q->src.w), srcH = static_cast<float>(q->src.h);
+    const SDL_Rect to{static_cast<int>(std::round(q->dst.x + (q->dst.w - srcW) * 0.5f)),
+                      static_cast<int>(std::round(q->dst.y + (q->dst.h - srcH) * 0.5f)), q->src.w, q->src.h};
+    SDL_Rect seen{0, 0, target->w, target->h}, drawn;
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
+    if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    const SDL_Color c = q->color;
+    // The tint is the same for every texel; what a texel lays on is its own alpha, faded.
+    const uint32_t ca = c.a, cr = c.r * coverage.r / 255u, cg = c.g * coverage.g / 255u,
+                   cb = c.b * coverage.b / 255u, top = alpha ? 255u : 0u;
+    const uint32_t spare = alpha ? 0xffffffffu : 0x00ffffffu;  // an RGB888 target's top byte stays 0
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                                static_cast<size_t>(y) * static_cast<size_t>(target->pitch));
+        const Uint8* texel =
+            &coverage.alpha[static_cast<size_t>(q->src.y + y - to.y) * static_cast<size_t>(texW) +
+                            static_cast<size_t>(q->src.x + drawn.x - to.x)];
+        int x = drawn.x;
+        const int end = drawn.x + drawn.w;
+#if defined(__SSE2__)
+        // Four pixels at a time, every step in 16-bit lanes (no product passes 255 * 255).
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+        const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
+        const __m128i tint = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr),
+                                            static_cast<short>(top), static_cast<short>(cb), static_cast<short>(cg),
+                                            static_cast<short>(cr), static_cast<short>(top));
+        const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+        auto div = [one](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+        for (; x + 4 <= end; x += 4, texel += 4) {
+            int four = 0;
+            std::memcpy(&four, texel, 4);
+            if (!four) continue;
+            const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+            const __m128i a = div(_mm_mullo_epi16(t, fade));
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);
+            const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i lo = _mm_add_epi16(div(_mm_mullo_epi16(tint, aLo)),
+                                             div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), _mm_unpacklo_epi8(d, zero))));
+            const __m128i hi = _mm_add_epi16(div(_mm_mullo_epi16(tint, aHi)),
+                                             div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), _mm_unpackhi_epi8(d, zero))));
+            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
+        }
+#endif
+        for (; x < end; ++x, ++texel) {
+            if (!*texel) continue;  // lays nothing
+            const uint32_t a = div255(*texel * ca), k = 255u - a, d = row[x];
+            const uint32_t r = div255(cr * a) + div255(k * (d >> 16 & 255u));
+            const uint32_t g = div255(cg * a) + div255(k * (d >> 8 & 255u));
+            const uint32_t b = div255(cb * a) + div255(k * (d & 255u));
+            const uint32_t o = div255(top * a) + div255(k * (d >> 24));
+            row[x] = (o << 24 | r << 16 | g << 8 | b) & spare;
+        }
+    }
+    return true;
 }
 
 // Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // A new scene was loaded: its first drawn frame lets go of the old scene's textures first.
     void sceneChanged() { newScene_ = true; }
     void setRasterStore(const RasterStore* store) { sprites_.setRasterStore(store); }
+    // The surface a software renderer draws into (the window's, or the offscreen one), asked for
+    // when a frame draws: large one-colour overlays are then blended into it directly.
+    void setTargetSurface(std::function<SDL_Surface*()> surface);
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
@@ -54,6 +58,7 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
+    bool blendCoverage(const Coverage& coverage, const std::vector<int>& indices, int texW, int texH);
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
@@ -94,6 +99,7 @@ private:
     std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
     const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
     SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
+    const Coverage* coverage_ = nullptr;          // its raster's Coverage, if it has one
     std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
     // A cloud of soft particles is blended on the CPU at 1/step of the resolution into one small
     // texture that SDL scales up: a few hundred thousand blends in place of millions.
@@ -110,6 +116,7 @@ private:
     const DrawMesh* cloudOf_ = nullptr;  // the mesh cloudTexture_ holds this frame
     uint64_t cloudFrame_ = 0;
     bool software_ = false;  // clouds are blended at a lower resolution only there
+    std::function<SDL_Surface*()> targetSurface_;
     uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds

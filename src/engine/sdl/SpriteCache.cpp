@@ -50,6 +50,39 @@ constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pix
 // edges past their translucent pixels leaves (all of it for a plain background; the inside of a
 // card with rounded corners); empty when there is none. Copied without blending, those pixels
 // come out the same as blended.
+// The Coverage of a large 32-bit raster whose every texel that covers anything has the same
+// colour; nullptr for any other.
+std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (static_cast<int64_t>(s->w) * s->h < SpriteCache::kCoverageTexels || f->BytesPerPixel != 4 ||
+        !f->Amask || SDL_MUSTLOCK(s) || SDL_HasColorKey(s) || f->Rloss || f->Gloss || f->Bloss || f->Aloss)
+        return nullptr;
+    auto out = std::make_shared<Coverage>();
+    out->width = s->w, out->height = s->h;
+    out->alpha.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+    bool first = true;
+    Uint32 rgb = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        Uint8* a = &out->alpha[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
+        for (int x = 0; x < s->w; ++x) {
+            a[x] = static_cast<Uint8>((row[x] & f->Amask) >> f->Ashift);
+            if (!a[x]) continue;
+            if (first) {
+                rgb = row[x] & colour, first = false;
+            } else if ((row[x] & colour) != rgb) {
+                return nullptr;
+            }
+        }
+    }
+    out->r = static_cast<Uint8>((rgb & f->Rmask) >> f->Rshift);
+    out->g = static_cast<Uint8>((rgb & f->Gmask) >> f->Gshift);
+    out->b = static_cast<Uint8>((rgb & f->Bmask) >> f->Bshift);
+    return out;
+}
+
 SDL_Rect opaqueRect(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (SDL_HasColorKey(s)) return {0, 0, 0, 0};
@@ -313,6 +346,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     }
     const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     const SDL_Rect opaque = opaqueRect(surface);
+    std::shared_ptr<const Coverage> coverage = keepCoverage_ ? coverageOf(surface) : nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -331,8 +365,9 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    src.rasters.push_back({width, texture, bytes, frame_, opaque, animated});
-    bytes_ += bytes;
+    const size_t kept = coverage ? coverage->alpha.size() : 0;
+    src.rasters.push_back({width, texture, bytes + kept, frame_, opaque, animated, std::move(coverage)});
+    bytes_ += bytes + kept;
     return texture;
 }
 
@@ -455,8 +490,10 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     }
 }
 
-SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque) {
+SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque,
+                                  const Coverage** coverage) {
     if (opaque) *opaque = {0, 0, 0, 0};
+    if (coverage) *coverage = nullptr;
     Source* src = source(sprite);
     if (!src) return nullptr;
     const int needed = widthFor(*src, rasterSize), width = rasterWidth(*src, needed);
@@ -466,10 +503,12 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
     if (!best) {
         SDL_Texture* made = upload(sprite, *src, width, width != needed);
         if (made && opaque) *opaque = src->rasters.back().opaque;
+        if (made && coverage) *coverage = src->rasters.back().coverage.get();
         return made;
     }
     best->lastUse = frame_;
     if (opaque) *opaque = best->opaque;
+    if (coverage) *coverage = best->coverage.get();
     return best->texture;
 }
 

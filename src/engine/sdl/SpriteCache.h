@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,16 @@ bool rasterFits(int rasterWidth, int neededWidth);
 // a size that sweeps a range costs a handful of rasters, the same ones every time.
 int animatedWidth(int neededWidth);
 
+// A large raster of a single colour whose texels differ only in how much they cover (a flash, a
+// glow laid over the whole screen): its colour and one byte of alpha per texel, kept beside the
+// texture so the software path can blend it with a tint and a fade without SDL's general
+// modulated blitter, the slowest it has.
+struct Coverage {
+    int width = 0, height = 0;
+    Uint8 r = 0, g = 0, b = 0;
+    std::vector<Uint8> alpha;  // rows top first
+};
+
 class SpriteCache {
 public:
     SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log, size_t maxBytes = 192u << 20,
@@ -62,8 +73,12 @@ public:
 
     // The texture for `sprite` drawn over `rasterSize` pixels; nullptr when it cannot be loaded
     // (logged once per name). `opaque`, when given, is a rectangle of texels that are all fully
-    // opaque (empty when none are known to be).
-    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr);
+    // opaque (empty when none are known to be). `coverage`, when given, is the raster's Coverage
+    // (nullptr when it has none: small, or of more than one colour).
+    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr,
+                         const Coverage** coverage = nullptr);
+    // Rasters of at least this many texels are looked at for a Coverage.
+    static constexpr int64_t kCoverageTexels = 256 * 1024;
     // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
     // a scene's first frame needs many at once, and each takes milliseconds. On the first frame
     // of a new scene, what the frame does not want is let go first (down to the working
@@ -77,6 +92,8 @@ public:
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
     void nextFrame();
+    // Whether large rasters keep a Coverage (for a software target only: a GPU blends them well).
+    void keepCoverage(bool on) { keepCoverage_ = on; }
     // Keeps SVG rasters on disk between runs (window runs; nullptr: none).
     void setRasterStore(const class RasterStore* store) { store_ = store; }
     static constexpr uint64_t kIdleFrames = 120;
@@ -90,6 +107,7 @@ private:
         uint64_t lastUse = 0;
         SDL_Rect opaque{0, 0, 0, 0};  // texels that let nothing under them through
         bool animated = false;        // one of animatedWidth()'s, made for a changing size
+        std::shared_ptr<const Coverage> coverage;
     };
     struct Source {
         std::string file;
@@ -124,6 +142,7 @@ private:
     size_t maxBytes_;
     size_t keepBytes_;
     const RasterStore* store_ = nullptr;
+    bool keepCoverage_ = false;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;
