@@ -142,6 +142,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
             else
                 drawText(commands[i].text);
         }
+        flushLayers();
     }
     region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -257,7 +258,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (!applyClip(mesh.clip)) return;
     int tw = 0, th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const Coverage* coverage = coverage_;
+    const std::shared_ptr<const Coverage> coverage = std::move(coverage_);
     bool opaque = texture && opaque_.x == 0 && opaque_.y == 0 && opaque_.w == tw && opaque_.h == th;
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
@@ -266,6 +267,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         opaque = opaque && vertices_[i].color.a == 255;
     }
+    if (!(coverage && !mesh.additive && mesh.indices.size() == 6)) flushLayers();
     if (mesh.cloud && texture && drawCloud(mesh, texture)) return;
     if (mesh.additive) opaque_ = {0, 0, 0, 0};
     // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
@@ -274,8 +276,9 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
                                 : opaque      ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND;
     if (blend == SDL_BLENDMODE_BLEND && coverage && mesh.indices.size() == 6 &&
-        blendCoverage(*coverage, mesh.indices, tw, th))
+        blendCoverage(coverage, mesh.indices, tw, th))
         return;
+    flushLayers();
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);
     else
@@ -298,21 +301,22 @@ inline uint32_t div255(uint32_t x) {
 }  // namespace
 
 // A quad of a one-colour raster copied texel for texel and blended with a tint and a fade (a
-// flash over the whole screen), blended here straight into the target surface. SDL's software
+// flash over the whole screen) is blended here straight into the target surface. SDL's software
 // renderer takes its general per-pixel blitter for a modulated blend, several times slower than
-// this loop; the arithmetic is that blitter's (modulate, premultiply, then blend, each step
-// rounded down), so the pixels come out the same. False when the quad or the target is of
-// another kind, for SDL to draw.
-bool SdlRenderer::blendCoverage(const Coverage& coverage, const std::vector<int>& indices, int texW, int texH) {
+// this; the arithmetic is that blitter's (modulate, premultiply, then blend, each step rounded
+// down), so the pixels come out the same. Such quads drawn one after another over the same
+// pixels (flashes laid on flashes) are held and blended in one pass over the target. False when
+// the quad or the target is of another kind, for SDL to draw.
+bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, const std::vector<int>& indices,
+                                int texW, int texH) {
+    const Coverage& coverage = *held;
     if (!targetSurface_ || coverage.width != texW || coverage.height != texH) return false;
     const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
     if (!q || q->flip != SDL_FLIP_NONE || scaledCopy(q->src, q->dst)) return false;
-    SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
     SDL_Surface* target = targetSurface_();
     if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target)) return false;
     const Uint32 format = target->format->format;
-    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if (!alpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     // Placed as copyQuad places a copy of the raster's own size.
     const auto srcW = static_cast<float>(q->src.w), srcH = static_cast<float>(q->src.h);
     const SDL_Rect to{static_cast<int>(std::round(q->dst.x + (q->dst.w - srcW) * 0.5f)),
@@ -320,56 +324,92 @@ bool SdlRenderer::blendCoverage(const Coverage& coverage, const std::vector<int>
     SDL_Rect seen{0, 0, target->w, target->h}, drawn;
     if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
     if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    if (!layers_.empty() && (layersOn_ != target || !SDL_RectEquals(&layersAt_, &drawn) ||
+                             layers_.size() == kMaxLayers))
+        flushLayers();
+    if (layers_.empty()) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies under these
+        layersOn_ = target, layersAt_ = drawn;
+    }
     const SDL_Color c = q->color;
-    // The tint is the same for every texel; what a texel lays on is its own alpha, faded.
-    const uint32_t ca = c.a, cr = c.r * coverage.r / 255u, cg = c.g * coverage.g / 255u,
-                   cb = c.b * coverage.b / 255u, top = alpha ? 255u : 0u;
+    Layer layer;
+    layer.coverage = held;
+    layer.texels = &coverage.alpha[static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
+                                   static_cast<size_t>(q->src.x + drawn.x - to.x)];
+    layer.pitch = static_cast<size_t>(texW);
+    layer.fade = c.a;
+    layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u, layer.b = c.b * coverage.b / 255u;
+    layers_.push_back(layer);
+    return true;
+}
+
+void SdlRenderer::flushLayers() {
+    if (layers_.empty()) return;
+    SDL_Surface* target = layersOn_;
+    const SDL_Rect drawn = layersAt_;
+    const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t top = alpha ? 255u : 0u;
     const uint32_t spare = alpha ? 0xffffffffu : 0x00ffffffu;  // an RGB888 target's top byte stays 0
-    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+    __m128i fade[kMaxLayers], tint[kMaxLayers];
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const Layer& L = layers_[l];
+        fade[l] = _mm_set1_epi16(static_cast<short>(L.fade));
+        tint[l] = _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r),
+                                 static_cast<short>(top), static_cast<short>(L.b), static_cast<short>(L.g),
+                                 static_cast<short>(L.r), static_cast<short>(top));
+    }
+    auto div = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+#endif
+    for (int y = 0; y < drawn.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
-                                                static_cast<size_t>(y) * static_cast<size_t>(target->pitch));
-        const Uint8* texel =
-            &coverage.alpha[static_cast<size_t>(q->src.y + y - to.y) * static_cast<size_t>(texW) +
-                            static_cast<size_t>(q->src.x + drawn.x - to.x)];
-        int x = drawn.x;
-        const int end = drawn.x + drawn.w;
+                                                static_cast<size_t>(drawn.y + y) * static_cast<size_t>(target->pitch)) +
+                    drawn.x;
+        int x = 0;
 #if defined(__SSE2__)
         // Four pixels at a time, every step in 16-bit lanes (no product passes 255 * 255).
-        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-        const __m128i fade = _mm_set1_epi16(static_cast<short>(ca));
-        const __m128i tint = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr),
-                                            static_cast<short>(top), static_cast<short>(cb), static_cast<short>(cg),
-                                            static_cast<short>(cr), static_cast<short>(top));
-        const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
-        auto div = [one](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
-        for (; x + 4 <= end; x += 4, texel += 4) {
-            int four = 0;
-            std::memcpy(&four, texel, 4);
-            if (!four) continue;
-            const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-            const __m128i a = div(_mm_mullo_epi16(t, fade));
-            const __m128i pairs = _mm_unpacklo_epi16(a, a);
-            const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+        for (; x + 4 <= drawn.w; x += 4) {
             auto* at = reinterpret_cast<__m128i*>(row + x);
             const __m128i d = _mm_loadu_si128(at);
-            const __m128i lo = _mm_add_epi16(div(_mm_mullo_epi16(tint, aLo)),
-                                             div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), _mm_unpacklo_epi8(d, zero))));
-            const __m128i hi = _mm_add_epi16(div(_mm_mullo_epi16(tint, aHi)),
-                                             div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), _mm_unpackhi_epi8(d, zero))));
-            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
+            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+            bool laid = false;
+            for (size_t l = 0; l < layers_.size(); ++l) {
+                int four = 0;
+                std::memcpy(&four, layers_[l].texels + static_cast<size_t>(y) * layers_[l].pitch + static_cast<size_t>(x), 4);
+                if (!four) continue;
+                laid = true;
+                const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+                const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
+                const __m128i pairs = _mm_unpacklo_epi16(a, a);
+                const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+                lo = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aLo)), div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
+                hi = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aHi)), div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
+            }
+            if (laid) _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
         }
 #endif
-        for (; x < end; ++x, ++texel) {
-            if (!*texel) continue;  // lays nothing
-            const uint32_t a = div255(*texel * ca), k = 255u - a, d = row[x];
-            const uint32_t r = div255(cr * a) + div255(k * (d >> 16 & 255u));
-            const uint32_t g = div255(cg * a) + div255(k * (d >> 8 & 255u));
-            const uint32_t b = div255(cb * a) + div255(k * (d & 255u));
-            const uint32_t o = div255(top * a) + div255(k * (d >> 24));
-            row[x] = (o << 24 | r << 16 | g << 8 | b) & spare;
+        for (; x < drawn.w; ++x) {
+            uint32_t d = row[x];
+            bool laid = false;
+            for (const Layer& L : layers_) {
+                const uint32_t t = L.texels[static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x)];
+                if (!t) continue;  // lays nothing
+                laid = true;
+                const uint32_t a = div255(t * L.fade), k = 255u - a;
+                const uint32_t r = div255(L.r * a) + div255(k * (d >> 16 & 255u));
+                const uint32_t g = div255(L.g * a) + div255(k * (d >> 8 & 255u));
+                const uint32_t b = div255(L.b * a) + div255(k * (d & 255u));
+                const uint32_t o = div255(top * a) + div255(k * (d >> 24));
+                d = (o << 24 | r << 16 | g << 8 | b) & spare;
+            }
+            if (laid) row[x] = d;
         }
     }
-    return true;
+    layers_.clear();
 }
 
 // Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the
@@ -686,6 +726,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::drawText(const DrawText& text) {
+    flushLayers();
     const int wrap = static_cast<int>(std::floor(std::clamp(text.rect.w, 0.0f, kMaxPixel)));
     const TextCache::Run run = texts_.render(text, wrap);
     if (!run.texture || !applyClip(text.clip)) return;

@@ -58,7 +58,8 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
-    bool blendCoverage(const Coverage& coverage, const std::vector<int>& indices, int texW, int texH);
+    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices, int texW, int texH);
+    void flushLayers();
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
@@ -99,7 +100,7 @@ private:
     std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
     const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
     SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
-    const Coverage* coverage_ = nullptr;          // its raster's Coverage, if it has one
+    std::shared_ptr<const Coverage> coverage_;    // its raster's Coverage, if it has one
     std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
     // A cloud of soft particles is blended on the CPU at 1/step of the resolution into one small
     // texture that SDL scales up: a few hundred thousand blends in place of millions.
@@ -117,6 +118,17 @@ private:
     uint64_t cloudFrame_ = 0;
     bool software_ = false;  // clouds are blended at a lower resolution only there
     std::function<SDL_Surface*()> targetSurface_;
+    // Coverage quads waiting to be blended together, all over the same pixels of layersOn_.
+    struct Layer {
+        std::shared_ptr<const Coverage> coverage;  // held: a later sprite's upload may evict its raster
+        const Uint8* texels = nullptr;             // the first texel under layersAt_'s corner
+        size_t pitch = 0;
+        uint32_t fade = 255, r = 0, g = 0, b = 0;
+    };
+    static constexpr size_t kMaxLayers = 4;
+    std::vector<Layer> layers_;
+    SDL_Surface* layersOn_ = nullptr;
+    SDL_Rect layersAt_{};
     uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds

@@ -491,7 +491,7 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
 }
 
 SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque,
-                                  const Coverage** coverage) {
+                                  std::shared_ptr<const Coverage>* coverage) {
     if (opaque) *opaque = {0, 0, 0, 0};
     if (coverage) *coverage = nullptr;
     Source* src = source(sprite);
@@ -503,12 +503,12 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
     if (!best) {
         SDL_Texture* made = upload(sprite, *src, width, width != needed);
         if (made && opaque) *opaque = src->rasters.back().opaque;
-        if (made && coverage) *coverage = src->rasters.back().coverage.get();
+        if (made && coverage) *coverage = src->rasters.back().coverage;
         return made;
     }
     best->lastUse = frame_;
     if (opaque) *opaque = best->opaque;
-    if (coverage) *coverage = best->coverage.get();
+    if (coverage) *coverage = best->coverage;
     return best->texture;
 }
 

@@ -76,7 +76,7 @@ public:
     // opaque (empty when none are known to be). `coverage`, when given, is the raster's Coverage
     // (nullptr when it has none: small, or of more than one colour).
     SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr,
-                         const Coverage** coverage = nullptr);
+                         std::shared_ptr<const Coverage>* coverage = nullptr);
     // Rasters of at least this many texels are looked at for a Coverage.
     static constexpr int64_t kCoverageTexels = 256 * 1024;
     // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
