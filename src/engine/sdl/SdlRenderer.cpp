@@ -195,7 +195,8 @@ Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
     // target goes through a kept scaled raster (prescale) and so is drawn texel for texel.
     *exact = mesh.indices.size() % 6 == 0;
     for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6) {
-        const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        if (!blit && texture) blit = findCutBlit(vertices_, &mesh.indices[i], tw, th);
         if (!blit) {
             *exact = false;
         } else if (texture && scaledCopy(blit->src, blit->dst)) {
@@ -421,8 +422,9 @@ void SdlRenderer::drawTriangles(SDL_Texture* texture, const std::vector<int>& in
     pending_.clear();
     const size_t quadEnd = indices.size() - indices.size() % 6;
     for (size_t i = 0; i < indices.size(); i += 6) {
-        const std::optional<QuadBlit> blit =
+        std::optional<QuadBlit> blit =
             i < quadEnd ? findQuadBlit(vertices_, &indices[i], tw, th, texture != nullptr) : std::nullopt;
+        if (!blit && texture && i < quadEnd) blit = findCutBlit(vertices_, &indices[i], tw, th);
         const auto first = indices.begin() + static_cast<std::ptrdiff_t>(i);
         if (blit) {
             flushGeometry(texture);
