@@ -100,14 +100,17 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     // in use although a partial frame may not draw it.
     bounds_.resize(commands.size());
     exact_.resize(commands.size());
+    anchored_.resize(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
-        bool exact = true;
-        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact) : Rect{};
+        bool exact = true, anchored = false;
+        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact, &anchored) : Rect{};
         exact_[i] = exact;
+        anchored_[i] = anchored;
     }
     const bool whole = !(partial_ && sameTarget) || !damage(commands, w);
     last_ = commands;
     lastBounds_.swap(bounds_);
+    lastAnchored_.swap(anchored_);
     lastClear_ = clearColor;
     lastWidth_ = w;
     lastHeight_ = outputHeight_;
@@ -155,7 +158,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
     const PixelRect screen{0, 0, width, outputHeight_};
     DamageList list(screen);
-    list.compare(last_, lastBounds_, commands, bounds_);
+    list.compare(last_, lastBounds_, commands, bounds_, &lastAnchored_, &anchored_);
     damage_ = list.rects();
     // A scaled copy or a triangle clipped to a rectangle may sample its texels a fraction of a
     // pixel off its unclipped self, a seam at the rectangle's edge: one the damage touches is
@@ -171,7 +174,7 @@ bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
     return !(damage_.size() == 1 && damage_[0] == screen);
 }
 
-Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
+Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact, bool* anchored) {
     if (command.kind == DrawCommand::Kind::Text) return textBounds(command.text);
     const DrawMesh& mesh = command.mesh;
     const Rect bounds = meshBounds(mesh);
@@ -196,7 +199,10 @@ Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
     *exact = mesh.indices.size() % 6 == 0;
     for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6) {
         auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
-        if (!blit && texture) blit = findCutBlit(vertices_, &mesh.indices[i], tw, th);
+        if (!blit && texture) {
+            blit = findCutBlit(vertices_, &mesh.indices[i], tw, th);
+            *anchored = blit && mesh.indices.size() == 6;
+        }
         if (!blit) {
             *exact = false;
         } else if (texture && scaledCopy(blit->src, blit->dst)) {

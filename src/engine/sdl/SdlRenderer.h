@@ -64,7 +64,7 @@ private:
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
     void drawText(const DrawText& text);
-    Rect boundsOf(const DrawCommand& command, bool* exact);
+    Rect boundsOf(const DrawCommand& command, bool* exact, bool* anchored);
     Rect textBounds(const DrawText& text);
     bool damage(const std::vector<DrawCommand>& commands, int width);
     std::optional<std::string> prescaleKey(const DrawMesh& mesh, int texW, int texH, const QuadBlit& q) const;
@@ -89,6 +89,7 @@ private:
     int lastWidth_ = -1, lastHeight_ = -1;
     std::vector<Rect> lastBounds_, bounds_;  // each command's pixels on screen (engine space)
     std::vector<char> exact_;                // whether a command draws the same pixels when clipped
+    std::vector<char> anchored_, lastAnchored_;  // a cut sprite copied with its texels in place
     std::vector<PixelRect> damage_;          // engine space
     std::vector<SDL_Rect> changed_;
     std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
