@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Trace.h"
+#include "engine/media/overlay/Overlay.h"
 #include "standins/Hub.h"
 
 namespace app {
@@ -110,6 +111,11 @@ void SessionRecorder::listenToServices() {
     out.at = [this](int64_t frame, const std::string& line) { recording_.line(frame, line); };
     answers_ = std::make_unique<standins::SessionAnswers>(standins::Hub::of(engine_), std::move(out));
     answers_->startLines();
+    // Leaving an ad's landing page (its back button or the back key) is the user's alone: no
+    // service reports it, and the replay's back key leaves the page the same way.
+    engine::Overlay::of(engine_).onUserBack([this] {
+        if (!finished_) recording_.back();
+    });
 }
 
 void SessionRecorder::torchAnswered(bool ok, const std::string& error) {

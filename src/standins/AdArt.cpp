@@ -256,7 +256,9 @@ OverlayPanel landingPanel(const HouseAd& ad, Vec2 screen, std::function<void()> 
     const Rect back{30 * u, H - 190 * u, 160 * u, 160 * u};
     p.image(back, "btn_back");
     p.onBack = onBack;
+    p.reportsBack = true;
     p.button(back, "", kClear, kClear, 1, std::move(onBack));
+    p.items.back().goesBack = true;
     p.text({200 * u, H - 150 * u, 400 * u, 80 * u}, "Back to the app", 40 * u, kCream, false,
            TextAlign::Left);
     return p;

@@ -53,18 +53,20 @@ void AdNetwork::putUp(int key, const HouseAd& ad, FullScreenLook look) {
     std::function<void()> due;
     if (look.kind == FullScreenLook::Kind::Rewarded && !hub().frameClock())
         due = [this, key] { rewardSoon(key); };
-    // A tap on its call to action is a click on the ad: the `clicked` event, and the page of the
-    // house ad it names over the ad.
-    auto action = [this, key, page = &ad] {
-        raiseSoon(adCallback("clicked", fullScreenFields(key), [this, key, page] {
-            const OnScreen* s = onScreenState(key);
-            if (!s || !s->up) return;
-            screens_.showAdPage(*page);
-            tellClicked(key);
-        }));
-    };
     screens_.showFullScreen(
-        key, ad, look, [this, key] { closeSoon(key); }, due, action);
+        key, ad, look, [this, key] { closeSoon(key); }, due,
+        [this, key, page = &ad] { tapCallToAction(key, *page); });
+}
+
+// A tap on its call to action is a click on the ad: the `clicked` event, and the page of the
+// house ad it names over the ad.
+void AdNetwork::tapCallToAction(int key, const HouseAd& ad) {
+    raiseSoon(adCallback("clicked", fullScreenFields(key), [this, key, page = &ad] {
+        const OnScreen* s = onScreenState(key);
+        if (!s || !s->up) return;
+        screens_.showAdPage(*page);
+        tellClicked(key);
+    }));
 }
 
 void AdNetwork::closeSoon(int key) {
@@ -121,8 +123,11 @@ UserAction AdNetwork::readUserAction(LineArgs& a, const std::vector<std::string>
         act.what = UserAction::What::Reward;
         act.format = a.word({"rewarded"}, "the rewarded format");
     } else {
+        // A banner or MREC, or the call to action of a full-screen ad on screen.
         act.what = UserAction::What::Click;
-        act.format = a.word(banners, "a banner format");
+        std::vector<std::string> formats = banners;
+        formats.insert(formats.end(), fullScreen.begin(), fullScreen.end());
+        act.format = a.word(formats, "an ad format");
     }
     a.end();
     return act;

@@ -88,6 +88,9 @@ protected:
     // focus comes back at the start of the frame that handles the close.
     void closeSoon(int key);
     void rewardSoon(int key);
+    // Its call to action is tapped (the window's pointer, or a `user click` line naming its
+    // format): `clicked`, then the house ad's page over it.
+    void tapCallToAction(int key, const HouseAd& ad);
     // A tapped banner opens its landing page (the focus goes to it). `creative` is read when the
     // tap is handled, so a refresh in between shows the ad then on the banner.
     void clickSoon(Fields fields, std::function<int()> creative, std::function<void()> tell);

@@ -377,6 +377,12 @@ void MediationStandin::userReward() {
 }
 
 void MediationStandin::userClick(Format format) {
+    if (format == Format::Interstitial || format == Format::Rewarded) {
+        for (auto& [key, ad] : ads_)
+            if (key.first == format && ad.screen.up && !ad.screen.closing)
+                return tapCallToAction(screenKey(format, key.second), houseAd(ad.creative));
+        throw engine::Error(std::string("no mediation ") + formatName(format) + " is on screen to tap");
+    }
     for (auto& [key, v] : views_)
         if (key.first == format && v.visible && v.loaded) return clickSoon(format, key.second);
     throw engine::Error(std::string("no mediation ") + formatName(format) + " is on screen to tap");

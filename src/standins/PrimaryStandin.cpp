@@ -375,6 +375,11 @@ void PrimaryStandin::userReward() {
 }
 
 void PrimaryStandin::userClick(const std::string& format) {
+    if (format == "interstitial" || format == "rewarded" || format == "app_open") {
+        AdHandle id = onScreen(fullScreenFormat(format));
+        if (!id) throw engine::Error("no primary " + format + " ad is on screen to tap");
+        return tapCallToAction(id, houseAd(ads_.at(id).creative));
+    }
     AdHandle newest = 0;
     for (auto& [id, v] : views_)
         if (formatName(v.size) == format && v.loaded && v.visible && !v.destroyed) newest = id;

@@ -148,4 +148,41 @@ TEST(Overlay, TakesPressesOnItsPanelsAndClicksItsButtons) {
     EXPECT_FALSE(overlay.takePointer({K::Down, {270, 430}}));
 }
 
+// A page whose back nobody else reports (an ad's landing page) tells the back listeners when the
+// user leaves it, by its back button or the back key; a panel that does not report it, or a
+// button that is not its back, tells nothing.
+TEST(Overlay, GoingBackFromAPanelThatReportsItIsTold) {
+    MediaWorld w;
+    Overlay& overlay = Overlay::of(*w.engine);
+    std::vector<std::string> heard;
+    overlay.onUserBack([&] { heard.push_back("told"); });
+    auto page = [&](bool reports) {
+        OverlayPanel p;
+        p.modal = true;
+        p.reportsBack = reports;
+        p.onBack = [&] { heard.push_back("back"); };
+        p.button({0, 900, 60, 60}, "<", {1, 1, 1, 1}, {0, 0, 0, 1}, 20, p.onBack);
+        p.items.back().goesBack = true;
+        p.button({200, 400, 140, 60}, "Open", {1, 1, 1, 1}, {0, 0, 0, 1}, 20,
+                 [&] { heard.push_back("open"); });
+        return p;
+    };
+    auto click = [&](Vec2 at) {
+        overlay.takePointer({K::Down, at});
+        overlay.takePointer({K::Up, at});
+    };
+    Overlay::PanelId quiet = overlay.show(page(false));
+    click({30, 930});
+    EXPECT_TRUE(overlay.takeBack());
+    EXPECT_EQ(heard, (std::vector<std::string>{"back", "back"}));
+    overlay.hide(quiet);
+
+    heard.clear();
+    overlay.show(page(true));
+    click({270, 430});
+    click({30, 930});
+    EXPECT_TRUE(overlay.takeBack());
+    EXPECT_EQ(heard, (std::vector<std::string>{"open", "told", "back", "told", "back"}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,14 +213,13 @@ TEST_F(AdStandinAlone, AResizedWindowMovesAndResizesWhatTheAdsShow) {
 
 // A full-screen ad's call to action is what a click on an ad is: the ad's clicked event, and the
 // page of the house ad it names over the ad, whose back button returns to the ad.
+// A tap on the call to action in a window, and the `user click interstitial` line that a
+// recording of that tap replays, do the same: `clicked`, and the house ad's page over the ad.
 TEST_F(AdStandinAlone, AnInterstitialsCallToActionClicksAndOpensItsPage) {
     platform::MediationAds::Events events;
     events.clicked = [this](const std::string& unit) { heard.push_back("clicked " + unit); };
     max->subscribe(Format::Interstitial, events);
-    max->load(Format::Interstitial, "inter");
-    frames(31);
-    max->show(Format::Interstitial, "inter");
-    frames(31);
+    engine::Overlay& overlay = engine::Overlay::of(*engine);
     auto pageUp = [this] {
         std::vector<engine::DrawCommand> out;
         engine::Overlay::of(*engine).draw(out);
@@ -227,17 +227,36 @@ TEST_F(AdStandinAlone, AnInterstitialsCallToActionClicksAndOpensItsPage) {
             return c.kind == engine::DrawCommand::Kind::Text && c.text.text == "Back to the app";
         });
     };
-    ASSERT_FALSE(pageUp());
-    engine::Overlay& overlay = engine::Overlay::of(*engine);
+    auto tap = [&overlay](engine::Vec2 at) {
+        overlay.takePointer({engine::PointerInput::Kind::Down, at});
+        overlay.takePointer({engine::PointerInput::Kind::Up, at});
+    };
     const engine::Vec2 action{270, 232};  // the button's middle on a 540 x 960 screen
-    overlay.takePointer({engine::PointerInput::Kind::Down, action});
-    overlay.takePointer({engine::PointerInput::Kind::Up, action});
-    frames(2);
-    EXPECT_EQ(count("clicked inter"), 1);
-    EXPECT_TRUE(pageUp());
-    const engine::Vec2 back{55, 905};  // the page's back button
-    overlay.takePointer({engine::PointerInput::Kind::Down, back});
-    overlay.takePointer({engine::PointerInput::Kind::Up, back});
-    EXPECT_FALSE(pageUp());
-    EXPECT_EQ(count("hidden"), 0) << "the ad is still up";
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"the pointer", [&] { tap(action); }},
+        {"a user line",
+         [&] {
+             max->user({standins::UserAction::What::Click, "interstitial"});
+         }},
+    };
+    int clicks = 0;
+    for (const auto& [way, click] : ways) {
+        SCOPED_TRACE(way);
+        max->load(Format::Interstitial, "inter");
+        frames(31);
+        max->show(Format::Interstitial, "inter");
+        frames(31);
+        ASSERT_FALSE(pageUp());
+        click();
+        frames(2);
+        EXPECT_EQ(count("clicked inter"), ++clicks);
+        EXPECT_TRUE(pageUp());
+        tap({55, 905});  // the page's back button
+        EXPECT_FALSE(pageUp());
+        EXPECT_EQ(count("hidden"), 0) << "the ad is still up";
+        max->user({standins::UserAction::What::Close, "interstitial"});
+        frames(2);
+    }
+    // Nothing on screen to tap is the scenario's mistake, said as such.
+    EXPECT_THROW(max->user({standins::UserAction::What::Click, "interstitial"}), engine::Error);
 }

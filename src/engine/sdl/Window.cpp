@@ -231,6 +231,9 @@ bool WindowLoop::pumpEvents() {
         const bool backKey = e.type == SDL_KEYDOWN && !e.key.repeat &&
                              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
         if (backKey) {
+            // The back key is the player's input too: a switch it makes is timed from it, not
+            // from a tap made long before.
+            lastPress_ = e.key.timestamp;
             Overlay* overlay = engine_.slot<Overlay>();
             if (!overlay || !overlay->takeBack()) {
                 engine_.input().pushBack();

@@ -171,9 +171,15 @@ bool Overlay::modalUp() const {
     return std::any_of(panels_.begin(), panels_.end(), [](const Up& u) { return u.panel.modal; });
 }
 
+void Overlay::userWentBack(const OverlayPanel& panel) const {
+    if (!panel.reportsBack) return;
+    for (const auto& listener : backListeners_) listener();
+}
+
 bool Overlay::takeBack() {
     for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
         if (!it->panel.modal && !it->panel.onBack) continue;
+        userWentBack(it->panel);
         // A copy: the handler may take this very panel down.
         if (std::function<void()> back = it->panel.onBack) back();
         return true;
@@ -210,6 +216,7 @@ bool Overlay::takePointer(const PointerInput& e) {
         if (u.id == panel && item >= 0 && static_cast<size_t>(item) < u.panel.items.size()) {
             const OverlayItem& b = u.panel.items[static_cast<size_t>(item)];
             if (inside(b.rect, e.position) && b.onClick && !e.cancelled) {
+                if (b.goesBack) userWentBack(u.panel);
                 std::function<void()> click = b.onClick;
                 click();
             }

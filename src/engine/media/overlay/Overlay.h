@@ -12,8 +12,6 @@
 // Main thread only.
 #pragma once
 
-#include <optional>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +38,7 @@ struct OverlayItem {
     TextAlign align = TextAlign::Center;
     Color labelColor{1, 1, 1, 1};   // Button
     std::function<void()> onClick;  // Button: press and release on it
+    bool goesBack = false;          // Button: it does what the panel's back does (see reportsBack)
 };
 
 class OverlayPanel {
@@ -64,6 +63,10 @@ public:
     // handler always takes it (a full-screen ad closes when its close button is out, a form
     // steps back a page), so the app behind never sees that back. Others let it through.
     std::function<void()> onBack;
+    // The user's going back from this panel (the back key, or a button marked `goesBack`) is
+    // told to the overlay's back listeners: no service callback reports it (a landing page), so
+    // a recording of the session writes it as a back key, which its replay gives this panel.
+    bool reportsBack = false;
     std::vector<OverlayItem> items;
 };
 
@@ -106,6 +109,10 @@ public:
     // The back key (real or scripted: a key is not a pointer line); true when a panel took it.
     bool takeBack();
 
+    // Told, before the panel's handler runs, each time the user goes back from a panel that
+    // reports it (see OverlayPanel::reportsBack).
+    void onUserBack(std::function<void()> listener) { backListeners_.push_back(std::move(listener)); }
+
     // Appends the panels' draw commands, lowest order first (the render system calls it last).
     void draw(std::vector<DrawCommand>& out) const;
 
@@ -121,6 +128,8 @@ private:
     PanelId pressPanel_ = 0;
     int pressItem_ = -1;
     std::vector<std::function<void(Vec2)>> resizeListeners_;
+    std::vector<std::function<void()>> backListeners_;
+    void userWentBack(const OverlayPanel& panel) const;
     std::optional<Vec2> laidOutFor_;
 };
 
