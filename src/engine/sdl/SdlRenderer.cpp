@@ -321,7 +321,8 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
     if (!q || q->flip != SDL_FLIP_NONE || scaledCopy(q->src, q->dst)) return false;
     SDL_Surface* target = targetSurface_();
-    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target)) return false;
+    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target))
+        return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     // Placed as copyQuad places a copy of the raster's own size.
@@ -331,8 +332,8 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     SDL_Rect seen{0, 0, target->w, target->h}, drawn;
     if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
     if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
-    if (!layers_.empty() && (layersOn_ != target || !SDL_RectEquals(&layersAt_, &drawn) ||
-                             layers_.size() == kMaxLayers))
+    if (!layers_.empty() &&
+        (layersOn_ != target || !SDL_RectEquals(&layersAt_, &drawn) || layers_.size() == kMaxLayers))
         flushLayers();
     if (layers_.empty()) {
         SDL_RenderFlush(renderer_);  // what SDL has queued lies under these
@@ -341,8 +342,9 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     const SDL_Color c = q->color;
     Layer layer;
     layer.coverage = held;
-    layer.texels = &coverage.alpha[static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
-                                   static_cast<size_t>(q->src.x + drawn.x - to.x)];
+    layer.texels =
+        &coverage.alpha[static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
+                        static_cast<size_t>(q->src.x + drawn.x - to.x)];
     layer.pitch = static_cast<size_t>(texW);
     layer.fade = c.a;
     layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u, layer.b = c.b * coverage.b / 255u;
@@ -374,7 +376,8 @@ void SdlRenderer::flushLayers() {
 #endif
     for (int y = 0; y < drawn.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
-                                                static_cast<size_t>(drawn.y + y) * static_cast<size_t>(target->pitch)) +
+                                                static_cast<size_t>(drawn.y + y) *
+                                                    static_cast<size_t>(target->pitch)) +
                     drawn.x;
         int x = 0;
 #if defined(__SSE2__)
@@ -386,15 +389,20 @@ void SdlRenderer::flushLayers() {
             bool laid = false;
             for (size_t l = 0; l < layers_.size(); ++l) {
                 int four = 0;
-                std::memcpy(&four, layers_[l].texels + static_cast<size_t>(y) * layers_[l].pitch + static_cast<size_t>(x), 4);
+                std::memcpy(
+                    &four,
+                    layers_[l].texels + static_cast<size_t>(y) * layers_[l].pitch + static_cast<size_t>(x),
+                    4);
                 if (!four) continue;
                 laid = true;
                 const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
                 const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
                 const __m128i pairs = _mm_unpacklo_epi16(a, a);
                 const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
-                lo = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aLo)), div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
-                hi = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aHi)), div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
+                lo = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aLo)),
+                                   div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
+                hi = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aHi)),
+                                   div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
             }
             if (laid) _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
         }

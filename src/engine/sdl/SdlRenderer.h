@@ -58,7 +58,8 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
-    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices, int texW, int texH);
+    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices,
+                       int texW, int texH);
     void flushLayers();
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
@@ -87,10 +88,10 @@ private:
     std::vector<DrawCommand> last_;
     Color lastClear_{};
     int lastWidth_ = -1, lastHeight_ = -1;
-    std::vector<Rect> lastBounds_, bounds_;  // each command's pixels on screen (engine space)
-    std::vector<char> exact_;                // whether a command draws the same pixels when clipped
+    std::vector<Rect> lastBounds_, bounds_;      // each command's pixels on screen (engine space)
+    std::vector<char> exact_;                    // whether a command draws the same pixels when clipped
     std::vector<char> anchored_, lastAnchored_;  // a cut sprite copied with its texels in place
-    std::vector<PixelRect> damage_;          // engine space
+    std::vector<PixelRect> damage_;              // engine space
     std::vector<SDL_Rect> changed_;
     std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
     struct Prescaled {

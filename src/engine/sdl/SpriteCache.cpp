@@ -64,8 +64,8 @@ std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s) {
     bool first = true;
     Uint32 rgb = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
-                                                          static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
         Uint8* a = &out->alpha[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
         for (int x = 0; x < s->w; ++x) {
             a[x] = static_cast<Uint8>((row[x] & f->Amask) >> f->Ashift);

@@ -41,7 +41,7 @@ Rect boundsOf(It first, It last, const std::vector<Vertex>& vertices) {
 // A single axis-aligned quad of one colour, as placed on screen: its edges, and where its
 // sprite's own edges (u and v of 0 and 1) fall, which tells where each texel lands.
 struct PlacedQuad {
-    float x0, x1, y0, y1;  // the quad's edges
+    float x0, x1, y0, y1;      // the quad's edges
     float u0x, u1x, v0y, v1y;  // where u = 0, u = 1, v = 0 and v = 1 lie
 };
 
@@ -135,7 +135,9 @@ void DamageList::add(const Rect& r) {
 void DamageList::compare(const std::vector<DrawCommand>& before, const std::vector<Rect>& beforeBounds,
                          const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds,
                          const std::vector<char>* beforeAnchored, const std::vector<char>* afterAnchored) {
-    auto anchored = [](const std::vector<char>* flags, size_t i) { return flags && i < flags->size() && (*flags)[i]; };
+    auto anchored = [](const std::vector<char>* flags, size_t i) {
+        return flags && i < flags->size() && (*flags)[i];
+    };
     const size_t n = before.size(), m = after.size();
     size_t head = 0;
     while (head < n && head < m && before[head] == after[head]) ++head;
@@ -165,7 +167,8 @@ void DamageList::compare(const std::vector<DrawCommand>& before, const std::vect
         if (const auto pa = placedQuad(a.mesh), pb = placedQuad(b.mesh);
             anchored(beforeAnchored, i) && anchored(afterAnchored, i) && pa && pb &&
             a.mesh.vertices[0].color == b.mesh.vertices[0].color && samePlace(*pa, *pb)) {
-            const bool sameX = pa->x0 == pb->x0 && pa->x1 == pb->x1, sameY = pa->y0 == pb->y0 && pa->y1 == pb->y1;
+            const bool sameX = pa->x0 == pb->x0 && pa->x1 == pb->x1,
+                       sameY = pa->y0 == pb->y0 && pa->y1 == pb->y1;
             if (sameX || sameY) {
                 auto strip = [&](float from, float to, bool across) {
                     if (from == to) return;

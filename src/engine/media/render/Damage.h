@@ -47,7 +47,8 @@ public:
     // and is only cut differently counts only the strips between its old and new edges.
     void compare(const std::vector<DrawCommand>& before, const std::vector<Rect>& beforeBounds,
                  const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds,
-                 const std::vector<char>* beforeAnchored = nullptr, const std::vector<char>* afterAnchored = nullptr);
+                 const std::vector<char>* beforeAnchored = nullptr,
+                 const std::vector<char>* afterAnchored = nullptr);
     void add(const Rect& r);  // float screen pixels, grown by a pixel's rounding
     void add(const PixelRect& r);
 
