@@ -461,13 +461,16 @@ TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
     }
 }
 
-// Large one-colour rasters laid over the picture with a tint and a fade (full-screen flashes) are
-// blended by the renderer itself into a software target: the pixels must be SDL's own, whether
-// the raster covers the target, runs off it, or is clipped, and whatever lies under it.
+// Large translucent rasters laid over the picture with a tint and a fade (full-screen flashes,
+// glows) are blended or added by the renderer itself into a software target: the pixels must be
+// SDL's own, whether the raster covers the target, runs off it, or is clipped, and whatever lies
+// under it.
 TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
     constexpr int kSide = 520;  // past the size at which a raster keeps its alpha for this
     const float side = static_cast<float>(kSide);
-    auto overlay = [side](Vec2 at, Color tint) { return quad({at.x, at.y, side, side}, tint, "soft"); };
+    auto overlay = [side](Vec2 at, Color tint, const char* sprite = "soft", bool additive = false) {
+        return quad({at.x, at.y, side, side}, tint, sprite, additive);
+    };
     DrawCommand clipped = overlay({0, 0}, {0.5f, 1, 0.25f, 1});
     clipped.mesh.clip = Rect{100, 140, 211, 97};
     const std::vector<DrawCommand> frame = {
@@ -477,6 +480,9 @@ TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
         quad({200, 200, 60, 60}, {0.2f, 0.6f, 0.9f, 0.5f}),
         overlay({-37, 23}, {1, 1, 1, 0.8f}),  // off the target's edge
         clipped,
+        overlay({0, 0}, {1, 1, 1, 0.8f}, "glow", true),  // a glow of many colours, added
+        overlay({11, -5}, {0.9f, 0.7f, 1, 0.6f}, "glow"),  // and blended
+        overlay({0, 0}, {1, 0.5f, 0.5f, 0.7f}, "soft", true),
     };
     SoftwareTarget sdl(kSide), own(kSide);
     engine::sdl::SdlRenderer bySdl(sdl.renderer, sdl.assets, sdl.log);

@@ -274,7 +274,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         opaque = opaque && vertices_[i].color.a == 255;
     }
-    if (!(coverage && !mesh.additive && mesh.indices.size() == 6)) flushLayers();
+    if (!(coverage && mesh.indices.size() == 6)) flushLayers();
     if (mesh.cloud && texture && drawCloud(mesh, texture)) return;
     if (mesh.additive) opaque_ = {0, 0, 0, 0};
     // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
@@ -282,8 +282,8 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
                                 : opaque      ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND;
-    if (blend == SDL_BLENDMODE_BLEND && coverage && mesh.indices.size() == 6 &&
-        blendCoverage(coverage, mesh.indices, tw, th))
+    if (blend != SDL_BLENDMODE_NONE && coverage && mesh.indices.size() == 6 &&
+        blendCoverage(coverage, mesh.indices, tw, th, mesh.additive))
         return;
     flushLayers();
     if (texture)
@@ -315,7 +315,7 @@ inline uint32_t div255(uint32_t x) {
 // pixels (flashes laid on flashes) are held and blended in one pass over the target. False when
 // the quad or the target is of another kind, for SDL to draw.
 bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, const std::vector<int>& indices,
-                                int texW, int texH) {
+                                int texW, int texH, bool additive) {
     const Coverage& coverage = *held;
     if (!targetSurface_ || coverage.width != texW || coverage.height != texH) return false;
     const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
@@ -342,12 +342,18 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     const SDL_Color c = q->color;
     Layer layer;
     layer.coverage = held;
-    layer.texels =
-        &coverage.alpha[static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
-                        static_cast<size_t>(q->src.x + drawn.x - to.x)];
+    const size_t first = static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
+                         static_cast<size_t>(q->src.x + drawn.x - to.x);
+    if (coverage.argb.empty()) {
+        layer.texels = &coverage.alpha[first];
+        layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u, layer.b = c.b * coverage.b / 255u;
+    } else {
+        layer.colours = &coverage.argb[first];
+        layer.r = c.r, layer.g = c.g, layer.b = c.b;
+    }
     layer.pitch = static_cast<size_t>(texW);
     layer.fade = c.a;
-    layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u, layer.b = c.b * coverage.b / 255u;
+    layer.additive = additive;
     layers_.push_back(layer);
     return true;
 }
@@ -362,22 +368,29 @@ void SdlRenderer::flushLayers() {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
     const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+    // Adding leaves a target's alpha as it was: the tint's alpha lane is 0 there, and so is
+    // what is added to it.
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
     __m128i fade[kMaxLayers], tint[kMaxLayers];
     for (size_t l = 0; l < layers_.size(); ++l) {
         const Layer& L = layers_[l];
+        const auto t = static_cast<short>(L.colours ? 255u : top);
         fade[l] = _mm_set1_epi16(static_cast<short>(L.fade));
-        tint[l] = _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r),
-                                 static_cast<short>(top), static_cast<short>(L.b), static_cast<short>(L.g),
-                                 static_cast<short>(L.r), static_cast<short>(top));
+        tint[l] = _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t,
+                                 static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t);
     }
     auto div = [one](__m128i v) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
     };
+    // Each alpha lane of `v` (16-bit, channels B G R A) spread over its pixel's four lanes.
+    auto spread = [](__m128i v) {
+        const __m128i lo = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_shufflehi_epi16(lo, _MM_SHUFFLE(3, 3, 3, 3));
+    };
 #endif
     for (int y = 0; y < drawn.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
-                                                static_cast<size_t>(drawn.y + y) *
-                                                    static_cast<size_t>(target->pitch)) +
+                                                static_cast<size_t>(drawn.y + y) * static_cast<size_t>(target->pitch)) +
                     drawn.x;
         int x = 0;
 #if defined(__SSE2__)
@@ -388,21 +401,44 @@ void SdlRenderer::flushLayers() {
             __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
             bool laid = false;
             for (size_t l = 0; l < layers_.size(); ++l) {
-                int four = 0;
-                std::memcpy(
-                    &four,
-                    layers_[l].texels + static_cast<size_t>(y) * layers_[l].pitch + static_cast<size_t>(x),
-                    4);
-                if (!four) continue;
+                const Layer& L = layers_[l];
+                const size_t offset = static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
+                __m128i aLo, aHi, sLo, sHi;  // per lane: the alpha laid, the premultiplied colour
+                if (L.colours) {
+                    const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(L.colours + offset));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xffff) continue;
+                    const __m128i tLo = _mm_unpacklo_epi8(texels, zero), tHi = _mm_unpackhi_epi8(texels, zero);
+                    aLo = spread(div(_mm_mullo_epi16(tLo, fade[l])));
+                    aHi = spread(div(_mm_mullo_epi16(tHi, fade[l])));
+                    // Tinted (the alpha lane kept at its texel's by the tint's 255), then premultiplied.
+                    sLo = div(_mm_mullo_epi16(div(_mm_mullo_epi16(tLo, tint[l])), aLo));
+                    sHi = div(_mm_mullo_epi16(div(_mm_mullo_epi16(tHi, tint[l])), aHi));
+                } else {
+                    int four = 0;
+                    std::memcpy(&four, L.texels + offset, 4);
+                    if (!four) continue;
+                    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+                    const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
+                    const __m128i pairs = _mm_unpacklo_epi16(a, a);
+                    aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+                    sLo = div(_mm_mullo_epi16(tint[l], aLo)), sHi = div(_mm_mullo_epi16(tint[l], aHi));
+                }
                 laid = true;
-                const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-                const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
-                const __m128i pairs = _mm_unpacklo_epi16(a, a);
-                const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
-                lo = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aLo)),
-                                   div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
-                hi = _mm_add_epi16(div(_mm_mullo_epi16(tint[l], aHi)),
-                                   div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
+                if (L.additive) {
+                    // Saturated to 255 by the pack below.
+                    lo = _mm_add_epi16(lo, _mm_and_si128(sLo, colourLanes));
+                    hi = _mm_add_epi16(hi, _mm_and_si128(sHi, colourLanes));
+                    lo = _mm_min_epi16(lo, full), hi = _mm_min_epi16(hi, full);
+                } else {
+                    if (L.colours) {  // the alpha lane blends as the fade alone lays it
+                        sLo = _mm_or_si128(_mm_and_si128(sLo, colourLanes),
+                                           _mm_andnot_si128(colourLanes, div(_mm_mullo_epi16(aLo, _mm_set1_epi16(static_cast<short>(top))))));
+                        sHi = _mm_or_si128(_mm_and_si128(sHi, colourLanes),
+                                           _mm_andnot_si128(colourLanes, div(_mm_mullo_epi16(aHi, _mm_set1_epi16(static_cast<short>(top))))));
+                    }
+                    lo = _mm_add_epi16(sLo, div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
+                    hi = _mm_add_epi16(sHi, div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
+                }
             }
             if (laid) _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
         }
@@ -411,14 +447,28 @@ void SdlRenderer::flushLayers() {
             uint32_t d = row[x];
             bool laid = false;
             for (const Layer& L : layers_) {
-                const uint32_t t = L.texels[static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x)];
+                const size_t offset = static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
+                uint32_t t = 0, cr = L.r, cg = L.g, cb = L.b;
+                if (L.colours) {
+                    const uint32_t p = L.colours[offset];
+                    t = p >> 24;
+                    cr = div255((p >> 16 & 255u) * L.r), cg = div255((p >> 8 & 255u) * L.g),
+                    cb = div255((p & 255u) * L.b);
+                } else {
+                    t = L.texels[offset];
+                }
                 if (!t) continue;  // lays nothing
                 laid = true;
                 const uint32_t a = div255(t * L.fade), k = 255u - a;
-                const uint32_t r = div255(L.r * a) + div255(k * (d >> 16 & 255u));
-                const uint32_t g = div255(L.g * a) + div255(k * (d >> 8 & 255u));
-                const uint32_t b = div255(L.b * a) + div255(k * (d & 255u));
-                const uint32_t o = div255(top * a) + div255(k * (d >> 24));
+                const uint32_t sr = div255(cr * a), sg = div255(cg * a), sb = div255(cb * a);
+                uint32_t r, g, b, o;
+                if (L.additive) {
+                    r = std::min(255u, sr + (d >> 16 & 255u)), g = std::min(255u, sg + (d >> 8 & 255u)),
+                    b = std::min(255u, sb + (d & 255u)), o = d >> 24;
+                } else {
+                    r = sr + div255(k * (d >> 16 & 255u)), g = sg + div255(k * (d >> 8 & 255u));
+                    b = sb + div255(k * (d & 255u)), o = div255(top * a) + div255(k * (d >> 24));
+                }
                 d = (o << 24 | r << 16 | g << 8 | b) & spare;
             }
             if (laid) row[x] = d;

@@ -58,8 +58,8 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
-    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices,
-                       int texW, int texH);
+    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices, int texW,
+                       int texH, bool additive);
     void flushLayers();
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
@@ -123,9 +123,11 @@ private:
     // Coverage quads waiting to be blended together, all over the same pixels of layersOn_.
     struct Layer {
         std::shared_ptr<const Coverage> coverage;  // held: a later sprite's upload may evict its raster
-        const Uint8* texels = nullptr;             // the first texel under layersAt_'s corner
+        const Uint8* texels = nullptr;             // one colour: the first texel under layersAt_'s corner
+        const Uint32* colours = nullptr;           // many colours: the same
         size_t pitch = 0;
-        uint32_t fade = 255, r = 0, g = 0, b = 0;
+        uint32_t fade = 255, r = 0, g = 0, b = 0;  // the tint, times the one colour's when there is one
+        bool additive = false;
     };
     static constexpr size_t kMaxLayers = 4;
     std::vector<Layer> layers_;

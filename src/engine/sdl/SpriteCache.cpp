@@ -50,9 +50,10 @@ constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pix
 // edges past their translucent pixels leaves (all of it for a plain background; the inside of a
 // card with rounded corners); empty when there is none. Copied without blending, those pixels
 // come out the same as blended.
-// The Coverage of a large 32-bit raster whose every texel that covers anything has the same
-// colour; nullptr for any other.
-std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s) {
+// The Coverage of a large 32-bit raster: its alpha and colour when every texel that covers
+// anything has the same colour, else its texels when no texel is opaque (`translucent`);
+// nullptr for any other.
+std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s, bool translucent) {
     const SDL_PixelFormat* f = s->format;
     if (static_cast<int64_t>(s->w) * s->h < SpriteCache::kCoverageTexels || f->BytesPerPixel != 4 ||
         !f->Amask || SDL_MUSTLOCK(s) || SDL_HasColorKey(s) || f->Rloss || f->Gloss || f->Bloss || f->Aloss)
@@ -61,11 +62,14 @@ std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s) {
     out->width = s->w, out->height = s->h;
     out->alpha.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
     const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
-    bool first = true;
+    bool first = true, one = true;
     Uint32 rgb = 0;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+    auto rowOf = [s](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
+                                               static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+    };
+    for (int y = 0; y < s->h && one; ++y) {
+        const Uint32* row = rowOf(y);
         Uint8* a = &out->alpha[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
         for (int x = 0; x < s->w; ++x) {
             a[x] = static_cast<Uint8>((row[x] & f->Amask) >> f->Ashift);
@@ -73,13 +77,31 @@ std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s) {
             if (first) {
                 rgb = row[x] & colour, first = false;
             } else if ((row[x] & colour) != rgb) {
-                return nullptr;
+                one = false;
+                break;
             }
         }
     }
-    out->r = static_cast<Uint8>((rgb & f->Rmask) >> f->Rshift);
-    out->g = static_cast<Uint8>((rgb & f->Gmask) >> f->Gshift);
-    out->b = static_cast<Uint8>((rgb & f->Bmask) >> f->Bshift);
+    if (one) {
+        out->r = static_cast<Uint8>((rgb & f->Rmask) >> f->Rshift);
+        out->g = static_cast<Uint8>((rgb & f->Gmask) >> f->Gshift);
+        out->b = static_cast<Uint8>((rgb & f->Bmask) >> f->Bshift);
+        return out;
+    }
+    out->alpha = {};
+    if (!translucent) return nullptr;
+    out->argb.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = rowOf(y);
+        Uint32* to = &out->argb[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = (p & f->Amask) >> f->Ashift;
+            if (a == 255) return nullptr;
+            to[x] = a << 24 | ((p & f->Rmask) >> f->Rshift) << 16 | ((p & f->Gmask) >> f->Gshift) << 8 |
+                    ((p & f->Bmask) >> f->Bshift);
+        }
+    }
     return out;
 }
 
@@ -346,7 +368,8 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     }
     const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     const SDL_Rect opaque = opaqueRect(surface);
-    std::shared_ptr<const Coverage> coverage = keepCoverage_ ? coverageOf(surface) : nullptr;
+    std::shared_ptr<const Coverage> coverage =
+        keepCoverage_ ? coverageOf(surface, opaque.w <= 0 || opaque.h <= 0) : nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -365,7 +388,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    const size_t kept = coverage ? coverage->alpha.size() : 0;
+    const size_t kept = coverage ? coverage->bytes() : 0;
     src.rasters.push_back({width, texture, bytes + kept, frame_, opaque, animated, std::move(coverage)});
     bytes_ += bytes + kept;
     return texture;

@@ -53,14 +53,17 @@ bool rasterFits(int rasterWidth, int neededWidth);
 // a size that sweeps a range costs a handful of rasters, the same ones every time.
 int animatedWidth(int neededWidth);
 
-// A large raster of a single colour whose texels differ only in how much they cover (a flash, a
-// glow laid over the whole screen): its colour and one byte of alpha per texel, kept beside the
-// texture so the software path can blend it with a tint and a fade without SDL's general
-// modulated blitter, the slowest it has.
+// The texels of a large raster laid over the picture with a tint and a fade (a flash or a glow
+// over much of the screen), kept beside the texture so the software path can blend them itself
+// instead of through SDL's general modulated blitter, the slowest it has. A raster of a single
+// colour whose texels differ only in how much they cover keeps that colour and one byte of
+// alpha a texel; one of many colours that is translucent all over (a glow) keeps its texels.
 struct Coverage {
     int width = 0, height = 0;
     Uint8 r = 0, g = 0, b = 0;
-    std::vector<Uint8> alpha;  // rows top first
+    std::vector<Uint8> alpha;   // one colour: rows top first
+    std::vector<Uint32> argb;   // many colours: ARGB8888, straight alpha, rows top first
+    size_t bytes() const { return alpha.size() + argb.size() * 4u; }
 };
 
 class SpriteCache {
