@@ -354,10 +354,11 @@ const std::map<std::string, Parse> kActions = {
          return step::Background{true};
      }},
     {"foreground",
-     [](auto& t, size_t at, auto&, auto&) -> step::Action {
-         want(t, at, 1, "foreground");
-         return step::Background{false};
-     }},
+     [](auto& t, size_t at, auto&, auto&) -> step::
+                                              Action {
+                                                  want(t, at, 1, "foreground");
+                                                  return step::Background{false};
+                                              }},
     {"network",
      [](auto& t, size_t at, auto&,
         auto&) -> step::Action { return step::Network{parseWord(t, at, "off", "on")}; }},

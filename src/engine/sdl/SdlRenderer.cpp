@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -319,18 +320,30 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     const Coverage& coverage = *held;
     if (!targetSurface_ || coverage.width != texW || coverage.height != texH) return false;
     const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
-    if (!q || q->flip != SDL_FLIP_NONE || scaledCopy(q->src, q->dst)) return false;
+    if (!q || q->flip != SDL_FLIP_NONE) return false;
     SDL_Surface* target = targetSurface_();
     if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target))
         return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
-    // Placed as copyQuad places a copy of the raster's own size.
+    const bool scaled = scaledCopy(q->src, q->dst);
+    // Placed as copyQuad places a copy of the raster's own size; a scaled one where SDL's
+    // software renderer puts it, its corners cut to whole pixels towards zero.
     const auto srcW = static_cast<float>(q->src.w), srcH = static_cast<float>(q->src.h);
-    const SDL_Rect to{static_cast<int>(std::round(q->dst.x + (q->dst.w - srcW) * 0.5f)),
-                      static_cast<int>(std::round(q->dst.y + (q->dst.h - srcH) * 0.5f)), q->src.w, q->src.h};
+    const SDL_Rect to = scaled ? SDL_Rect{static_cast<int>(q->dst.x), static_cast<int>(q->dst.y),
+                                          static_cast<int>(q->dst.w), static_cast<int>(q->dst.h)}
+                               : SDL_Rect{static_cast<int>(std::round(q->dst.x + (q->dst.w - srcW) * 0.5f)),
+                                          static_cast<int>(std::round(q->dst.y + (q->dst.h - srcH) * 0.5f)),
+                                          q->src.w, q->src.h};
     SDL_Rect seen{0, 0, target->w, target->h}, drawn;
     if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
+    if (scaled) {
+        // SDL steps through the texels from where a clip or the target's edge cuts the copy:
+        // only a copy drawn whole is scaled here, the way SDL scales it.
+        SDL_Rect whole;
+        if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &seen, &whole) || !SDL_RectEquals(&whole, &to))
+            return false;
+    }
     if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
     if (!layers_.empty() &&
         (layersOn_ != target || !SDL_RectEquals(&layersAt_, &drawn) || layers_.size() == kMaxLayers))
@@ -342,11 +355,30 @@ bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, con
     const SDL_Color c = q->color;
     Layer layer;
     layer.coverage = held;
-    const size_t first = static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
-                         static_cast<size_t>(q->src.x + drawn.x - to.x);
+    size_t first = static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
+                   static_cast<size_t>(q->src.x + drawn.x - to.x);
+    if (scaled) {
+        // The texel of each column and row, stepped in 16.16 fixed point from half a step in,
+        // as SDL's scaling blitters step.
+        std::vector<uint32_t>& map = maps_[layers_.size()];
+        map.resize(static_cast<size_t>(drawn.w + drawn.h));
+        auto step = [](int from, int texels, int pixels, uint32_t* out) {
+            const auto inc =
+                static_cast<uint32_t>((static_cast<uint64_t>(texels) << 16) / static_cast<uint64_t>(pixels));
+            uint32_t pos = inc / 2;
+            for (int i = 0; i < pixels; ++i, pos += inc) out[i] = static_cast<uint32_t>(from) + (pos >> 16);
+        };
+        step(q->src.x, q->src.w, to.w, map.data());
+        step(q->src.y, q->src.h, to.h, map.data() + drawn.w);
+        for (uint32_t& row : std::span(map).subspan(static_cast<size_t>(drawn.w)))
+            row *= static_cast<uint32_t>(texW);
+        layer.cols = map.data(), layer.rows = map.data() + drawn.w;
+        first = 0;
+    }
     if (coverage.argb.empty()) {
         layer.texels = &coverage.alpha[first];
-        layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u, layer.b = c.b * coverage.b / 255u;
+        layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u,
+        layer.b = c.b * coverage.b / 255u;
     } else {
         layer.colours = &coverage.argb[first];
         layer.r = c.r, layer.g = c.g, layer.b = c.b;
@@ -376,8 +408,9 @@ void SdlRenderer::flushLayers() {
         const Layer& L = layers_[l];
         const auto t = static_cast<short>(L.colours ? 255u : top);
         fade[l] = _mm_set1_epi16(static_cast<short>(L.fade));
-        tint[l] = _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t,
-                                 static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t);
+        tint[l] =
+            _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t,
+                           static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t);
     }
     auto div = [one](__m128i v) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
@@ -390,7 +423,8 @@ void SdlRenderer::flushLayers() {
 #endif
     for (int y = 0; y < drawn.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
-                                                static_cast<size_t>(drawn.y + y) * static_cast<size_t>(target->pitch)) +
+                                                static_cast<size_t>(drawn.y + y) *
+                                                    static_cast<size_t>(target->pitch)) +
                     drawn.x;
         int x = 0;
 #if defined(__SSE2__)
@@ -405,9 +439,19 @@ void SdlRenderer::flushLayers() {
                 const size_t offset = static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
                 __m128i aLo, aHi, sLo, sHi;  // per lane: the alpha laid, the premultiplied colour
                 if (L.colours) {
-                    const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(L.colours + offset));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xffff) continue;
-                    const __m128i tLo = _mm_unpacklo_epi8(texels, zero), tHi = _mm_unpackhi_epi8(texels, zero);
+                    __m128i texels;
+                    if (L.cols) {
+                        const uint32_t* line = L.colours + L.rows[y];
+                        texels = _mm_setr_epi32(
+                            static_cast<int>(line[L.cols[x]]), static_cast<int>(line[L.cols[x + 1]]),
+                            static_cast<int>(line[L.cols[x + 2]]), static_cast<int>(line[L.cols[x + 3]]));
+                    } else {
+                        texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(L.colours + offset));
+                    }
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xffff)
+                        continue;
+                    const __m128i tLo = _mm_unpacklo_epi8(texels, zero),
+                                  tHi = _mm_unpackhi_epi8(texels, zero);
                     aLo = spread(div(_mm_mullo_epi16(tLo, fade[l])));
                     aHi = spread(div(_mm_mullo_epi16(tHi, fade[l])));
                     // Tinted (the alpha lane kept at its texel's by the tint's 255), then premultiplied.
@@ -415,7 +459,15 @@ void SdlRenderer::flushLayers() {
                     sHi = div(_mm_mullo_epi16(div(_mm_mullo_epi16(tHi, tint[l])), aHi));
                 } else {
                     int four = 0;
-                    std::memcpy(&four, L.texels + offset, 4);
+                    if (L.cols) {
+                        const Uint8* line = L.texels + L.rows[y];
+                        four = static_cast<int>(static_cast<uint32_t>(line[L.cols[x]]) |
+                                                static_cast<uint32_t>(line[L.cols[x + 1]]) << 8 |
+                                                static_cast<uint32_t>(line[L.cols[x + 2]]) << 16 |
+                                                static_cast<uint32_t>(line[L.cols[x + 3]]) << 24);
+                    } else {
+                        std::memcpy(&four, L.texels + offset, 4);
+                    }
                     if (!four) continue;
                     const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
                     const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
@@ -431,10 +483,16 @@ void SdlRenderer::flushLayers() {
                     lo = _mm_min_epi16(lo, full), hi = _mm_min_epi16(hi, full);
                 } else {
                     if (L.colours) {  // the alpha lane blends as the fade alone lays it
-                        sLo = _mm_or_si128(_mm_and_si128(sLo, colourLanes),
-                                           _mm_andnot_si128(colourLanes, div(_mm_mullo_epi16(aLo, _mm_set1_epi16(static_cast<short>(top))))));
-                        sHi = _mm_or_si128(_mm_and_si128(sHi, colourLanes),
-                                           _mm_andnot_si128(colourLanes, div(_mm_mullo_epi16(aHi, _mm_set1_epi16(static_cast<short>(top))))));
+                        sLo = _mm_or_si128(
+                            _mm_and_si128(sLo, colourLanes),
+                            _mm_andnot_si128(
+                                colourLanes,
+                                div(_mm_mullo_epi16(aLo, _mm_set1_epi16(static_cast<short>(top))))));
+                        sHi = _mm_or_si128(
+                            _mm_and_si128(sHi, colourLanes),
+                            _mm_andnot_si128(
+                                colourLanes,
+                                div(_mm_mullo_epi16(aHi, _mm_set1_epi16(static_cast<short>(top))))));
                     }
                     lo = _mm_add_epi16(sLo, div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
                     hi = _mm_add_epi16(sHi, div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
@@ -447,7 +505,8 @@ void SdlRenderer::flushLayers() {
             uint32_t d = row[x];
             bool laid = false;
             for (const Layer& L : layers_) {
-                const size_t offset = static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
+                const size_t offset = L.cols ? static_cast<size_t>(L.rows[y]) + L.cols[x]
+                                             : static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
                 uint32_t t = 0, cr = L.r, cg = L.g, cb = L.b;
                 if (L.colours) {
                     const uint32_t p = L.colours[offset];

@@ -58,8 +58,8 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
-    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices, int texW,
-                       int texH, bool additive);
+    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices,
+                       int texW, int texH, bool additive);
     void flushLayers();
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
@@ -128,9 +128,12 @@ private:
         size_t pitch = 0;
         uint32_t fade = 255, r = 0, g = 0, b = 0;  // the tint, times the one colour's when there is one
         bool additive = false;
+        const uint32_t* cols = nullptr;  // scaled: the texel of each column drawn
+        const uint32_t* rows = nullptr;  // and the first texel of each row's
     };
     static constexpr size_t kMaxLayers = 4;
     std::vector<Layer> layers_;
+    std::vector<uint32_t> maps_[kMaxLayers];  // the scaled layers' columns and rows
     SDL_Surface* layersOn_ = nullptr;
     SDL_Rect layersAt_{};
     uint64_t frame_ = 0;

@@ -61,8 +61,8 @@ int animatedWidth(int neededWidth);
 struct Coverage {
     int width = 0, height = 0;
     Uint8 r = 0, g = 0, b = 0;
-    std::vector<Uint8> alpha;   // one colour: rows top first
-    std::vector<Uint32> argb;   // many colours: ARGB8888, straight alpha, rows top first
+    std::vector<Uint8> alpha;  // one colour: rows top first
+    std::vector<Uint32> argb;  // many colours: ARGB8888, straight alpha, rows top first
     size_t bytes() const { return alpha.size() + argb.size() * 4u; }
 };
 
