@@ -36,6 +36,8 @@ public:
         return it == strings_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
     void setString(const std::string& key, const std::string& value) override { strings_[key] = value; }
+    std::map<std::string, int> ints() const override { return ints_; }
+    std::map<std::string, std::string> strings() const override { return strings_; }
 
 private:
     std::map<std::string, int> ints_;

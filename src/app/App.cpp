@@ -165,6 +165,9 @@ std::optional<int> buildWorld(const Options& o, World& w, engine::Trace* trace) 
         return fail("there is no scene " + std::to_string(o.scene) + " in " + (root / "scenes").string(), 2);
     if (trace) w.bootLog.addSink([trace](engine::LogLevel l, const std::string& t) { trace->log(l, t); });
     w.settings = openSettings(o, w.bootLog);
+    // What a recorded session had stored when it began is there before the run, as it was
+    // then: no write of this run.
+    for (const auto& [key, value] : o.startSettings) w.settings->setInt(key, value);
     if (trace) trace->watch(*w.settings);
     w.device.memoryMB = deviceMemoryMB(o);
     w.device.network = !o.offline;
@@ -196,6 +199,10 @@ void applyStartLines(Options& o) {
         const auto* start = std::get_if<engine::step::Start>(&s.action);
         if (!start) continue;
         o.memorySettings = true;
+        if (start->key == "setting") {
+            o.startSettings.emplace_back(start->setting, static_cast<int>(std::stoll(start->value)));
+            continue;
+        }
         if (start->key == "network" || start->key == "impressions-paid") {
             (start->key == "network" ? o.offline : o.impressionsPaid) =
                 start->value == (start->key == "network" ? "off" : "on");
@@ -286,7 +293,12 @@ int runWindowed(const Options& o) {
     engine::sdl::WindowOptions window;
     const TorchWrapper torch = r.trace ? tracedTorch(*r.trace, r.recorder.get()) : TorchWrapper{};
     if (auto problem = attachWindowServices(engine, o, window, torch)) return fail(*problem, 2);
-    attachWindowMicrophone(engine);
+    if (r.recorder)
+        attachWindowMicrophone(engine, [&r](std::unique_ptr<platform::Microphone> mic) {
+            return r.recorder->microphone(std::move(mic));
+        });
+    else
+        attachWindowMicrophone(engine);
     // A window session's trace is the same as a headless run's (sounds, scenes, settings, log,
     // the services' calls and answers, the torch), in real time: what a bug report needs.
     if (engine::Trace* trace = r.trace.get()) {

@@ -34,36 +34,49 @@ private:
     std::vector<float> samples_;
 };
 
-// Headless: always there, hearing what the scenario says, one block a frame while open.
+// Headless: there unless the scenario says otherwise, hearing what it says while open.
 class ScriptedMicrophone : public platform::Microphone {
 public:
     explicit ScriptedMicrophone(int fps) : frame_(1.0f / static_cast<float>(fps > 0 ? fps : 60)) {}
-    bool open(std::string&) override {
+    bool open(std::string& error) override {
+        if (!heard_.available) {
+            error = "no microphone: the scenario's `mic unavailable`";
+            return false;
+        }
         open_ = true;
         return true;
     }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     void take(std::vector<platform::MicBlock>& out) override {
-        if (open_) out.push_back({level_, frame_});
+        if (!open_) return;
+        if (!heard_.blocks) {
+            out.push_back({heard_.level, frame_});
+            return;
+        }
+        for (const auto& [level, seconds] : heard_.heard) out.push_back({level, seconds});
+        heard_.heard.clear();  // each block is heard once
     }
-    void hear(float level) { level_ = level; }
+    void hear(const engine::MicFrame& heard) { heard_ = heard; }
 
 private:
     float frame_;
-    float level_ = 0.0f;
+    engine::MicFrame heard_;
     bool open_ = false;
 };
 
 }  // namespace
 
-void attachWindowMicrophone(engine::Engine& engine) {
-    platform::attach<platform::Microphone>(engine, std::make_unique<SdlMicrophone>());
+void attachWindowMicrophone(
+    engine::Engine& engine,
+    const std::function<std::unique_ptr<platform::Microphone>(std::unique_ptr<platform::Microphone>)>& wrap) {
+    std::unique_ptr<platform::Microphone> mic = std::make_unique<SdlMicrophone>();
+    platform::attach<platform::Microphone>(engine, wrap ? wrap(std::move(mic)) : std::move(mic));
 }
 
-std::function<void(float)> attachHeadlessMicrophone(engine::Engine& engine, int fps) {
+std::function<void(const engine::MicFrame&)> attachHeadlessMicrophone(engine::Engine& engine, int fps) {
     auto& mic = platform::attach<platform::Microphone>(engine, std::make_unique<ScriptedMicrophone>(fps));
-    return [&mic](float level) { mic.hear(level); };
+    return [&mic](const engine::MicFrame& heard) { mic.hear(heard); };
 }
 
 }  // namespace app

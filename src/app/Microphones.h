@@ -1,8 +1,13 @@
-// The microphone a run gets: SDL's recording device in a window; headless, the levels that the
-// scenario's `mic LEVEL [SECONDS]` lines say, one block a frame.
+// The microphone a run gets: SDL's recording device in a window; headless, what the scenario's
+// `mic` lines say: one block a frame of the `mic LEVEL [SECONDS]` level, or the very blocks of
+// `mic blocks` lines (a recorded session's), and none at all to open after `mic unavailable`.
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "engine/headless/Runner.h"
+#include "platform/Microphone.h"
 
 namespace engine {
 class Engine;
@@ -10,8 +15,10 @@ class Engine;
 
 namespace app {
 
-void attachWindowMicrophone(engine::Engine& engine);
-// Returns what the runner calls before every frame with the level heard in it.
-std::function<void(float)> attachHeadlessMicrophone(engine::Engine& engine, int fps);
+// `wrap` (when given) wraps the device, as a session recording does.
+void attachWindowMicrophone(engine::Engine& engine, const std::function<std::unique_ptr<platform::Microphone>(
+                                                        std::unique_ptr<platform::Microphone>)>& wrap = {});
+// Returns what the runner calls before every frame with what is heard in it.
+std::function<void(const engine::MicFrame&)> attachHeadlessMicrophone(engine::Engine& engine, int fps);
 
 }  // namespace app

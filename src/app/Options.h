@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -35,8 +37,10 @@ struct Options {
     std::string exportAnalytics;                 // write the local analytics record here and exit
     bool clearAnalytics = false;                 // empty the local analytics record and exit
     std::string record;                          // write the window session here as a scenario
-    // A replay of a recording: the settings start empty, in memory (unless --data-dir).
+    // A replay of a recording: the settings start empty, in memory (unless --data-dir), but for
+    // the integers its `start setting` lines store before anything else reads them.
     bool memorySettings = false;
+    std::vector<std::pair<std::string, int>> startSettings;
     // The ad networks' stand-ins pay each impression by themselves, as in a window.
     bool impressionsPaid = false;
     // Not an option: a test's scripted window session pushes its events here, ahead of each

@@ -8,6 +8,9 @@
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/Trace.h"
 #include "engine/media/overlay/Overlay.h"
+#include "engine/store/SettingsStore.h"
+#include "platform/MicLevels.h"
+#include "standins/ConsentStandin.h"
 #include "standins/Hub.h"
 
 namespace app {
@@ -68,6 +71,30 @@ private:
     engine::RecordingAudio voices_;
 };
 
+// The window's microphone, telling the recording what each take heard (its levels: the
+// sound itself never reaches this far) and whether it could be opened.
+class RecordedMicrophone : public platform::Microphone {
+public:
+    RecordedMicrophone(std::unique_ptr<platform::Microphone> inner, SessionRecorder& recorder)
+        : inner_(std::move(inner)), recorder_(recorder) {}
+    bool open(std::string& error) override {
+        const bool ok = inner_->open(error);
+        recorder_.microphoneOpened(ok);
+        return ok;
+    }
+    void close() override { inner_->close(); }
+    bool isOpen() const override { return inner_->isOpen(); }
+    void take(std::vector<platform::MicBlock>& out) override {
+        const size_t before = out.size();
+        inner_->take(out);
+        recorder_.microphoneHeard(out.data() + before, out.size() - before);
+    }
+
+private:
+    std::unique_ptr<platform::Microphone> inner_;
+    SessionRecorder& recorder_;
+};
+
 }  // namespace
 
 TorchWrapper tracedTorch(engine::Trace& trace, SessionRecorder* recorder) {
@@ -97,6 +124,51 @@ SessionRecorder::SessionRecorder(engine::Engine& engine, engine::Trace& trace, c
     recording_.start("fps", std::to_string(o.fps));
     // A window's ad networks pay for their impressions by themselves; so do the replay's.
     recording_.start("impressions-paid", "on");
+    // What the game had stored before (first-run markers, its options, the brands chosen...):
+    // the replay starts from the same. The stored texts are the consent form's: its answer is
+    // given back through the form's stand-in, and no other stored text goes in the file.
+    const engine::SettingsStore& settings = engine.settings();
+    for (const auto& [key, value] : settings.ints())
+        recording_.start("setting", engine::quotedText(key) + " " + std::to_string(value));
+    for (const auto& [key, value] : settings.strings()) {
+        if (key == standins::ConsentStandin::kPurposesKey)
+            storedPurposes_ = value;
+        else
+            recording_.note("the session began with a stored text under " + engine::quotedText(key) +
+                            ", which a recording does not hold");
+    }
+}
+
+std::unique_ptr<platform::Microphone> SessionRecorder::microphone(
+    std::unique_ptr<platform::Microphone> device) {
+    return std::make_unique<RecordedMicrophone>(std::move(device), *this);
+}
+
+// Lines of the frame running (a microphone is opened and heard during a frame's update pass):
+// a replay's input lines of that frame are in force before it.
+void SessionRecorder::microphoneOpened(bool ok) {
+    if (finished_) return;
+    const int64_t frame = engine_.time().frameCount;
+    if (ok != micAvailable_) recording_.inputAt(frame, ok ? "mic available" : "mic unavailable");
+    micAvailable_ = ok;
+    if (ok && !micBlocks_) {  // from here on the replay hears the recorded blocks alone
+        recording_.inputAt(frame, "mic blocks " + engine::exactNumber(platform::MicLevels::kBlockSeconds));
+        micBlocks_ = true;
+    }
+}
+
+void SessionRecorder::microphoneHeard(const platform::MicBlock* blocks, size_t count) {
+    if (finished_ || count == 0) return;
+    const int64_t frame = engine_.time().frameCount;
+    // One line for each run of blocks of one length, in the order heard.
+    for (size_t i = 0; i < count;) {
+        std::string line = "mic blocks " + engine::exactNumber(blocks[i].seconds);
+        size_t j = i;
+        for (; j < count && blocks[j].seconds == blocks[i].seconds; ++j)
+            line += " " + engine::exactNumber(blocks[j].level);
+        recording_.inputAt(frame, line);
+        i = j;
+    }
 }
 
 std::unique_ptr<engine::AudioBackend> SessionRecorder::audio(std::unique_ptr<engine::AudioBackend> device,
@@ -110,7 +182,7 @@ void SessionRecorder::listenToServices() {
     out.early = [this](int64_t order, const std::string& line) { recording_.early(order, line); };
     out.at = [this](int64_t frame, const std::string& line) { recording_.line(frame, line); };
     answers_ = std::make_unique<standins::SessionAnswers>(standins::Hub::of(engine_), std::move(out));
-    answers_->startLines();
+    answers_->startLines(storedPurposes_);
     // Leaving an ad's landing page (its back button or the back key) is the user's alone: no
     // service reports it, and the replay's back key leaves the page the same way.
     engine::Overlay::of(engine_).onUserBack([this] {

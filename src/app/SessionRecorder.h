@@ -1,5 +1,6 @@
 // What a window session's trace and recording need from the app's wiring: the torch's calls as
-// `torch` events, sound whose "still playing" a replay answers alike, and the recording itself
+// `torch` events, sound whose "still playing" a replay answers alike, the microphone's levels,
+// the settings stored when the session began, and the recording itself
 // (engine/headless/Recording.h, with the stand-ins' answers of standins/SessionAnswers.h).
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "engine/headless/Recording.h"
 #include "engine/media/audio/AudioSource.h"
 #include "engine/sdl/Sdl.h"
+#include "platform/Microphone.h"
 #include "standins/SessionAnswers.h"
 
 namespace engine {
@@ -39,6 +41,11 @@ public:
     // answer depends on its buffers, which a recording cannot hold.
     std::unique_ptr<engine::AudioBackend> audio(std::unique_ptr<engine::AudioBackend> device,
                                                 const engine::Assets& assets);
+    // The window's microphone, whose blocks the recording hears as levels (and whether it
+    // could be opened).
+    std::unique_ptr<platform::Microphone> microphone(std::unique_ptr<platform::Microphone> device);
+    void microphoneOpened(bool ok);
+    void microphoneHeard(const platform::MicBlock* blocks, size_t count);
     // After the stand-ins are installed.
     void listenToServices();
     engine::sdl::WindowInputObserver* observer() { return &window_; }
@@ -63,7 +70,10 @@ private:
         engine::SessionRecording& recording;
     } window_{recording_};
     std::unique_ptr<standins::SessionAnswers> answers_;
-    std::optional<std::string> torchFailure_;  // what the torch answers now ("" : it succeeds)
+    std::optional<std::string> torchFailure_;    // what the torch answers now ("" : it succeeds)
+    std::optional<std::string> storedPurposes_;  // the consent answer stored when the session began
+    bool micAvailable_ = true;                   // as the replay's microphone starts
+    bool micBlocks_ = false;                     // the replay hears only the recorded blocks
     bool finished_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include "game/ActiveToggle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/media/ui/Ui.h"
 #include "engine/scene/Registry.h"
 #include "game/BackKey.h"
+#include "game/FitViewToLayout.h"
 #include "game/ShakeHint.h"
 #include "game/Subsystems.h"
 
@@ -28,6 +30,7 @@ void registerCommonComponents(engine::Registry& registry) {
         .op("Toggle", &ActiveToggle::Toggle)
         .op("SetActive", &ActiveToggle::SetActive);
     registry.add<BackKey>("BackKey").field("order", &BackKey::order).field("onBack", &BackKey::onBack);
+    registry.add<FitViewToLayout>("FitViewToLayout").field("canvas", &FitViewToLayout::canvas);
     registry.add<ShakeHint>("ShakeHint").field("parentSprite", &ShakeHint::parentSprite);
 }
 

@@ -24,8 +24,8 @@ const char* ConsentStandin::statusName(Status s) {
 }
 
 ConsentStandin::ConsentStandin(engine::Engine& engine, bool window)
-    : Standin(engine, "consent"), window_(window), status_(Status::NotRequired) {
-    if (window_) status_ = engine.settings().getString(kPurposesKey) ? Status::Obtained : Status::Required;
+    : Standin(engine, "consent"), followsSettings_(false), status_(Status::NotRequired) {
+    if (window) followSettings();
     form_.onAnswer = [this](const std::string& purposes) { answerNow(purposes); };
     form_.onChange = [this] { redraw(); };
 }
@@ -52,11 +52,19 @@ void ConsentStandin::update(const Request& request, Done done) {
     if (!c.ok()) error = Error{c.code(), c.message()};
     answer(c, Callback{"updated", errorFields(c), [this, done, error] {
                            // A window run learns again whether an answer is stored (Restart wipes it).
-                           if (window_ && !error)
-                               status_ = engine().settings().getString(kPurposesKey) ? Status::Obtained
-                                                                                     : Status::Required;
+                           if (followsSettings_ && !error) followSettings();
                            if (done) done(error);
                        }});
+}
+
+void ConsentStandin::followSettings() {
+    followsSettings_ = true;
+    status_ = engine().settings().getString(kPurposesKey) ? Status::Obtained : Status::Required;
+}
+
+void ConsentStandin::answered(const std::string& purposes) {
+    engine().settings().setString(kPurposesKey, purposes);
+    if (followsSettings_) status_ = Status::Obtained;
 }
 
 bool ConsentStandin::formAvailable() {
@@ -148,11 +156,12 @@ ServiceSpec ConsentStandin::spec() {
         s.ops.push_back(o);
     }
     s.lines.push_back(LineSpec::of<ConsentStandin>(
-        "status", "status unknown|not_required|required|obtained",
+        "status", "status unknown|not_required|required|obtained|from-settings",
         [](LineArgs& a) -> std::function<void(ConsentStandin&)> {
-            const std::string word =
-                a.word({"unknown", "not_required", "required", "obtained"}, "consent status");
+            const std::string word = a.word(
+                {"unknown", "not_required", "required", "obtained", "from-settings"}, "consent status");
             a.end();
+            if (word == "from-settings") return [](ConsentStandin& c) { c.followSettings(); };
             Status status = Status::Unknown;
             for (auto& [st, name] : kStatusNames)
                 if (word == name) status = st;
@@ -176,6 +185,15 @@ ServiceSpec ConsentStandin::spec() {
             }
             a.end();
             return [purposes](ConsentStandin& c) { c.userAnswer(purposes); };
+        }));
+    s.lines.push_back(LineSpec::of<ConsentStandin>(
+        "answered", "answered \"PURPOSES\"", [](LineArgs& a) -> std::function<void(ConsentStandin&)> {
+            std::string purposes = a.text("PURPOSES (a \"quoted\" text of 0 and 1)");
+            if (purposes.find_first_not_of("01") != std::string::npos)
+                throw engine::Error("PURPOSES is a text of 0 and 1, one per purpose, got \"" + purposes +
+                                    "\"");
+            a.end();
+            return [purposes](ConsentStandin& c) { c.answered(purposes); };
         }));
     return s;
 }

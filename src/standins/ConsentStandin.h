@@ -8,7 +8,8 @@
 // Headless, the status starts `not_required` and the user's part is played by `sdk consent user`
 // lines (the overlay takes no scripted input). In a window, consent is `required` until the
 // settings store holds an answer, so the form comes up on the first start and again after the
-// settings have been wiped.
+// settings have been wiped; `sdk consent status from-settings` makes a headless one do the same
+// (a recorded session's replay).
 #pragma once
 
 #include <memory>
@@ -37,7 +38,15 @@ public:
     void showForm(Form form, Done dismissed) override;
 
     // --- steering
-    void setStatus(Status s) { status_ = s; }
+    void setStatus(Status s) {
+        status_ = s;
+        followsSettings_ = false;
+    }
+    // From now on the status is as a window's: `obtained` while the settings store holds an
+    // answer, else `required`, learnt now and again at every successful update.
+    void followSettings();
+    // The state an earlier run's answer left: stored as the form stores an answer.
+    void answered(const std::string& purposes);
     void setAvailable(bool available) { available_ = available; }
     // The user answers the form on screen, or the next one at the moment it shows; nullopt
     // stores nothing.
@@ -49,7 +58,7 @@ public:
     static const char* statusName(Status s);
 
 private:
-    bool window_;
+    bool followsSettings_;
     Status status_;
     bool available_ = true;
     Form nextForm_ = 1;

@@ -63,14 +63,19 @@ SessionAnswers::~SessionAnswers() {
     if (observer_ && hub_.core()->trace) hub_.core()->trace->removeObserver(observer_);
 }
 
-void SessionAnswers::startLines() {
-    // A window's consent form is required until the data folder holds an answer. A stored
-    // answer itself is not written down (it is the user's consent string): the replay's status
-    // says obtained, and reading the answer finds none.
-    const bool stored = engine_.settings().getString(kPurposesKey).has_value();
-    out_.early(0, std::string("sdk consent status ") + (stored ? "obtained" : "required"));
-    if (stored)
-        out_.early(0, "# this session began with a stored consent answer, which a recording does not hold");
+void SessionAnswers::startLines(const std::optional<std::string>& storedPurposes) {
+    // A window's consent form is required until the data folder holds an answer. The stored
+    // text itself is not written down: what the user chose is, as the form's answer, which the
+    // replay's stand-in stores as the form would. Anything else stored there is not a form's
+    // answer and stays out.
+    if (storedPurposes && !storedPurposes->empty() &&
+        storedPurposes->find_first_not_of("01") == std::string::npos)
+        out_.early(0, "sdk consent answered " + engine::quotedText(*storedPurposes));
+    else if (storedPurposes)
+        out_.early(0,
+                   "# this session began with a stored consent answer that no form gives, which a "
+                   "recording does not hold");
+    out_.early(0, "sdk consent status from-settings");
 }
 
 void SessionAnswers::finish() {
@@ -90,10 +95,10 @@ void SessionAnswers::handled(const Call& call, const Callback& cb) {
     if (!answered_.insert(call.seq).second) return;  // a second callback of one answer
     const int64_t after = std::max<int64_t>(1, frame - call.frame);
     const std::string result = resultOf(call.op, cb);
-    if (!engine_.device().networkReachable() && text(cb.fields, "code") == "network") {
-        // Refused offline: a replay's call takes no queued answer either, but the delay.
-        if (offlineDelay_.insert(call.service).second)
-            out_.early(-1, "sdk " + call.service + " delay " + std::to_string(after) + "f");
+    if (call.failed() && call.code() == "network") {
+        // Refused for want of a network: a replay's call takes no queued answer either, but a
+        // queued refusal's frames.
+        out_.early(call.seq, "sdk " + call.service + " refused after " + std::to_string(after) + "f");
         return;
     }
     out_.early(call.seq, "sdk " + call.service + " next " + call.op +

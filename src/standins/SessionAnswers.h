@@ -14,13 +14,17 @@
 //   itself in a replay too (the start line `impressions-paid on`).
 // - The remote values the app read are put on the built-in server, so a replay's fetch brings
 //   them as the window's did.
-// - A call the network refused offline takes no queued answer: the service's delay is set to
-//   the first such answer's frames.
+// - A call the missing network refused takes no queued answer: its frames are a queued
+//   refusal of that service (`sdk SERVICE refused after (H-F)f`), in the order of the calls.
+// - The consent status follows the stored answer, as a window's does (`sdk consent status
+//   from-settings`), and an answer stored before the session is given back as the form's answer
+//   it was (`sdk consent answered "PURPOSES"`), never as the stored text of another key.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -46,9 +50,10 @@ public:
     SessionAnswers(const SessionAnswers&) = delete;
     SessionAnswers& operator=(const SessionAnswers&) = delete;
 
-    // What a window's stand-ins start with that a replay's do not (the consent status a data
-    // folder's stored answer decides): lines ahead of every other.
-    void startLines();
+    // What a window's stand-ins start with that a replay's do not (the consent status that
+    // follows the stored answer; `storedPurposes`, the answer stored when the session began):
+    // lines ahead of every other.
+    void startLines(const std::optional<std::string>& storedPurposes);
     // Writes what is left (the remote values read).
     void finish();
 
@@ -61,7 +66,6 @@ private:
     Out out_;
     int observer_ = 0;
     std::set<int64_t> answered_;                 // the calls whose answer is written
-    std::set<std::string> offlineDelay_;         // the services whose offline delay is written
     std::map<std::string, std::string> remote_;  // the remote values the app read
     bool finished_ = false;
 };

@@ -44,6 +44,10 @@ Call Standin::decide(const std::string& op, const std::string& arg, bool needsNe
     if (needsNetwork && !engine_.device().networkReachable()) {
         // Offline: the queued answers wait for the next call made online.
         c.result = Result::fail("network");
+        if (!refusals_.empty()) {
+            c.result.after = refusals_.front();
+            refusals_.pop_front();
+        }
     } else if (auto it = next_.find(opKey(op, arg)); it != next_.end() && !it->second.empty()) {
         c.result = std::move(it->second.front());
         it->second.pop_front();

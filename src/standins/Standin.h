@@ -11,7 +11,8 @@
 //
 // call() decides the answer (a queued `next` answer of OP, else ok after the delay; a failure
 // with code `network` for calls that need the network while the device has none, leaving the
-// queued answers for the next call made online), writes the call's event and, for `raise`,
+// queued answers for the next call made online; a queued refusal's delay, if any, else the
+// service's), writes the call's event and, for `raise`,
 // throws RaisedError inside the caller. answer() raises the callbacks on the worker once the
 // delay is over; a call that hangs never answers.
 //
@@ -49,6 +50,9 @@ public:
     // Queues the answer to the next call of `key` (see opKey); queued answers go in order.
     void queue(const std::string& key, Result result);
     size_t queued(const std::string& key) const;
+    // The next call that the missing network refuses is answered after `d` instead of the
+    // delay; queued refusals go in order.
+    void queueRefusal(Duration d) { refusals_.push_back(d); }
 
     // --- calls
     // Decides the answer of a call of OP (ARG), without writing anything.
@@ -80,6 +84,7 @@ private:
     std::string name_;
     Duration delay_;
     std::map<std::string, std::deque<Result>> next_;
+    std::deque<Duration> refusals_;
     std::shared_ptr<int> alive_;  // callbacks posted earlier check it before running
     std::unique_ptr<Worker> worker_;
 

@@ -241,7 +241,7 @@ SteerLine Catalog::parse(const std::vector<std::string>& tokens, int fps) const 
                                            : ": use " + joined(names, ", ")));
     }
     std::vector<std::string> words;
-    if (spec->generic) words = {"delay", "next"};
+    if (spec->generic) words = {"delay", "next", "refused"};
     for (const LineSpec& l : spec->lines) words.push_back(l.word);
     std::string form = "sdk " + spec->name + " " + joined(words) + " ...";
     LineArgs a(std::vector<std::string>(tokens.begin() + 1, tokens.end()), fps, form);
@@ -253,6 +253,13 @@ SteerLine Catalog::parse(const std::vector<std::string>& tokens, int fps) const 
         Duration t = d.duration("T");
         d.end();
         out.action = [t](Standin& s) { s.setDelay(t); };
+    } else if (word == "refused" && spec->generic) {
+        LineArgs d(std::vector<std::string>(tokens.begin() + 2, tokens.end()), fps,
+                   "sdk " + spec->name + " refused after T");
+        d.word({"after"}, "`after T`");
+        Duration t = d.duration("T after `after`");
+        d.end();
+        out.action = [t](Standin& s) { s.queueRefusal(t); };
     } else if (word == "next" && spec->generic) {
         LineArgs n(std::vector<std::string>(tokens.begin() + 2, tokens.end()), fps,
                    "sdk " + spec->name + " next OP RESULT [after T]");

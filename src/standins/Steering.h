@@ -11,6 +11,7 @@
 //   sdk SERVICE delay T
 //   sdk SERVICE next OP [ARG] RESULT [after T]
 //   RESULT: ok | fail [CODE ["MESSAGE"]] | hang | raise
+//   sdk SERVICE refused after T      (the next call the missing network refuses answers after T)
 #pragma once
 
 #include <cstdint>
@@ -140,7 +141,7 @@ struct ServiceSpec {
     std::string name;  // `primary`, `consent`...
     std::vector<OpSpec> ops;
     std::vector<LineSpec> lines;
-    bool generic = true;  // answers to `delay` and `next` (the torch does not)
+    bool generic = true;  // answers to `delay`, `next` and `refused` (the torch does not)
 };
 
 // A parsed `sdk` line, ready to run.

@@ -1,10 +1,12 @@
 // A window session recorded with --record replays headless to the same frames.
 //
-// The session runs in-process on SDL's dummy video driver, played by synthesised SDL events:
-// the consent form answered, the ads' full-screen panels closed, a shake, and every scene
-// visited. Its stand-ins answer on real seconds and its frames have real lengths, so each run
-// is a different session; what must hold is that its replay does what the window did, frame for
-// frame: the scene loads, sounds, settings writes, torch calls and ad calls of the window's own
+// The session runs in-process on SDL's dummy video driver, played by synthesised SDL events,
+// from a data folder that already holds settings and a consent answer (not a first run): every
+// scene visited with the breath option on, the ads' full-screen panels closed, a shake, and the
+// consent asked again (a button the test's copy of the menu adds calls the consent restart,
+// which wipes the settings) and answered. Its stand-ins answer on real seconds and its frames have real
+// lengths, so each run is a different session; what must hold is that its replay does what the window did,
+// frame for frame: the scene loads, sounds, settings writes, torch calls and ad calls of the window's own
 // trace. A recording replayed over a changed scene file says where the replay parts from it.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -26,8 +28,10 @@
 #include "app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/media/overlay/Overlay.h"
 #include "engine/media/ui/Ui.h"
+#include "engine/store/SettingsStore.h"
 
 namespace {
 
@@ -100,11 +104,12 @@ public:
                     return r.has_value();
                 }};
     }
-    static Step shake() {
-        return {"a shake", [](engine::Engine&) {
+    // A key's press and release: `s` shakes the phone, Escape is the back key.
+    static Step key(std::string what, SDL_Keycode sym) {
+        return {std::move(what), [sym](engine::Engine&) {
                     SDL_Event k{};
                     k.type = SDL_KEYDOWN;
-                    k.key.keysym.sym = SDLK_s;
+                    k.key.keysym.sym = sym;
                     SDL_PushEvent(&k);
                     k.type = SDL_KEYUP;
                     SDL_PushEvent(&k);
@@ -175,6 +180,37 @@ int replay(const fs::path& dir, const fs::path& assets, const std::string& name)
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// Settings an earlier session stored, and its consent answer (not one the session gives).
+const std::vector<std::pair<std::string, int>> kStored = {
+    {"FirstTimeUser", 1}, {"FirstCallBan", 1}, {"micStatus", 1}, {"photoSafeStatus", 1}, {"tiltStatus", 0}};
+constexpr const char* kStoredPurposes = "10110101011";
+
+// A button on the menu's main panel, under "Privacy choices", that calls the consent restart.
+void addRestartButton(const fs::path& menu) {
+    Json scene = Json::parse(slurp(menu));
+    std::function<bool(Json&)> add = [&](Json& objects) {
+        for (Json& o : objects)
+            for (const char* list : {"children", "addChildren"}) {
+                if (!o.contains(list)) continue;
+                Json& children = o[list];
+                for (const Json& c : children)
+                    if (c.value("name", "") == "PrivacyChoices") {
+                        Json restart = c;
+                        restart["name"] = "RestartConsent";
+                        restart["position"] = {330, 820};
+                        restart["components"][1]["text"] = "Ask consent again";
+                        restart["addComponents"][0]["onClick"][0]["op"] = "Restart";
+                        children.push_back(restart);
+                        return true;
+                    }
+                if (add(children)) return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(add(scene["objects"])) << "no PrivacyChoices in " << menu;
+    std::ofstream(menu, std::ios::trunc) << scene.dump(2);
+}
+
 class SessionRecording : public ::testing::Test {
 protected:
     // One session for the suite: it takes real time.
@@ -183,6 +219,15 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy(SMOULDER_ASSETS_DIR, dir_ / "assets", fs::copy_options::recursive);
+        addRestartButton(dir_ / "assets" / "scenes" / "0-menu.json");
+        {
+            // What an earlier session left: first-run markers, options, a gadget chosen, and
+            // the consent form's answer.
+            engine::Log log;
+            auto settings = engine::openSqliteSettings(dir_ / "data", log);
+            for (const auto& [key, value] : kStored) settings->setInt(key, value);
+            settings->setString("IABTCF_PurposeConsents", kStoredPurposes);
+        }
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -202,9 +247,6 @@ protected:
             s.what = std::move(what);
             return s;
         };
-        steps.push_back({"the consent form's Accept all", [&p](engine::Engine& e) {
-                             return ScriptedPlayer::tapOverlay("Accept all", *p).act(e);
-                         }});
         const std::vector<std::pair<int, const char*>> taps = {{0, "Canvas/MainPanel/Cigarette"},
                                                                {0, "Canvas/CigaretteBrands/Brand3"},
                                                                {2, "Canvas/OptionsButton"},
@@ -222,8 +264,19 @@ protected:
         for (const auto& [scene, path] : taps)
             steps.push_back(
                 named(tap(scene, path), "tap " + std::string(path) + " in scene " + std::to_string(scene)));
-        steps.push_back(ScriptedPlayer::shake());
+        steps.push_back(ScriptedPlayer::key("a shake", SDLK_s));
         steps.push_back(named(tap(3, "Gameplay/HUD/TopBar/Back"), "tap the gadget's back"));
+        // Back to the categories, then to the menu.
+        steps.push_back(ScriptedPlayer::key("the back key", SDLK_ESCAPE));
+        steps.push_back(ScriptedPlayer::key("the back key", SDLK_ESCAPE));
+        // The consent asked again: the settings are wiped, the form comes back up.
+        steps.push_back(named(tap(0, "Canvas/MainPanel/RestartConsent"), "tap the consent restart"));
+        steps.push_back({"the consent form's Accept all", [&p](engine::Engine& e) {
+                             return ScriptedPlayer::tapOverlay("Accept all", *p).act(e);
+                         }});
+        steps.push_back({"the form gone", [](engine::Engine& e) {
+                             return !engine::Overlay::of(e).buttonRect("Accept all").has_value();
+                         }});
         ScriptedPlayer player(std::move(steps));
         p = &player;
 
@@ -259,14 +312,31 @@ TEST_F(SessionRecording, ASessionThroughEverySceneReplaysToTheWindowsOwnTrace) {
     ASSERT_EQ(status_, 0);
     ASSERT_EQ(waitingFor_, "") << "the scripted session did not get through";
     const std::string recording = slurp(dir_ / "session.scn");
-    // What the session held: the consent answer, the shake, a full-screen ad closed.
+    // What the session held: the settings it began with, the earlier consent answer as the
+    // form's answer it was, the microphone (heard, or found missing), the consent answer
+    // given after the restart, the shake, a full-screen ad closed.
+    for (const auto& [key, value] : kStored)
+        EXPECT_NE(recording.find("start setting \"" + key + "\" " + std::to_string(value) + "\n"),
+                  std::string::npos)
+            << key;
+    EXPECT_NE(recording.find("sdk consent answered \"" + std::string(kStoredPurposes) + "\"\n"),
+              std::string::npos);
+    EXPECT_NE(recording.find("sdk consent status from-settings\n"), std::string::npos);
+    EXPECT_TRUE(recording.find(" mic blocks ") != std::string::npos ||
+                recording.find(" mic unavailable\n") != std::string::npos);
     EXPECT_NE(recording.find("sdk consent user \"11111111111\""), std::string::npos);
     EXPECT_NE(recording.find(" accel "), std::string::npos);
     EXPECT_GE(adsClosed_, 1);
     EXPECT_NE(recording.find(" user close "), std::string::npos);
-    // Safe to share: no path of this machine's folders, no stored consent text.
+    // Safe to share: no path of this machine's folders, no stored consent text (the consent
+    // keys' writes are checked by their key alone, and none is a stored setting).
     EXPECT_EQ(recording.find(dir_.string()), std::string::npos);
-    EXPECT_EQ(recording.find("\"value\":\"11111111111\""), std::string::npos);
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("IABTCF_") != std::string::npos) {
+            EXPECT_EQ(line.find("\"value\""), std::string::npos) << line;
+            EXPECT_EQ(line.find("start "), std::string::npos) << line;
+        }
 
     ASSERT_EQ(replay(dir_, dir_ / "assets", "replay"), 0) << slurp(dir_ / "replay.err");
     const std::vector<std::string> window = checked(dir_ / "window.jsonl");

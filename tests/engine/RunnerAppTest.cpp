@@ -266,6 +266,10 @@ TEST_F(RunnerApp, OutOfRangeNumbersAndRunawayValuesAreBadLines) {
         {"clock +1e300", "the clock moves at most 3155760000 seconds"},
         {"drag Canvas/Play 1 1 1e20", "FRAMES must be a whole number from 1 to 1000000000, got 1e20"},
         {"pointer down 1e300 0", "X is out of range"},
+        {"start setting \"NoAds\" 2147483648", "expected a whole number from -2147483648 to 2147483647"},
+        {"start setting \"NoAds\" 0.5", "expected a whole number from -2147483648 to 2147483647, got 0.5"},
+        {"mic blocks 0 0.1", "a block lasts more than 0 and at most 1 s, got 0"},
+        {"mic blocks 0.02 0.1 1.5", "LEVEL is from 0 to 1, got 1.5"},
         {"expect Image@Canvas/Bar.fillAmount == " + deep, "VALUE is nested deeper than 100 levels"},
         {"set Image@Canvas/Bar.fillAmount " + deep, "VALUE is nested deeper than 100 levels"},
     };

@@ -360,22 +360,29 @@ TEST_F(Steering, FrameOneLinesSteerTheCallsOfTheFirstScene) {
 TEST_F(Steering, OfflineCallsFailWithNetworkAndLeaveTheQueuedAnswers) {
     auto [status, out] =
         run("sdk echo next load a fail busy \"queued\"\n"
+            "sdk echo refused after 7f\n"
             "at 2f network off\n"
             "call Pinger.Load \"a\"\n"
             "call Pinger.Ping \"p\"\n"
+            "call Pinger.Load \"b\"\n"
             "at 3f network on\n"
             "call Pinger.Load \"a\"\n"
             "call Pinger.Load \"b\"\n"
             "at 60f quit\n");
     EXPECT_EQ(status, 0) << out;
-    ASSERT_EQ(heard.size(), 4u);
+    ASSERT_EQ(heard.size(), 5u);
+    // The first refusal takes the queued refusal's 7 frames, the second the delay (0.5 s).
     EXPECT_EQ(heard[0].op, "load_failed");
     EXPECT_EQ(heard[0].code, "network");
     EXPECT_EQ(heard[0].message, "network");
+    EXPECT_EQ(heard[0].frame, 9);
     EXPECT_EQ(heard[1].op, "pong");  // not every call needs the network
     EXPECT_EQ(heard[2].op, "load_failed");
-    EXPECT_EQ(heard[2].message, "queued");
-    EXPECT_EQ(heard[3].op, "loaded");
+    EXPECT_EQ(heard[2].code, "network");
+    EXPECT_EQ(heard[2].frame, 32);
+    EXPECT_EQ(heard[3].op, "load_failed");
+    EXPECT_EQ(heard[3].message, "queued");
+    EXPECT_EQ(heard[4].op, "loaded");
 }
 
 TEST_F(Steering, OwnLinesRaiseAtOnceForTheNextFrameOrFailAtRunTime) {
@@ -397,7 +404,9 @@ TEST_F(Steering, BadLinesAreReportedWithTheirPlace) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"sdk nope delay 1s", "unknown service \"nope\": use echo"},
         {"sdk echo", "expected line of `sdk echo`"},
-        {"sdk echo wobble", "unknown line of `sdk echo` \"wobble\": use delay, next, user"},
+        {"sdk echo wobble", "unknown line of `sdk echo` \"wobble\": use delay, next, refused, user"},
+        {"sdk echo refused 7f", "unknown `after T` \"7f\": use after"},
+        {"sdk echo refused after", "expected T after `after` (Ns or Nf)"},
         {"sdk echo delay", "expected T (Ns or Nf)"},
         {"sdk echo delay 2x", "bad duration \"2x\""},
         {"sdk echo delay 1.5f", "a frame count is a whole number"},

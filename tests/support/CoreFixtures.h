@@ -25,6 +25,8 @@ public:
     void deleteAll() override;
     std::optional<std::string> getString(const std::string& key) const override;
     void setString(const std::string& key, const std::string& value) override { strings_[key] = value; }
+    std::map<std::string, int> ints() const override { return ints_; }
+    std::map<std::string, std::string> strings() const override { return strings_; }
 
 private:
     std::map<std::string, int> ints_;

@@ -56,6 +56,10 @@ void SessionRecording::input(const std::string& text) {
     inputs_[frameAboutToRun()].push_back(text);
 }
 
+void SessionRecording::inputAt(int64_t frame, const std::string& text) {
+    if (!finished_) inputs_[std::max<int64_t>(frame, 1)].push_back(text);
+}
+
 void SessionRecording::frame(double seconds, Vec3 acceleration, Vec2 screen) {
     if (finished_) return;
     // The screen first: the frame's pointer lines are turned round on its height.
@@ -137,12 +141,14 @@ bool SessionRecording::finish() {
     std::ofstream out(file_, std::ios::binary | std::ios::trunc);
     out << "# A session of smoulder, recorded in a window to be replayed headless:\n"
            "#   smoulder --headless --scenario THIS-FILE --trace -\n"
-           "# It holds the start options of the run, each frame's length, the screen size, the\n"
-           "# pointer, accelerometer and focus input the app took, the outside services' answers\n"
-           "# (as the sdk lines that give them on the same frames) and, as checkpoints, the\n"
-           "# session's scene loads, sounds, settings writes, torch and ad calls. It holds no\n"
-           "# consent string, no advertising or device identifier and no path of the user's\n"
-           "# folders; the replay starts from empty settings, as a first session does.\n";
+           "# It holds the start options of the run and the game's settings stored when it began\n"
+           "# (start lines), each frame's length, the screen size, the pointer, accelerometer,\n"
+           "# back key and focus input the app took, the microphone's loudness (levels only,\n"
+           "# while the breath option had it open; never sound), the outside services' answers\n"
+           "# (as the sdk lines that give them on the same frames; a consent answer given before\n"
+           "# the session as the purposes chosen on the form) and, as checkpoints, the session's\n"
+           "# scene loads, sounds, settings writes, torch and ad calls. It holds no consent\n"
+           "# string, no advertising or device identifier and no path of the user's folders.\n";
     for (const std::string& n : notes_) out << "# " << n << "\n";
     for (const auto& [key, value] : start_) out << "start " << key << " " << value << "\n";
     for (const auto& [order, text] : early_) out << text << "\n";

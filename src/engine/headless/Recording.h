@@ -1,11 +1,11 @@
 // A session recording: a window run written down as a scenario that a headless run replays to
 // the same frames (`smoulder --record FILE`, then `smoulder --headless --scenario FILE`).
 //
-// It holds the start options that decide the run (`start` lines), each frame's real length
-// (`delta`, written when it changes), the screen size (`screen`), the input the app took
-// (`pointer` in the scenario's top-left pixels, `accel` when the sample changes, `key back`,
-// `background` and `foreground`), the
-// outside services' answers as the `sdk` lines that make a stand-in give them on the same
+// It holds the start options that decide the run and the settings stored when it began
+// (`start` lines), each frame's real length (`delta`, written when it changes), the screen size
+// (`screen`), the input the app took (`pointer` in the scenario's top-left pixels, `accel` when
+// the sample changes, `key back`, `background` and `foreground`, the microphone's levels as
+// `mic blocks`), the outside services' answers as the `sdk` lines that make a stand-in give them on the same
 // frames (the services' side fills those in through early() and line()), and, as checkpoints,
 // the session's own scene loads, sounds, settings writes, torch calls and ad calls
 // (`expect event` lines): a replay that parts from them says at which frame, and in what.
@@ -51,6 +51,8 @@ public:
     void pointer(const PointerInput& p);
     void foreground(bool foreground);
     void back();
+    // An input line of `frame` (one running or about to run), after those written for it.
+    void inputAt(int64_t frame, const std::string& line);
 
     // The frame about to run (during the window's events) or running.
     int64_t frameAboutToRun() const { return frames_ + 1; }

@@ -1,6 +1,7 @@
 // The frame loop of a headless run and the scenario's actions.
 #include "engine/headless/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -151,7 +152,9 @@ int ScenarioRunner::run(const Scenario* scenario, const RunOptions& options) {
         engine_.frame(delta_ ? *delta_ : dt, render);
         afterFrame(frame);
     }
-    compareEvents();
+    compareEvents(std::numeric_limits<int64_t>::max());
+    if (observer_) trace_.removeObserver(observer_);
+    observer_ = 0;
     // A picture asked for on the command line that the run ended before is a failure, not
     // a silent success (--seconds shorter than it, or a `quit` line ahead of it).
     if (options.screenshotFrame && ran < *options.screenshotFrame) {
@@ -202,13 +205,14 @@ void ScenarioRunner::beforeFrame(int64_t frame) {
     std::erase_if(drags_, [frame](const Drag& d) { return frame - d.start >= d.frames; });
     if (!scenario_) return;
     const auto& steps = scenario_->steps;
+    mic_.heard.clear();  // blocks are heard in their own frame or not at all
     for (; nextInput_ < steps.size() && steps[nextInput_].frame <= frame; ++nextInput_)
         if (steps[nextInput_].frame == frame && steps[nextInput_].isInput()) perform(steps[nextInput_]);
     if (micUntil_ && frame >= *micUntil_) {
-        micLevel_ = 0.0f;
+        mic_.level = 0.0f;
         micUntil_.reset();
     }
-    if (micFeed_) micFeed_(micLevel_);
+    if (micFeed_) micFeed_(mic_);
 }
 
 Vec2 ScenarioRunner::centreOf(const std::string& path) {
@@ -263,7 +267,20 @@ public:
         r_.shakeUntil_ = s_.frame + 1;
     }
     void operator()(const step::Mic& m) {
-        r_.micLevel_ = static_cast<float>(m.level);
+        using Form = step::Mic::Form;
+        MicFrame& mic = r_.mic_;
+        if (m.form == Form::Available || m.form == Form::Unavailable) {
+            mic.available = m.form == Form::Available;
+            return;
+        }
+        if (m.form == Form::Blocks) {
+            mic.blocks = true;
+            for (float level : m.blocks) mic.heard.emplace_back(level, static_cast<float>(m.seconds));
+            r_.micUntil_.reset();
+            return;
+        }
+        mic.blocks = false;
+        mic.level = static_cast<float>(m.level);
         r_.micUntil_.reset();
         // SECONDS worth of frames, rounded up, as `+Ns` counts them; 0 seconds is silence.
         if (m.seconds >= 0)
@@ -414,14 +431,16 @@ std::string checkedKind(const J& event) {
 void ScenarioRunner::watchEvents() {
     if (!scenario_) return;
     for (const ScenarioStep& s : scenario_->steps)
-        if (const auto* e = std::get_if<step::ExpectEvent>(&s.action))
+        if (const auto* e = std::get_if<step::ExpectEvent>(&s.action)) {
             checkedKinds_.insert(checkedKind(e->event));
+            wanted_[s.frame].push_back(&s);
+        }
     if (checkedKinds_.empty()) return;
     observer_ = trace_.addObserver([this](const Trace::Fields& line) {
         auto frame = line.find("frame");
         if (frame != line.end() && frame->is_number_integer() && frame->get<int64_t>() >= 1 &&
             checkedKinds_.count(checkedKind(line)))
-            seen_.push_back(line);
+            seen_[frame->get<int64_t>()].push_back(line);
     });
 }
 
@@ -447,53 +466,67 @@ std::string shown(Trace::Fields e) {
 // Frame by frame, the events of the checked kinds must be those of the recording. Within a
 // frame their order is not compared: a window handles a press on a service's panel between two
 // frames, a replay plays it with the next frame's lines. Only the first frame where they part
-// is told: after it the replay is another session, and every later frame would differ too.
-void ScenarioRunner::compareEvents() {
-    if (observer_) trace_.removeObserver(observer_);
-    observer_ = 0;
-    if (checkedKinds_.empty()) return;
-    std::map<int64_t, std::vector<const ScenarioStep*>> wanted;
-    for (const ScenarioStep& s : scenario_->steps)
-        if (std::holds_alternative<step::ExpectEvent>(s.action)) wanted[s.frame].push_back(&s);
-    std::map<int64_t, std::vector<const Trace::Fields*>> got;
-    for (const Trace::Fields& e : seen_) got[e["frame"].get<int64_t>()].push_back(&e);
-    std::set<int64_t> frames;
-    for (const auto& [frame, lines] : wanted) frames.insert(frame);
-    for (const auto& [frame, events] : got) frames.insert(frame);
-    for (int64_t frame : frames) {
-        std::vector<const ScenarioStep*> missing;
-        std::vector<const Trace::Fields*> left = got[frame];
-        for (const ScenarioStep* want : wanted[frame]) {
-            const Json& fields = std::get<step::ExpectEvent>(want->action).event;
-            auto match = std::find_if(left.begin(), left.end(),
-                                      [&](const Trace::Fields* e) { return matches(*e, fields); });
-            if (match == left.end())
-                missing.push_back(want);
-            else
-                left.erase(match);
-        }
-        if (missing.empty() && left.empty()) continue;
-        std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
-        const ScenarioStep* want = missing.empty() ? nullptr : missing.front();
-        if (want)
-            message +=
-                "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
-                (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
-        else
-            message += "the replay had " + shown(*left.front()) + ", which the recording did not";
-        ++failures_;
-        const int line = want ? want->line : 0;
-        trace_.write("expect", {{"line", line},
-                                {"ok", false},
-                                {"text", want ? want->source : std::string("expect event")},
-                                {"message", message}});
-        std::cerr << scenario_->file << ":" << (line ? std::to_string(line) + ":" : "") << " " << message
-                  << std::endl;
+// is told, as soon as that frame is over: after it the replay is another session, and every
+// later frame would differ too, so nothing more is collected.
+void ScenarioRunner::compareEvents(int64_t through) {
+    if (checkedKinds_.empty() || departed_) return;
+    while (!wanted_.empty() || !seen_.empty()) {
+        // The next frame that the recording or the replay has events in.
+        int64_t frame = std::numeric_limits<int64_t>::max();
+        if (!wanted_.empty()) frame = wanted_.begin()->first;
+        if (!seen_.empty()) frame = std::min(frame, seen_.begin()->first);
+        if (frame > through) return;
+        std::vector<const ScenarioStep*> want;
+        if (auto it = wanted_.find(frame); it != wanted_.end())
+            want = std::move(it->second), wanted_.erase(it);
+        std::vector<Trace::Fields> got;
+        if (auto it = seen_.find(frame); it != seen_.end()) got = std::move(it->second), seen_.erase(it);
+        if (!departs(frame, want, got)) continue;
+        departed_ = true;
+        if (observer_) trace_.removeObserver(observer_);
+        observer_ = 0;
+        seen_.clear();
         return;
     }
 }
 
-void ScenarioRunner::afterFrame(int64_t) {
+bool ScenarioRunner::departs(int64_t frame, const std::vector<const ScenarioStep*>& wanted,
+                             const std::vector<Trace::Fields>& got) {
+    std::vector<const ScenarioStep*> missing;
+    std::vector<const Trace::Fields*> left;
+    for (const Trace::Fields& e : got) left.push_back(&e);
+    for (const ScenarioStep* want : wanted) {
+        const Json& fields = std::get<step::ExpectEvent>(want->action).event;
+        auto match = std::find_if(left.begin(), left.end(),
+                                  [&](const Trace::Fields* e) { return matches(*e, fields); });
+        if (match == left.end())
+            missing.push_back(want);
+        else
+            left.erase(match);
+    }
+    if (missing.empty() && left.empty()) return false;
+    std::string message = "frame " + std::to_string(frame) + ": the replay departs from the recording: ";
+    const ScenarioStep* want = missing.empty() ? nullptr : missing.front();
+    if (want)
+        message += "the recording had " + std::get<step::ExpectEvent>(want->action).event.dump() +
+                   (left.empty() ? ", the replay nothing like it" : ", the replay " + shown(*left.front()));
+    else
+        message += "the replay had " + shown(*left.front()) + ", which the recording did not";
+    ++failures_;
+    const int line = want ? want->line : 0;
+    trace_.write("expect", {{"line", line},
+                            {"ok", false},
+                            {"text", want ? want->source : std::string("expect event")},
+                            {"message", message}});
+    std::cerr << scenario_->file << ":" << (line ? std::to_string(line) + ":" : "") << " " << message
+              << std::endl;
+    return true;
+}
+
+void ScenarioRunner::afterFrame(int64_t frame) {
+    // The frame before is over: its last events (those its successor's start raises, such as
+    // a full-screen ad taking the focus) are written by now.
+    compareEvents(frame - 1);
     if (engine_.input().backPressed()) {  // no level took it: the top level closes the app
         engine_.log().info(Input::kBackLeavesApp);
         quit_ = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,16 @@
 namespace engine {
 
 class HeadlessRenderer;
+
+// What the microphone hears in one frame, as the `mic` lines say.
+struct MicFrame {
+    bool available = true;  // false after `mic unavailable`: it cannot be opened
+    // After a `mic blocks` line the microphone hears only the blocks such lines give (`heard`:
+    // this frame's, level and seconds each); before it, one block of `level` a frame.
+    bool blocks = false;
+    float level = 0;
+    std::vector<std::pair<float, float>> heard;
+};
 
 struct RunOptions {
     int fps = 60;
@@ -50,9 +61,9 @@ public:
     // Called ahead of every frame with its number, before that frame's input (the stand-ins'
     // hub lets the answers due by then be raised).
     void setFrameStart(std::function<void(int64_t)> fn) { frameStart_ = std::move(fn); }
-    // Told ahead of every frame, after its input lines, the level the microphone hears in it
-    // (`mic` lines; 0 when none is in force).
-    void setMicFeed(std::function<void(float)> fn) { micFeed_ = std::move(fn); }
+    // Told ahead of every frame, after its input lines, what the microphone hears in it
+    // (`mic` lines; a level of 0 when none is in force).
+    void setMicFeed(std::function<void(const MicFrame&)> fn) { micFeed_ = std::move(fn); }
 
     // The length of `frame` (the next to run): its `delta` line's, else the last one's, else 1/fps.
     double frameDelta(int64_t frame);
@@ -77,8 +88,11 @@ private:
     static bool isEarlySdkLine(const ScenarioStep& s);
     void runLines(int64_t frame);  // from the hook
     void afterFrame(int64_t frame);
-    void watchEvents();                   // a recording's `expect event` lines: collect what the replay does
-    void compareEvents();                 // and report the first frame where it departs from them
+    void watchEvents();  // a recording's `expect event` lines: collect what the replay does
+    // and report the first frame (up to `through`) where it departs from them
+    void compareEvents(int64_t through);
+    bool departs(int64_t frame, const std::vector<const ScenarioStep*>& wanted,
+                 const std::vector<Trace::Fields>& got);
     void perform(const ScenarioStep& s);  // a failure is reported, and the run goes on
     void expect(const ScenarioStep& s, const step::Expect& e);
     void expectLog(const ScenarioStep& s, const step::ExpectLog& e);
@@ -95,9 +109,9 @@ private:
     HeadlessRenderer* renderer_ = nullptr;
     const SdkServices* sdk_ = nullptr;
     std::function<void(int64_t)> frameStart_;
-    std::function<void(float)> micFeed_;
+    std::function<void(const MicFrame&)> micFeed_;
     int fps_ = 60;
-    float micLevel_ = 0.0f;
+    MicFrame mic_;
     std::optional<int64_t> micUntil_;  // the first frame no longer heard
     int logSink_ = 0;
 
@@ -119,7 +133,9 @@ private:
     std::optional<double> delta_;  // a `delta` line's frame length, else the steady one
     double steadyDelta_ = 1.0 / 60;
     std::set<std::string> checkedKinds_;
-    std::vector<Trace::Fields> seen_;  // the replay's events of those kinds
+    std::map<int64_t, std::vector<const ScenarioStep*>> wanted_;  // by frame, not yet compared
+    std::map<int64_t, std::vector<Trace::Fields>> seen_;          // the replay's events of those kinds
+    bool departed_ = false;
     int observer_ = 0;
     bool quit_ = false;
     int failures_ = 0;

@@ -245,9 +245,37 @@ step::Accel parseAccel(const std::vector<Token>& t, size_t at) {
             floatNumber(t[at + 3].text, "Z")};
 }
 
+// A block's length, as the detector reads it: at most a second.
+double blockSeconds(const std::string& token) {
+    std::string text = token;
+    if (text.size() > 1 && text.back() == 's') text.pop_back();
+    const double seconds = parseNumber(text, "SECONDS");
+    if (!(seconds > 0) || seconds > 1) throw Error("a block lasts more than 0 and at most 1 s, got " + token);
+    return seconds;
+}
+
 step::Mic parseMic(const std::vector<Token>& t, size_t at) {
-    if (t.size() < at + 2 || t.size() > at + 3) throw Error("expected `mic LEVEL [SECONDS]`");
+    using Form = step::Mic::Form;
     step::Mic m;
+    if (t.size() > at + 1 && (t[at + 1].text == "unavailable" || t[at + 1].text == "available")) {
+        want(t, at, 2, "mic " + t[at + 1].text);
+        m.form = t[at + 1].text == "available" ? Form::Available : Form::Unavailable;
+        return m;
+    }
+    if (t.size() > at + 1 && t[at + 1].text == "blocks") {
+        if (t.size() < at + 3) throw Error("expected `mic blocks SECONDS [LEVEL...]`");
+        m.form = Form::Blocks;
+        m.seconds = blockSeconds(t[at + 2].text);
+        for (size_t i = at + 3; i < t.size(); ++i) {
+            const double level = parseNumber(t[i].text, "LEVEL");
+            if (level < 0 || level > 1) throw Error("LEVEL is from 0 to 1, got " + t[i].text);
+            m.blocks.push_back(static_cast<float>(level));
+        }
+        return m;
+    }
+    if (t.size() < at + 2 || t.size() > at + 3)
+        throw Error(
+            "expected `mic LEVEL [SECONDS]`, `mic blocks SECONDS [LEVEL...]` or `mic unavailable|available`");
     m.level = floatNumber(t[at + 1].text, "LEVEL");
     if (m.level < 0 || m.level > 1) throw Error("LEVEL is from 0 to 1, got " + t[at + 1].text);
     if (t.size() == at + 3) {
@@ -302,11 +330,23 @@ const std::vector<std::string> kStartKeys = {"scene", "device-memory-mb", "netwo
                                              "fps",   "impressions-paid"};
 
 step::Start parseStart(const std::vector<Token>& t, size_t at) {
+    if (t.size() > at + 1 && t[at + 1].text == "setting") {
+        want(t, at, 4, "start setting KEY VALUE");
+        step::Start s{"setting", t[at + 3].text, unquote(t[at + 2].text)};
+        if (s.setting.empty()) throw Error("start setting: the KEY is empty");
+        double n = parseNumber(s.value, "VALUE");
+        if (n != std::floor(n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            throw Error("start setting " + clipped(s.setting) + ": expected a whole number from " +
+                        std::to_string(std::numeric_limits<int>::min()) + " to " +
+                        std::to_string(std::numeric_limits<int>::max()) + ", got " + clipped(s.value));
+        s.value = std::to_string(static_cast<long long>(n));  // `1e3` is 1000
+        return s;
+    }
     want(t, at, 3, "start KEY VALUE");
-    step::Start s{t[at + 1].text, t[at + 2].text};
+    step::Start s{t[at + 1].text, t[at + 2].text, ""};
     if (std::find(kStartKeys.begin(), kStartKeys.end(), s.key) == kStartKeys.end())
         throw Error("unknown start option \"" + clipped(s.key) +
-                    "\": use scene, device-memory-mb, network, seed, fps or impressions-paid");
+                    "\": use scene, device-memory-mb, network, seed, fps, impressions-paid or setting");
     if (s.key == "network" || s.key == "impressions-paid") {
         if (s.value != "on" && s.value != "off") throw Error("expected `start " + s.key + " on|off`");
     } else {

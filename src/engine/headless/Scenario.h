@@ -109,8 +109,11 @@ struct Shake {
 };
 struct Mic {
     static constexpr bool input = true;
+    enum class Form { Level, Blocks, Unavailable, Available } form = Form::Level;
     double level = 0;     // what the microphone hears, 0 to 1 (after its high-pass)
     double seconds = -1;  // for this long; below 0: until the next `mic` line
+    // `mic blocks SECONDS LEVEL...`: the blocks heard in this frame, each `seconds` long
+    std::vector<float> blocks;
 };
 struct Focus {
     static constexpr bool input = true;
@@ -159,6 +162,7 @@ struct Screen {
 struct Start {
     static constexpr bool input = false;
     std::string key, value;  // read by the app before the run; nothing at run time
+    std::string setting;     // `start setting KEY VALUE`: the stored setting KEY (key "setting")
 };
 struct ExpectEvent {
     static constexpr bool input = false;

@@ -77,7 +77,9 @@ void registerWorld(Registry& r) {
 }
 
 void registerLayout(Registry& r) {
-    r.add<ClearOfOverlay>("ClearOfOverlay").field("minScale", &ClearOfOverlay::minScale);
+    r.add<ClearOfOverlay>("ClearOfOverlay")
+        .field("minScale", &ClearOfOverlay::minScale)
+        .field("clearOf", &ClearOfOverlay::clearOf);
     r.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
     r.add<CanvasScaler>("CanvasScaler")
         .field("referenceResolution", &CanvasScaler::referenceResolution)

@@ -27,6 +27,10 @@ public:
     virtual std::optional<std::string> getString(const std::string& key) const = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
 
+    // Everything held, by key: what a session recording starts its replay with.
+    virtual std::map<std::string, int> ints() const = 0;
+    virtual std::map<std::string, std::string> strings() const = 0;
+
     // Told after every write, for the trace: op is "set" or "delete_all" (key and value empty
     // for delete_all; value printed as text for strings). `stored` is false when the write did
     // not reach the file at that moment: it failed, waits in memory for the file to be free,
@@ -54,6 +58,8 @@ public:
     void deleteAll() override;
     std::optional<std::string> getString(const std::string& key) const override;
     void setString(const std::string& key, const std::string& value) override;
+    std::map<std::string, int> ints() const override { return ints_; }
+    std::map<std::string, std::string> strings() const override { return strings_; }
 
 private:
     std::map<std::string, int> ints_;

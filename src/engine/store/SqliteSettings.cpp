@@ -91,6 +91,8 @@ public:
         if (it == strings_.end()) return std::nullopt;
         return it->second;
     }
+    std::map<std::string, int> ints() const override { return ints_; }
+    std::map<std::string, std::string> strings() const override { return strings_; }
 
     void setInt(const std::string& key, int value) override {
         ints_[key] = value;

@@ -69,7 +69,13 @@ void ClearOfOverlay::arrange() {
     if (!placed_ || o.localPosition() != setPosition_) basePosition_ = o.localPosition();
     if (!placed_ || o.localScale() != setScale_) baseScale_ = o.localScale();
     const Overlay* overlay = engine().slot<Overlay>();
-    const std::vector<Rect> areas = overlay ? overlay->keepClearAreas() : std::vector<Rect>{};
+    std::vector<Rect> areas = overlay ? overlay->keepClearAreas() : std::vector<Rect>{};
+    for (const Ref<GameObject>& other : clearOf) {
+        const GameObject* element = other.get();
+        if (!element || element == &o || !element->activeInHierarchy() || !canvasOf(*element)) continue;
+        const Rect r = screenRect(*element);
+        if (r.w > 0 && r.h > 0) areas.push_back(r);
+    }
     const GameObject* canvas = canvasOf(o);
     Vec3 wantPosition = basePosition_, wantScale = baseScale_;
     if (!areas.empty() && canvas && o.parent()) place(*canvas, areas, wantPosition, wantScale);

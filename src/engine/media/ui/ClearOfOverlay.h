@@ -4,19 +4,22 @@
 // is clear within its canvas; where no gap is tall enough it shrinks into the tallest one (not
 // below `minScale`). With nothing in the way it is back where the scene put it. A position or
 // scale that something else sets meanwhile (a tween popping the element in) is taken as the new
-// place to start from.
+// place to start from. The elements listed in `clearOf` are kept clear of the same way while
+// they are shown (a corner button that the panel itself has moved).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
 class ClearOfOverlay : public Component {
 public:
     float minScale = 0.5f;
+    std::vector<Ref<GameObject>> clearOf;  // other elements to keep clear of, while active
 
     void onEnable() override;
     void onDisable() override;
