@@ -260,7 +260,9 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     opaque_ = {0, 0, 0, 0};
     coverage_ = nullptr;
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_, &coverage_);
+        // Only a tinted, faded or added raster is worth blending here: SDL's own plain blend is quick.
+        const bool modulated = mesh.additive || !(mesh.vertices[0].color == Color::white());
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_, modulated ? &coverage_ : nullptr);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;

@@ -368,8 +368,6 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     }
     const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     const SDL_Rect opaque = opaqueRect(surface);
-    std::shared_ptr<const Coverage> coverage =
-        keepCoverage_ ? coverageOf(surface, opaque.w <= 0 || opaque.h <= 0) : nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -388,9 +386,8 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    const size_t kept = coverage ? coverage->bytes() : 0;
-    src.rasters.push_back({width, texture, bytes + kept, frame_, opaque, animated, std::move(coverage)});
-    bytes_ += bytes + kept;
+    src.rasters.push_back({width, texture, bytes, frame_, opaque, animated, nullptr, false});
+    bytes_ += bytes;
     return texture;
 }
 
@@ -524,15 +521,64 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
     for (Raster& r : src->rasters)
         if (r.width == width) best = &r;
     if (!best) {
-        SDL_Texture* made = upload(sprite, *src, width, width != needed);
-        if (made && opaque) *opaque = src->rasters.back().opaque;
-        if (made && coverage) *coverage = src->rasters.back().coverage;
-        return made;
+        if (!upload(sprite, *src, width, width != needed)) return nullptr;
+        best = &src->rasters.back();
     }
     best->lastUse = frame_;
     if (opaque) *opaque = best->opaque;
-    if (coverage) *coverage = best->coverage;
+    if (coverage && keepCoverage_) {
+        if (!best->coverageLooked) lookForCoverage(*best);
+        *coverage = best->coverage;
+    }
     return best->texture;
+}
+
+// Reads a large raster's texels back from its texture once, a band of rows at a time through a
+// small target texture (a sprite texture cannot be read, and a copy of the whole raster would
+// double it for a moment), for the Coverage it may have. Only rasters drawn tinted, faded or
+// added ask, so the texels of the many large sprites drawn plainly are not kept twice.
+void SpriteCache::lookForCoverage(Raster& raster) {
+    raster.coverageLooked = true;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    if (!renderer_ || SDL_QueryTexture(raster.texture, &format, nullptr, &w, &h) != 0 ||
+        static_cast<int64_t>(w) * h < kCoverageTexels)
+        return;
+    constexpr int kRows = 64;
+    SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* band = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, kRows);
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    if (read && band && SDL_SetRenderTarget(renderer_, band) == 0) {
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(raster.texture, &blend);
+        SDL_GetTextureColorMod(raster.texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(raster.texture, &a);
+        SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(raster.texture, 255);
+        bool ok = true;
+        for (int y = 0; y < h && ok; y += kRows) {
+            const int rows = std::min(kRows, h - y);
+            const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+            ok = SDL_RenderCopy(renderer_, raster.texture, &from, &to) == 0 &&
+                 SDL_RenderReadPixels(renderer_, &to, SDL_PIXELFORMAT_ARGB8888,
+                                      static_cast<char*>(read->pixels) +
+                                          static_cast<size_t>(y) * static_cast<size_t>(read->pitch),
+                                      read->pitch) == 0;
+        }
+        if (ok) raster.coverage = coverageOf(read, raster.opaque.w <= 0 || raster.opaque.h <= 0);
+        SDL_SetTextureBlendMode(raster.texture, blend);
+        SDL_SetTextureColorMod(raster.texture, r, g, b);
+        SDL_SetTextureAlphaMod(raster.texture, a);
+        SDL_SetRenderTarget(renderer_, was);  // leaving the target restores its viewport and clip
+    }
+    if (band) SDL_DestroyTexture(band);
+    if (read) SDL_FreeSurface(read);
+    if (raster.coverage) {
+        raster.bytes += raster.coverage->bytes();
+        bytes_ += raster.coverage->bytes();
+    }
 }
 
 // Drops least recently used textures until the cache holds at most `limit` bytes, keeping any

@@ -76,8 +76,9 @@ public:
 
     // The texture for `sprite` drawn over `rasterSize` pixels; nullptr when it cannot be loaded
     // (logged once per name). `opaque`, when given, is a rectangle of texels that are all fully
-    // opaque (empty when none are known to be). `coverage`, when given, is the raster's Coverage
-    // (nullptr when it has none: small, or of more than one colour).
+    // opaque (empty when none are known to be). `coverage`, when given and coverage is kept, is
+    // the raster's Coverage (nullptr when it has none: small, or opaque somewhere and of more
+    // than one colour); asking for it the first time reads the raster back.
     SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr,
                          std::shared_ptr<const Coverage>* coverage = nullptr);
     // Rasters of at least this many texels are looked at for a Coverage.
@@ -95,7 +96,8 @@ public:
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
     void nextFrame();
-    // Whether large rasters keep a Coverage (for a software target only: a GPU blends them well).
+    // Whether large rasters asked for their Coverage keep one (for a software target only: a GPU
+    // blends them well).
     void keepCoverage(bool on) { keepCoverage_ = on; }
     // Keeps SVG rasters on disk between runs (window runs; nullptr: none).
     void setRasterStore(const class RasterStore* store) { store_ = store; }
@@ -111,6 +113,7 @@ private:
         SDL_Rect opaque{0, 0, 0, 0};  // texels that let nothing under them through
         bool animated = false;        // one of animatedWidth()'s, made for a changing size
         std::shared_ptr<const Coverage> coverage;
+        bool coverageLooked = false;  // whether its texels were read back for one
     };
     struct Source {
         std::string file;
@@ -136,6 +139,7 @@ private:
     // (one of exactly that width always may).
     const Raster* fitting(const Source& src, int width, bool animated = false) const;
     void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
+    void lookForCoverage(Raster& raster);
     void release(Raster& raster);  // destroys its texture; the caller drops it from its list
     void fail(const std::string& sprite, const std::string& why);
 
