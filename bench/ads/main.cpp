@@ -6,8 +6,14 @@
 // counted) over ad moments is compared with the same number of frames without one; nothing is
 // drawn. The memory is the process's resident growth from attaching the stand-ins to the end.
 //
-// The last line is the summary: "ads: M ms of main-thread work per ad moment, T MB held by the
-// stand-ins".
+// Then the interstitial in the app's own window (its software renderer and present, its
+// stand-ins on real seconds, played by scripted mouse events): the consent form answered, the
+// pipe and its first brand picked with the pacer's cooldown cut short, and the main thread's
+// work on the first frame that shows the ad, with a fresh raster cache and with the one the
+// first session left (`--sessions N`: N sessions in all, 3 by default; `--size WxH`).
+//
+// The last lines are the summaries: "ads: M ms of main-thread work per ad moment, T MB held by
+// the stand-ins" and "ad first frame: ...".
 #include <malloc.h>
 #include <time.h>
 
@@ -27,12 +33,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Registry.h"
+#include "engine/sdl/SpriteCache.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "standins/AdStandins.h"
 #include "standins/Hub.h"
 #include "standins/MediationStandin.h"
 #include "standins/PrimaryStandin.h"
+
+#include "../BenchOptions.h"
+#include "../WindowSession.h"
 
 namespace {
 
@@ -84,9 +94,44 @@ struct Run {
 
 constexpr int kCycleFrames = 110;  // request, 0.5 s to come up, closed, up to 1 s to load the next
 
+// The interstitial's first frame (marks 0: the frame that drew it first; 1: the tap that asked).
+// `drawnThere`: the SVGs rasterised on the drawing thread during that frame.
+bench::WindowSession::Script interstitial(uint64_t* drawnThere) {
+    return [=, step = 0, next = int64_t{0}, asked = int64_t{0}, before = engine::sdl::RasterCounts{},
+            now = engine::sdl::RasterCounts{}](bench::WindowSession& w, engine::Engine& e,
+                                               int64_t frame) mutable {
+        before = now;
+        now = engine::sdl::rasterCounts();
+        if (frame < next) return;
+        if (step == 0) {
+            // A fresh data folder asks for consent once the splash is gone; a kept one does not.
+            if (w.tapOverlay(e, "Reject all") || (frame > 900 && w.centreOf(e, "Canvas/MainPanel/Pipe")))
+                step = 1, next = frame + 240;  // the ads load
+        } else if (step == 1) {
+            if (auto* pacer = game::AdCaller::_inst.get()) pacer->isShowAd = true;
+            if (w.tapObject(e, "Canvas/MainPanel/Pipe")) step = 2, next = frame + 90;
+        } else if (step == 2) {
+            if (w.tapObject(e, "Canvas/PipeBrands/Pipe0")) step = 3, asked = frame;
+        } else if (step == 3) {
+            if (bench::WindowSession::adUp(e)) {
+                *drawnThere = now.madeOnDrawingThread - before.madeOnDrawingThread;
+                w.mark(frame - 1);  // it went up ahead of the frame before this one, which drew it
+                w.mark(asked);
+                step = 4, next = frame + 60;
+            } else if (frame > asked + 600) {
+                w.fail("no interstitial came up within 10 s of picking the pipe");
+            }
+        } else {
+            w.quit();
+        }
+        if (frame > 60 * 90 && step < 3) w.fail("the menu never let the pipe be picked");
+    };
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     engine::Registry registry;
     game::registerGameComponents(registry);
     std::unique_ptr<engine::SettingsStore> store = engine::makeMemorySettings();
@@ -142,5 +187,33 @@ int main() {
                 static_cast<double>(state) / 1024.0, std::max(0L, after - before));
     std::printf("ads: %.3f ms of main-thread work per ad moment, %.1f MB held by the stand-ins\n", work,
                 heldMB);
+
+    int sessions = 3;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--sessions") sessions = std::max(2, std::atoi(argv[i + 1]));
+    const SDL_Point size = bench::windowSize(argc, argv);
+    const auto dir = bench::sessionFolder("bench-ads");
+    bench::WindowSession window(dir, size.x, size.y);
+    double fresh = 0;
+    std::vector<double> kept;
+    for (int i = 0; i < sessions; ++i) {
+        uint64_t rasterised = 0;
+        if (!window.run(0, interstitial(&rasterised))) return 1;
+        const int64_t first = window.marks()[0], asked = window.marks()[1];
+        const bench::SpanFigures menu = window.span(asked - 120, asked);
+        std::printf(
+            "%s raster cache: the ad's first frame %.2f ms of main-thread work (%llu SVGs rasterised on "
+            "that thread), the next %.2f ms, the frame before %.2f ms (the menu before the tap: median "
+            "%.2f ms)\n",
+            i == 0 ? "fresh" : "kept", window.workOf(first), static_cast<unsigned long long>(rasterised),
+            window.workOf(first + 1), window.workOf(first - 1), menu.median);
+        (i == 0 ? fresh : kept.emplace_back()) = window.workOf(first);
+    }
+    std::filesystem::remove_all(dir);
+    std::printf(
+        "ad first frame: %s at %dx%d, the interstitial's first frame %.2f ms of main-thread work with the "
+        "rasters kept (median of %d), %.2f ms on a fresh raster cache\n",
+        bench::WindowSession::where().c_str(), size.x, size.y, bench::median(kept),
+        static_cast<int>(kept.size()), fresh);
     return 0;
 }

@@ -4,9 +4,16 @@
 // and the cost of a frame at the start and at the end; with the ceilings in place the end costs
 // about what the start does, where without them it would keep growing.
 //
-// `bench-rolling --no-ceiling` lifts both ceilings, to show what they save.
+// Then the same workshop drawn, in the app's own window (its software renderer and present,
+// played by scripted mouse events): a full pile of pieces while the finger drags over the paper,
+// and after the finger is lifted. The pile is filled quickly (a piece a frame) and then dragged
+// at the workshop's own pace.
 //
-// The last line is the summary: "rolling: N pieces, M copies, start S us, end E us per frame".
+// `bench-rolling --no-ceiling` lifts both ceilings, to show what they save (headless only);
+// `--size WxH` sets the window's size (540x960).
+//
+// The last lines are the summaries: "rolling: N pieces, M copies, start S us, end E us per frame"
+// (headless) and "rolling drawn: ..." (the window).
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -28,6 +35,7 @@
 #include "rolling/TobacooGenerator.h"
 
 #include "../BenchOptions.h"
+#include "../WindowSession.h"
 
 namespace {
 
@@ -91,6 +99,55 @@ double timedBlock(Workshop& w, int& frame) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kBlock;
 }
 
+// A full pile drawn: the finger down on the pouch, the pile filled a piece a frame, then four
+// seconds of dragging it at the workshop's pace (marks 0-1) and four after the lift (marks 2-3).
+bench::WindowSession::Script fullPile(int* pieces, int* copies) {
+    constexpr int64_t kSpan = 240;
+    return [=, step = 0, next = int64_t{0}, speed = 0.0f, pressed = int64_t{0}](
+               bench::WindowSession& w, engine::Engine& e, int64_t frame) mutable {
+        if (frame > 60 * 60) w.fail("the pile never filled");
+        engine::GameObject* pouch = e.find("Canvas/Bench/Pile/Tobacoo");
+        auto* drag = pouch ? pouch->getComponent<game::TobaccoDrag>() : nullptr;
+        if (frame < 120 || !drag) return;  // the workshop settles
+        const engine::Vec2 finger = w.layoutOf(e, wander(static_cast<int>(frame)));
+        if (step == 0) {
+            const auto at = w.centreOf(e, "Canvas/Bench/Pile/Tobacoo");
+            if (!at) return;
+            w.press(at->x, at->y);
+            speed = drag->speed;
+            drag->speed = 1.0f / 60.0f;
+            step = 1, pressed = frame;
+        } else if (step == 1) {
+            w.moveTo(finger.x, finger.y);
+            if (drag->liveCount() == 0 && frame > pressed + 30) {  // the press was lost: again
+                w.release();
+                drag->speed = speed;
+                step = 0;
+                return;
+            }
+            if (drag->liveCount() >= drag->maxPieces) {
+                drag->speed = speed;
+                w.mark(frame);
+                step = 2, next = frame + kSpan;
+            }
+        } else if (step == 2) {
+            w.moveTo(finger.x, finger.y);
+            if (frame >= next) {
+                w.mark(frame);
+                w.release();
+                w.mark(frame + 1);
+                step = 3, next = frame + 1 + kSpan;
+            }
+        } else if (frame >= next) {
+            w.mark(frame);
+            *pieces = drag->liveCount();
+            if (auto* generator = e.find("Spill/Generator"))
+                if (auto* g = generator->getComponent<game::TobacooGenerator>()) *copies = g->liveCount();
+            w.quit();
+        }
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,5 +207,27 @@ int main(int argc, char** argv) {
     std::printf("frame cost end/start: %.2f (budget: within 1.5)\n", e / s);
     std::printf("rolling: %d pieces, %d copies, start %.1f us, end %.1f us per frame\n", drag.liveCount(),
                 generator.liveCount(), s, e);
+
+    const SDL_Point size = bench::windowSize(argc, argv);
+    const auto dir = bench::sessionFolder("bench-rolling");
+    bench::WindowSession window(dir, size.x, size.y);
+    int pieces = 0, copies = 0;
+    const bool ran = window.run(1, fullPile(&pieces, &copies));
+    std::filesystem::remove_all(dir);
+    if (!ran) return 1;
+    const bench::SpanFigures dragging = window.marked(0),
+                             lifted = window.span(window.marks()[2], window.marks()[3]);
+    std::printf(
+        "drawn, dragging over a full pile: frame work median %.2f ms, p99 %.2f ms, worst %.2f ms (%d "
+        "frames)\n",
+        dragging.median, dragging.p99, dragging.worst, dragging.frames);
+    std::printf(
+        "drawn, the finger lifted: frame work median %.2f ms, p99 %.2f ms, worst %.2f ms (%d frames)\n",
+        lifted.median, lifted.p99, lifted.worst, lifted.frames);
+    std::printf(
+        "rolling drawn: %s at %dx%d, %d pieces and %d copies: dragging %.2f ms of frame work (p99 %.2f), "
+        "lifted %.2f ms (p99 %.2f)\n",
+        bench::WindowSession::where().c_str(), size.x, size.y, pieces, copies, dragging.median, dragging.p99,
+        lifted.median, lifted.p99);
     return 0;
 }

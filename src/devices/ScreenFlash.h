@@ -49,6 +49,7 @@ public:
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override {
         return inner_.loadPixels(sprite, width, height);
     }
+    void prepare(const std::vector<engine::DrawCommand>& commands) override { inner_.prepare(commands); }
 
 private:
     engine::RenderBackend& inner_;

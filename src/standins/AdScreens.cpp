@@ -114,6 +114,12 @@ void AdScreens::showFullScreen(int key, const HouseAd& ad, FullScreenLook look, 
     keepTicking();
 }
 
+void AdScreens::prepareFullScreen(const HouseAd& ad, FullScreenLook look) {
+    look.secondsUp = 0;
+    overlay().prepare(fullScreenPanel(
+        ad, screen(), look, [] {}, [] {}));
+}
+
 void AdScreens::earnReward(int key) {
     auto it = screens_.find(key);
     if (it == screens_.end()) return;

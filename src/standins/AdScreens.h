@@ -50,6 +50,9 @@ public:
     // shows the ad's page with showAdPage).
     void showFullScreen(int key, const HouseAd& ad, FullScreenLook look, std::function<void()> onClose,
                         std::function<void()> onRewardDue = {}, std::function<void()> onAction = {});
+    // A full-screen ad that has loaded and comes up later: its panel's artwork is made ready
+    // ahead (Overlay::prepare), so the frame that shows it only draws.
+    void prepareFullScreen(const HouseAd& ad, FullScreenLook look);
     void earnReward(int key);
     void hideFullScreen(int key);
     bool fullScreenUp(int key) const;

@@ -116,6 +116,10 @@ void MediationStandin::load(Format format, const std::string& unit) {
     answer(c, adCallback("loaded", unitFields(format, unit), [this, format, unit, creative, generation] {
                FullAd& a = ads_[{format, unit}];
                if (a.generation == generation) a.loading = false;
+               FullScreenLook look;
+               look.kind = format == Format::Rewarded ? FullScreenLook::Kind::Rewarded
+                                                      : FullScreenLook::Kind::Interstitial;
+               screens_.prepareFullScreen(houseAd(creative), look);
                if (!a.screen.up) {
                    a.loaded = true;
                    a.creative = creative;

@@ -9,6 +9,15 @@ using platform::AdPosition;
 
 namespace {
 
+FullScreenLook lookOf(platform::PrimaryAds::FullScreen format) {
+    using F = platform::PrimaryAds::FullScreen;
+    FullScreenLook look;
+    look.kind = format == F::Rewarded  ? FullScreenLook::Kind::Rewarded
+                : format == F::AppOpen ? FullScreenLook::Kind::AppOpen
+                                       : FullScreenLook::Kind::Interstitial;
+    return look;
+}
+
 const char* formatName(platform::PrimaryAds::FullScreen f) {
     using F = platform::PrimaryAds::FullScreen;
     return f == F::Interstitial ? "interstitial" : f == F::Rewarded ? "rewarded" : "app_open";
@@ -209,6 +218,7 @@ void PrimaryStandin::load(FullScreen format, const std::string& unit, platform::
                              a.staleAt = engine().clock().now() + (format == FullScreen::AppOpen
                                                                        ? std::chrono::hours(4)
                                                                        : std::chrono::hours(1));
+                             screens_.prepareFullScreen(houseAd(creative), lookOf(format));
                              done(id, std::nullopt);
                          }));
 }
@@ -263,11 +273,7 @@ void PrimaryStandin::show(AdHandle id, std::function<void()> onReward) {
 void PrimaryStandin::opened(AdHandle id) {
     Ad& a = ads_.at(id);
     a.screen.up = true;
-    FullScreenLook look;
-    look.kind = a.format == FullScreen::Rewarded  ? FullScreenLook::Kind::Rewarded
-                : a.format == FullScreen::AppOpen ? FullScreenLook::Kind::AppOpen
-                                                  : FullScreenLook::Kind::Interstitial;
-    putUp(id, houseAd(a.creative), look);
+    putUp(id, houseAd(a.creative), lookOf(a.format));
     if (a.events.opened) a.events.opened();
     if (paysImpressions_) payFor(id, {houseMicros(kindOf(a.format)), "USD", Precision::Estimated});
 }

@@ -2,6 +2,8 @@
 // presses on them (with their moves and release) before the app can see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/media/overlay/Overlay.h"
 #include "engine/media/render/RenderSystem.h"
 #include "engine/media/ui/ClearOfOverlay.h"
@@ -58,6 +60,35 @@ TEST(Overlay, FramesWithAPanelUpHoldNoMoreThanTheFirst) {
     for (int i = 0; i < 100; ++i) render.build(*w.engine);
     EXPECT_EQ(render.pooledCommands(), held);
     EXPECT_EQ(render.build(*w.engine).size(), 3u);  // the image, the strip and its text
+}
+
+// A full-screen ad that has loaded is prepared before it shows: the renderer gets its commands
+// once, ahead, exactly as it later draws them; only the latest few wait for a renderer.
+TEST(Overlay, APanelPreparedAheadReachesTheRendererOnceAsItIsDrawnLater) {
+    MediaWorld w;
+    Overlay& overlay = Overlay::of(*w.engine);
+    OverlayPanel ad;
+    ad.modal = true;
+    ad.rect({0, 0, 540, 960}, {0, 0, 0, 0.7f})
+        .image({100, 300, 340, 340}, "tile_pipe")
+        .text({0, 200, 540, 60}, "Pipe Corner", 30, {1, 1, 1, 1});
+    overlay.prepare(ad);
+    EXPECT_TRUE(overlay.hasPrepared());
+    w.frame();
+    EXPECT_FALSE(overlay.hasPrepared());
+    ASSERT_EQ(w.renderer.prepared.size(), 3u);
+    EXPECT_TRUE(w.renderer.texts().empty());  // nothing of it drawn yet
+    w.frame();
+    EXPECT_EQ(w.renderer.prepared.size(), 3u);  // handed over once
+
+    overlay.show(ad);
+    w.frame();
+    const auto& drawn = w.renderer.commands;
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_TRUE(std::equal(drawn.end() - 3, drawn.end(), w.renderer.prepared.begin()));
+
+    for (int i = 0; i < 10; ++i) overlay.prepare(ad);
+    EXPECT_EQ(overlay.takePrepared().size(), 4u * 3u);
 }
 
 // A floating ad marks its area; the controls that keep clear of it move the least they can out

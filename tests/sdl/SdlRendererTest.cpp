@@ -588,6 +588,39 @@ TEST(SdlSpriteCache, PrefetchedRastersAreTheOnesDrawn) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// A panel that shows later has its SVG rasterised ahead on the cache's worker; the raster stays
+// through the idle releases until it is drawn, and drawing it then rasterises nothing.
+TEST(SdlSpriteCache, ARasterMadeAheadWaitsForItsFirstDrawAndCostsTheDrawNothing) {
+    SoftwareTarget on;
+    ASSERT_NE(on.renderer, nullptr);
+    using Cache = engine::sdl::SpriteCache;
+    const size_t one = 100u * 100u * 4u;
+    Cache cache(on.renderer, on.assets, on.log, 64u << 20, one);  // a working budget of one raster
+    cache.nextFrame();
+    ASSERT_NE(cache.texture("white", {100, 100}), nullptr);
+    const engine::sdl::RasterCounts before = engine::sdl::rasterCounts();
+    DrawCommand ahead = quad({0, 0, 100, 100}, Color::white());
+    ahead.mesh.sprite = "two_tone";
+    ahead.mesh.rasterSize = {100, 100};
+    cache.prepare({ahead, ahead});
+    cache.setRasterStore(nullptr);  // waits for the worker
+    for (uint64_t f = 0; f < 2 * Cache::kIdleFrames; ++f) {
+        cache.nextFrame();
+        cache.texture("white", {100, 100});
+    }
+    EXPECT_EQ(cache.bytes(), 2 * one);  // over the budget, and kept for its first draw
+    const engine::sdl::RasterCounts made = engine::sdl::rasterCounts();
+    EXPECT_EQ(made.made - before.made, 1u);
+    EXPECT_EQ(made.madeOnDrawingThread, before.madeOnDrawingThread);
+    EXPECT_NE(cache.texture("two_tone", {100, 100}), nullptr);
+    EXPECT_EQ(engine::sdl::rasterCounts().made, made.made);
+    for (uint64_t f = 0; f < Cache::kIdleFrames + 2; ++f) {  // drawn once, it is an ordinary raster
+        cache.nextFrame();
+        cache.texture("white", {100, 100});
+    }
+    EXPECT_EQ(cache.bytes(), one);
+}
+
 // A large raster is drawn in bands on several threads: put together, they must be the raster
 // made whole (no seam, no row shifted or left blank). The rasteriser steps along each edge from
 // where it starts drawing, so just below a band's top an anti-aliased edge may fall a fraction

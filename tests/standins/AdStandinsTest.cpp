@@ -211,6 +211,45 @@ TEST_F(AdStandinAlone, AResizedWindowMovesAndResizesWhatTheAdsShow) {
     EXPECT_TRUE(drawnWithin(*engine, {360, 640}));
 }
 
+// A full-screen ad that has loaded hands its panel to the overlay ahead, so that the renderer
+// can get its art ready before it shows: the very image the ad draws once it is up.
+TEST_F(AdStandinAlone, ALoadedFullScreenAdIsPreparedWithTheArtItShows) {
+    engine::Overlay& overlay = engine::Overlay::of(*engine);
+    auto art = [](const std::vector<engine::DrawCommand>& list) {
+        std::vector<engine::DrawMesh> out;
+        for (const engine::DrawCommand& c : list)
+            if (c.kind == engine::DrawCommand::Kind::Mesh && !c.mesh.sprite.empty()) out.push_back(c.mesh);
+        return out;
+    };
+    auto shown = [&] {
+        std::vector<engine::DrawCommand> up;
+        overlay.draw(up);
+        return art(up);
+    };
+    max->load(Format::Interstitial, "inter");
+    frames(31);
+    ASSERT_TRUE(overlay.hasPrepared());
+    const std::vector<engine::DrawMesh> interstitial = art(overlay.takePrepared());
+    ASSERT_EQ(interstitial.size(), 1u);
+    max->show(Format::Interstitial, "inter");
+    frames(31);
+    EXPECT_EQ(shown(), interstitial);
+    max->userClose(Format::Interstitial);
+    frames(1);
+
+    standins::PrimaryStandin primary(*engine);
+    platform::AdHandle ad = 0;
+    primary.load(platform::PrimaryAds::FullScreen::AppOpen, "open", platform::ScreenOrientation::Portrait,
+                 [&](platform::AdHandle a, const std::optional<platform::AdError>&) { ad = a; });
+    frames(30);
+    ASSERT_NE(ad, 0);
+    const std::vector<engine::DrawMesh> appOpen = art(overlay.takePrepared());
+    ASSERT_EQ(appOpen.size(), 1u);
+    primary.show(ad, {});
+    frames(31);
+    EXPECT_EQ(shown(), appOpen);
+}
+
 // A full-screen ad's call to action is what a click on an ad is: the ad's clicked event, and the
 // page of the house ad it names over the ad, whose back button returns to the ad.
 // A tap on the call to action in a window, and the `user click interstitial` line that a

@@ -33,6 +33,10 @@ public:
     engine::Vec2 outputSize() const override { return size; }
     void draw(const std::vector<engine::DrawCommand>& list, engine::Color clear) override;
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
+    std::vector<engine::DrawCommand> prepared;  // every prepare()'s commands, in turn
+    void prepare(const std::vector<engine::DrawCommand>& list) override {
+        prepared.insert(prepared.end(), list.begin(), list.end());
+    }
 
     std::vector<const engine::DrawMesh*> meshes() const;
     std::vector<const engine::DrawText*> texts() const;

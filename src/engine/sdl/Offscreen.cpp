@@ -43,6 +43,7 @@ public:
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override {
         return drawer_.loadPixels(sprite, width, height);
     }
+    void prepare(const std::vector<DrawCommand>& commands) override { drawer_.prepare(commands); }
     bool savePng(const std::filesystem::path& file) override { return drawer_.savePng(file); }
 
     static bool ready(const SurfaceTarget& t) { return t.renderer != nullptr; }

@@ -112,6 +112,7 @@ void RasterStore::keep(const std::string& svg, int width, SDL_Surface* s) const 
         fs::remove(temp, ec);
         return;
     }
+    filesWritten_.fetch_add(1, std::memory_order_relaxed);
     // Written but not yet read back, a raster ranks below every one a later run read (a file's
     // time is its rank in the trim): a session at a one-off window size then loses its own
     // rasters first, not those every start reads.

@@ -30,6 +30,8 @@ public:
     // The user's cache folder for rasters ($XDG_CACHE_HOME/smoulder/rasters, else under
     // ~/.cache); empty when neither is set.
     static std::filesystem::path defaultFolder();
+    // Raster files written by every store of this process so far.
+    static uint64_t filesWritten() { return filesWritten_.load(std::memory_order_relaxed); }
 
 private:
     std::filesystem::path fileFor(const std::string& svg, int width) const;
@@ -40,6 +42,7 @@ private:
     // wrote since), and whether a trim is under way on some thread.
     mutable std::atomic<uint64_t> held_{0};
     mutable std::atomic<bool> trimming_{false};
+    static inline std::atomic<uint64_t> filesWritten_{0};
 };
 
 }  // namespace engine::sdl

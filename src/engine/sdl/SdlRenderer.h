@@ -52,6 +52,13 @@ public:
     // when a frame draws: large one-colour overlays are then blended into it directly.
     void setTargetSurface(std::function<SDL_Surface*()> surface);
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
+    // The SVGs of commands drawn later are rasterised on the sprite cache's worker meanwhile;
+    // their texts are rendered now, on this thread (SDL_ttf's fonts serve one thread).
+    void prepare(const std::vector<DrawCommand>& commands) override {
+        sprites_.prepare(commands);
+        for (const DrawCommand& c : commands)
+            if (c.kind == DrawCommand::Kind::Text) textBounds(c.text);
+    }
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
 private:

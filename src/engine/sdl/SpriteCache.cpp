@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -135,6 +137,14 @@ SDL_Rect opaqueRect(SDL_Surface* s) {
     }
     if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::atomic<uint64_t> madeCount{0}, madeOnDrawingThreadCount{0}, readBackCount{0};
+thread_local bool workerThread = false;  // a raster worker's: not the thread that draws
+
+void countMade() {
+    madeCount.fetch_add(1, std::memory_order_relaxed);
+    if (!workerThread) madeOnDrawingThreadCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string readFile(const std::string& file) {
@@ -289,6 +299,146 @@ int SpriteCache::rasterWidth(Source& src, int width) {
     return moving ? animatedWidth(width) : width;
 }
 
+// The worker of prepare(): one thread, started on first use, rasterising the SVGs asked for
+// ahead in turn. Only it touches a job while it is queued or running; the drawing thread takes
+// the finished ones under the lock.
+struct SpriteCache::Ahead {
+    struct Job {
+        std::string sprite, file;
+        int width = 0;
+        SDL_Surface* surface = nullptr;
+        std::string error;  // SDL's errors are per thread
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Job> queue;
+    std::vector<Job> done;
+    std::optional<Job> running;
+    bool stop = false;
+    std::thread thread;
+
+    explicit Ahead(const SpriteCache& cache) {
+        thread = std::thread([this, &cache] {
+            workerThread = true;
+            std::unique_lock held(lock);
+            for (;;) {
+                changed.wait(held, [this] { return stop || !queue.empty(); });
+                if (stop) return;
+                running = std::move(queue.front());
+                queue.pop_front();
+                held.unlock();
+                Source src;
+                src.file = running->file;
+                src.svg = true;
+                SDL_Surface* surface = cache.load(src, running->width, 0);
+                const std::string error = surface ? "" : SDL_GetError();
+                held.lock();
+                running->surface = surface;
+                running->error = error;
+                done.push_back(std::move(*running));
+                running.reset();
+                changed.notify_all();
+            }
+        });
+    }
+    ~Ahead() {
+        {
+            std::lock_guard held(lock);
+            stop = true;
+        }
+        changed.notify_all();
+        thread.join();
+        for (Job& j : done)
+            if (j.surface) SDL_FreeSurface(j.surface);
+    }
+    // Queued or being made (the caller holds the lock).
+    bool making(const std::string& sprite, int width) const {
+        auto is = [&](const Job& j) { return j.width == width && j.sprite == sprite; };
+        return (running && is(*running)) || std::any_of(queue.begin(), queue.end(), is);
+    }
+    // Waits until no raster is being made (the caller holds the lock).
+    void drain(std::unique_lock<std::mutex>& held) {
+        changed.wait(held, [this] { return queue.empty() && !running; });
+    }
+};
+
+void SpriteCache::prepare(const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& c : commands) {
+        if (c.kind != DrawCommand::Kind::Mesh || c.mesh.sprite.empty()) continue;
+        Source* src = source(c.mesh.sprite);
+        if (!src || !src->svg) continue;
+        const int width = widthFor(*src, c.mesh.rasterSize);
+        if (fitting(*src, width)) continue;
+        if (!ahead_) ahead_ = std::make_unique<Ahead>(*this);
+        std::lock_guard held(ahead_->lock);
+        if (ahead_->making(c.mesh.sprite, width)) continue;
+        ahead_->queue.push_back({c.mesh.sprite, src->file, width, nullptr, {}});
+        ahead_->changed.notify_all();
+    }
+}
+
+bool SpriteCache::makingAhead(const std::string& sprite, int width) const {
+    if (!ahead_) return false;
+    std::lock_guard held(ahead_->lock);
+    return ahead_->making(sprite, width) ||
+           std::any_of(ahead_->done.begin(), ahead_->done.end(),
+                       [&](const Ahead::Job& j) { return j.width == width && j.sprite == sprite; });
+}
+
+bool SpriteCache::takeAhead(const std::string* sprite, int width) {
+    if (!ahead_) return false;
+    std::vector<Ahead::Job> done;
+    bool waited = false;
+    {
+        std::unique_lock held(ahead_->lock);
+        if (sprite && ahead_->making(*sprite, width)) {
+            ahead_->changed.wait(held, [&] { return !ahead_->making(*sprite, width); });
+            waited = true;
+        }
+        done.swap(ahead_->done);
+    }
+    for (Ahead::Job& j : done) {
+        Source* src = source(j.sprite);
+        const bool have = src && std::any_of(src->rasters.begin(), src->rasters.end(),
+                                             [&](const Raster& r) { return r.width == j.width; });
+        if (!src || have) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;
+        }
+        if (!j.surface) SDL_SetError("%s", j.error.c_str());
+        if (!upload(j.sprite, *src, j.width, j.surface)) continue;
+        src->rasters.back().ahead = true;
+        // Kept until drawn, a few at most: an ad that never shows leaves its raster to the
+        // ordinary releases once newer ones come.
+        std::vector<Raster*> kept;
+        for (auto& [name, s] : sources_)
+            for (Raster& r : s.rasters)
+                if (r.ahead) kept.push_back(&r);
+        if (kept.size() > kAheadKept)
+            std::min_element(kept.begin(), kept.end(),
+                             [](const Raster* a, const Raster* b) { return a->lastUse < b->lastUse; })[0]
+                ->ahead = false;
+    }
+    return waited;
+}
+
+void SpriteCache::setRasterStore(const RasterStore* store) {
+    if (ahead_) {
+        std::unique_lock held(ahead_->lock);
+        ahead_->drain(held);
+    }
+    store_ = store;
+}
+
+RasterCounts rasterCounts() {
+    RasterCounts c;
+    c.made = madeCount.load(std::memory_order_relaxed);
+    c.madeOnDrawingThread = madeOnDrawingThreadCount.load(std::memory_order_relaxed);
+    c.readBack = readBackCount.load(std::memory_order_relaxed);
+    c.written = RasterStore::filesWritten();
+    return c;
+}
+
 // SDL keeps one pixel-format record per format, shared by every surface of it, made by the
 // first thread that asks and guarded by SDL's own lock. Held from here, the raster workers
 // never make it: otherwise a record a worker made is read on this thread through that lock,
@@ -304,10 +454,12 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, const Assets& assets, Log& log,
 
 void SpriteCache::nextFrame() {
     ++frame_;
+    takeAhead();
     if (bytes_ > keepBytes_ && frame_ > kIdleFrames) evictOver(keepBytes_, frame_ - kIdleFrames);
 }
 
 SpriteCache::~SpriteCache() {
+    ahead_.reset();  // its worker finishes the raster it is on
     evictOver(0);
     if (rgba_) SDL_FreeFormat(rgba_);
 }
@@ -345,11 +497,15 @@ SDL_Surface* SpriteCache::load(const Source& src, int width, int height) const {
     if (!src.svg) return IMG_Load(src.file.c_str());
     const bool storable = store_ && height == 0;  // rasters by width only
     if (storable)
-        if (SDL_Surface* kept = store_->find(src.file, width)) return kept;
+        if (SDL_Surface* kept = store_->find(src.file, width)) {
+            readBackCount.fetch_add(1, std::memory_order_relaxed);
+            return kept;
+        }
     SDL_RWops* rw = SDL_RWFromFile(src.file.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
+    if (surface) countMade();
     if (storable && surface) store_->keep(src.file, width, surface);
     return surface;
 }
@@ -379,7 +535,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
     // the smaller ones this frame did not draw are of no more use.
     // The animated widths stay: they serve the next time the size sweeps the same range.
     for (auto r = src.rasters.begin(); r != src.rasters.end();) {
-        if (src.svg && !r->animated && r->width < width && r->lastUse < frame_) {
+        if (src.svg && !r->animated && !r->ahead && r->width < width && r->lastUse < frame_) {
             release(*r);
             r = src.rasters.erase(r);
         } else {
@@ -435,6 +591,7 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         if (std::any_of(src->rasters.begin(), src->rasters.end(),
                         [&](const Raster& r) { return r.width == width; }))
             continue;
+        if (makingAhead(*w.sprite, width)) continue;  // texture() waits for it
         const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
             return j->src == src && (j->width == width || (!j->animated && rasterFits(j->width, width)));
         });
@@ -466,7 +623,11 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         std::call_once(j.started, [&] {
             if (store_) j.surface = store_->find(j.src->file, j.width);
             j.kept = j.surface != nullptr;
-            if (!j.surface) j.surface = j.svg->makeTarget();
+            if (j.kept) readBackCount.fetch_add(1, std::memory_order_relaxed);
+            if (!j.surface) {
+                j.surface = j.svg->makeTarget();
+                countMade();
+            }
         });
         if (j.kept) return;
         if (!j.surface || !j.svg->draw(band, j.bands, j.surface)) {
@@ -481,7 +642,8 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     const size_t workers =
         std::min<size_t>(items.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    auto work = [&](bool worker) {
+        workerThread = worker;
         // Each worker only reads its sources' file names and writes its own jobs' surfaces (a
         // banded job's surface: its own band's rows).
         for (size_t i = next++; i < items.size(); i = next++) {
@@ -495,8 +657,8 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
         }
     };
     std::vector<std::thread> pool;
-    for (size_t i = 1; i < workers; ++i) pool.emplace_back(work);
-    work();
+    for (size_t i = 1; i < workers; ++i) pool.emplace_back(work, true);
+    work(false);
     for (std::thread& t : pool) t.join();
     for (const auto& j : jobs) {  // the textures are made on this thread
         if (j->failed) {
@@ -520,11 +682,15 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
     Raster* best = nullptr;
     for (Raster& r : src->rasters)
         if (r.width == width) best = &r;
+    if (!best && takeAhead(&sprite, width))  // being made ahead: waiting costs less than making it again
+        for (Raster& r : src->rasters)
+            if (r.width == width) best = &r;
     if (!best) {
         if (!upload(sprite, *src, width, width != needed)) return nullptr;
         best = &src->rasters.back();
     }
     best->lastUse = frame_;
+    best->ahead = false;
     if (opaque) *opaque = best->opaque;
     if (coverage && keepCoverage_) {
         if (!best->coverageLooked) lookForCoverage(*best);
@@ -589,6 +755,8 @@ void SpriteCache::evictOver(size_t limit, uint64_t usedBefore) {
         size_t oldestIndex = 0;
         for (auto& [name, src] : sources_) {
             for (size_t i = 0; i < src.rasters.size(); ++i) {
+                // A raster made ahead stays for its first draw, but for the cache's hard limit.
+                if (src.rasters[i].ahead && usedBefore != UINT64_MAX) continue;
                 if (!oldestSrc || src.rasters[i].lastUse < oldestSrc->rasters[oldestIndex].lastUse) {
                     oldestSrc = &src;
                     oldestIndex = i;

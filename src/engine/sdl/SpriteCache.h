@@ -65,6 +65,14 @@ struct Coverage {
     std::vector<Uint32> argb;  // many colours: ARGB8888, straight alpha, rows top first
     size_t bytes() const { return alpha.size() + argb.size() * 4u; }
 };
+// What the sprite caches and raster stores of this process have done so far (a bench prints it).
+struct RasterCounts {
+    uint64_t made = 0;                 // SVG rasters rasterised (a banded one counts once)
+    uint64_t madeOnDrawingThread = 0;  // of them, on the thread that draws (the rest on workers)
+    uint64_t readBack = 0;             // rasters read back from a raster store instead
+    uint64_t written = 0;              // raster files a store wrote
+};
+RasterCounts rasterCounts();
 
 class SpriteCache {
 public:
@@ -92,6 +100,11 @@ public:
         Vec2 rasterSize;
     };
     void prefetch(const std::vector<Want>& wants, bool newScene = false);
+    // The SVGs of commands that are drawn later (a full-screen ad that has loaded) are
+    // rasterised on a worker thread of the cache's own, without waiting; each frame makes the
+    // textures of those finished, which are kept until they are first drawn (the idle and scene
+    // switch releases pass them by). A frame that wants one still being made waits for it.
+    void prepare(const std::vector<DrawCommand>& commands);
     std::optional<RenderBackend::Pixels> pixels(const std::string& sprite, int width, int height);
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
@@ -99,8 +112,9 @@ public:
     // Whether large rasters asked for their Coverage keep one (for a software target only: a GPU
     // blends them well).
     void keepCoverage(bool on) { keepCoverage_ = on; }
-    // Keeps SVG rasters on disk between runs (window runs; nullptr: none).
-    void setRasterStore(const class RasterStore* store) { store_ = store; }
+    // Keeps SVG rasters on disk between runs (window runs; nullptr: none). Waits for the rasters
+    // being made ahead, which may be using the store given before.
+    void setRasterStore(const class RasterStore* store);
     static constexpr uint64_t kIdleFrames = 120;
     size_t bytes() const { return bytes_; }
 
@@ -114,6 +128,7 @@ private:
         bool animated = false;        // one of animatedWidth()'s, made for a changing size
         std::shared_ptr<const Coverage> coverage;
         bool coverageLooked = false;  // whether its texels were read back for one
+        bool ahead = false;           // made ahead of its first draw (prepare), not drawn yet
     };
     struct Source {
         std::string file;
@@ -142,6 +157,10 @@ private:
     void lookForCoverage(Raster& raster);
     void release(Raster& raster);  // destroys its texture; the caller drops it from its list
     void fail(const std::string& sprite, const std::string& why);
+    // Makes the textures of the rasters the worker has finished; with `sprite`, first waits
+    // until its raster of `width` is no longer being made. Returns whether it waited.
+    bool takeAhead(const std::string* sprite = nullptr, int width = 0);
+    bool makingAhead(const std::string& sprite, int width) const;
 
     SDL_Renderer* renderer_;
     const Assets& assets_;
@@ -155,6 +174,9 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<std::string> failed_;
     SDL_PixelFormat* rgba_;  // held so that no raster worker makes SDL's shared record (see the .cpp)
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;           // the worker of prepare(), started on first use
+    static constexpr size_t kAheadKept = 8;  // rasters made ahead and kept until drawn, at most
 };
 
 }  // namespace engine::sdl

@@ -115,6 +115,7 @@ public:
     ~WindowLoop() {
         media_.setRenderBackend(nullptr);
         engine_.removeSystem(&scenes_);
+        drawer_.setRasterStore(nullptr);  // the store goes first; a raster made ahead may be using it
     }
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;

@@ -225,23 +225,43 @@ bool Overlay::takePointer(const PointerInput& e) {
     return true;
 }
 
+namespace {
+
+void drawPanel(std::vector<DrawCommand>& out, const OverlayPanel& panel) {
+    for (const OverlayItem& i : panel.items) switch (i.kind) {
+            case OverlayItem::Kind::Rect:
+                quad(out, i.rect, "", i.color);
+                break;
+            case OverlayItem::Kind::Image:
+                quad(out, i.rect, i.sprite, i.color);
+                break;
+            case OverlayItem::Kind::Text:
+                label(out, i.rect, i.text, i.fontSize, i.color, i.bold, i.align);
+                break;
+            case OverlayItem::Kind::Button:
+                quad(out, i.rect, "", i.color);
+                label(out, i.rect, i.text, i.fontSize, i.labelColor, i.bold, TextAlign::Center);
+                break;
+        }
+}
+
+}  // namespace
+
 void Overlay::draw(std::vector<DrawCommand>& out) const {
-    for (const Up& u : panels_)
-        for (const OverlayItem& i : u.panel.items) switch (i.kind) {
-                case OverlayItem::Kind::Rect:
-                    quad(out, i.rect, "", i.color);
-                    break;
-                case OverlayItem::Kind::Image:
-                    quad(out, i.rect, i.sprite, i.color);
-                    break;
-                case OverlayItem::Kind::Text:
-                    label(out, i.rect, i.text, i.fontSize, i.color, i.bold, i.align);
-                    break;
-                case OverlayItem::Kind::Button:
-                    quad(out, i.rect, "", i.color);
-                    label(out, i.rect, i.text, i.fontSize, i.labelColor, i.bold, TextAlign::Center);
-                    break;
-            }
+    for (const Up& u : panels_) drawPanel(out, u.panel);
+}
+
+void Overlay::prepare(const OverlayPanel& panel) {
+    if (prepared_.size() >= kPreparedPanels) prepared_.erase(prepared_.begin());
+    drawPanel(prepared_.emplace_back(), panel);
+}
+
+std::vector<DrawCommand> Overlay::takePrepared() {
+    std::vector<DrawCommand> out;
+    for (std::vector<DrawCommand>& p : prepared_)
+        for (DrawCommand& c : p) out.push_back(std::move(c));
+    prepared_.clear();
+    return out;
 }
 
 }  // namespace engine

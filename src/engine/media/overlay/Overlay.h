@@ -116,6 +116,13 @@ public:
     // Appends the panels' draw commands, lowest order first (the render system calls it last).
     void draw(std::vector<DrawCommand>& out) const;
 
+    // A panel that will come up later (a full-screen ad that has loaded): its draw commands go
+    // to the renderer ahead of time (RenderBackend::prepare), so that the frame showing it
+    // only draws. The few latest are held until the render system takes them.
+    void prepare(const OverlayPanel& panel);
+    bool hasPrepared() const { return !prepared_.empty(); }
+    std::vector<DrawCommand> takePrepared();
+
 private:
     struct Up {
         PanelId id;
@@ -128,6 +135,8 @@ private:
     PanelId pressPanel_ = 0;
     int pressItem_ = -1;
     std::vector<std::function<void(Vec2)>> resizeListeners_;
+    std::vector<std::vector<DrawCommand>> prepared_;  // by panel, oldest first
+    static constexpr size_t kPreparedPanels = 4;
     std::vector<std::function<void()>> backListeners_;
     void userWentBack(const OverlayPanel& panel) const;
     std::optional<Vec2> laidOutFor_;

@@ -64,6 +64,10 @@ public:
         std::vector<uint8_t> rgba;
     };
     virtual std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) = 0;
+    // Commands that will be drawn soon (a panel that comes up later): a renderer may get their
+    // textures ready off the main thread meanwhile, so the frame that first draws them only
+    // draws. Nothing is drawn now; a renderer that keeps nothing ahead ignores them.
+    virtual void prepare(const std::vector<DrawCommand>& commands) { (void)commands; }
 };
 
 // A renderer that keeps the last frame it drew and can write it out: what a screenshot needs.

@@ -36,6 +36,8 @@ Vec2 rasterPixels(Vec2 size) {
 
 void RenderSystem::render(Engine& engine) {
     if (!backend_) return;
+    if (Overlay* overlay = engine.slot<Overlay>(); overlay && overlay->hasPrepared())
+        backend_->prepare(overlay->takePrepared());
     backend_->draw(build(engine), clear_);
 }
 
