@@ -180,4 +180,48 @@ TEST(Damage, OffScreenAndNonFiniteChangesDamageNothing) {
     EXPECT_TRUE(d.rects().empty());
 }
 
+// A sprite over y 100..500, its top cut at `top` (a mask over its end), `lift` pixels higher.
+DrawCommand cutSprite(float top, Color color = Color::white(), float lift = 0) {
+    DrawCommand c;
+    c.mesh.sprite = "body";
+    c.mesh.rasterSize = {60, 400};
+    const float v = (500 + lift - top) / 400;  // v is 0 at the sprite's top edge
+    c.mesh.vertices = {{{100, top}, color, {0, v}},
+                       {{160, top}, color, {1, v}},
+                       {{160, 100 + lift}, color, {1, 1}},
+                       {{100, 100 + lift}, color, {0, 1}}};
+    c.mesh.indices = {0, 1, 2, 0, 2, 3};
+    return c;
+}
+
+// Drawn with its texels where the uncut sprite puts them, a sprite cut differently in place
+// changes between its old and new edge only; drawn any other way, or changed in any other way,
+// it changes all over.
+TEST(Damage, ASpriteCutDifferentlyInPlaceChangesAtTheCutOnly) {
+    struct Case {
+        const char* what;
+        DrawCommand after;
+        bool anchored;
+        bool wholeChanges;
+    };
+    const Case cases[] = {
+        {"cut lower, texels in place", cutSprite(389.7f), true, false},
+        {"cut higher, texels in place", cutSprite(396.2f), true, false},
+        {"drawn some other way", cutSprite(389.7f), false, true},
+        {"its colour changed", cutSprite(389.7f, {1, 1, 1, 0.5f}), true, true},
+        {"moved as a whole", cutSprite(390.3f, Color::white(), 0.3f), true, true},
+    };
+    const std::vector<char> flags = {1};
+    for (const Case& c : cases) {
+        const std::vector<DrawCommand> before = {cutSprite(390)}, after = {c.after};
+        const std::vector<char> anchored = {static_cast<char>(c.anchored)};
+        DamageList d(kScreen);
+        d.compare(before, boundsOf(before), after, boundsOf(after), &flags, &anchored);
+        const std::vector<PixelRect> rects = d.rects();
+        EXPECT_TRUE(covered(rects, {100, 389.7f, 60, 0.3f})) << c.what;
+        EXPECT_EQ(covered(rects, {100, 120, 60, 200}), c.wholeChanges) << c.what;
+        EXPECT_FALSE(covered(rects, {200, 389.7f, 60, 0.3f})) << c.what;
+    }
+}
+
 }  // namespace

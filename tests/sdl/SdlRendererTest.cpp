@@ -461,6 +461,58 @@ TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
     }
 }
 
+// Large translucent rasters laid over the picture with a tint and a fade (full-screen flashes,
+// glows) are blended or added by the renderer itself into a software target: the pixels must be
+// SDL's own, whether the raster covers the target, runs off it, is clipped or stretched, and
+// whatever lies under it.
+TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
+    constexpr int kSide = 520;  // past the size at which a raster keeps its alpha for this
+    const float side = static_cast<float>(kSide);
+    auto overlay = [side](Vec2 at, Color tint, const char* sprite = "soft", bool additive = false) {
+        return quad({at.x, at.y, side, side}, tint, sprite, additive);
+    };
+    // Stretched from a raster of the target's size: scaled as it is laid.
+    auto stretched = [side](Rect r, Color tint, const char* sprite, bool additive) {
+        DrawCommand c = quad(r, tint, sprite, additive);
+        c.mesh.rasterSize = {side, side};
+        return c;
+    };
+    DrawCommand clipped = overlay({0, 0}, {0.5f, 1, 0.25f, 1});
+    clipped.mesh.clip = Rect{100, 140, 211, 97};
+    const std::vector<DrawCommand> frame = {
+        quad({0, 0, side, side}, Color::white(), "quadrants"),
+        overlay({0, 0}, {1, 0.8f, 0.6f, 0.45f}),
+        overlay({0, 0}, {0.7f, 0.9f, 1, 0.3f}),  // a second one over the same pixels
+        quad({200, 200, 60, 60}, {0.2f, 0.6f, 0.9f, 0.5f}),
+        overlay({-37, 23}, {1, 1, 1, 0.8f}),  // off the target's edge
+        clipped,
+        overlay({0, 0}, {1, 1, 1, 0.8f}, "glow", true),    // a glow of many colours, added
+        overlay({11, -5}, {0.9f, 0.7f, 1, 0.6f}, "glow"),  // and blended
+        overlay({0, 0}, {1, 0.5f, 0.5f, 0.7f}, "soft", true),
+        stretched({20.6f, 30.2f, 470.3f, 380.9f}, {1, 1, 1, 0.7f}, "glow", true),
+        stretched({3, 0, 517, 333}, {0.6f, 0.8f, 1, 0.5f}, "soft", false),
+    };
+    SoftwareTarget sdl(kSide), own(kSide);
+    engine::sdl::SdlRenderer bySdl(sdl.renderer, sdl.assets, sdl.log);
+    engine::sdl::SdlRenderer byHand(own.renderer, own.assets, own.log);
+    SDL_Surface* target = own.surface;
+    byHand.setTargetSurface([target] { return target; });
+    bySdl.draw(frame, kBlack);
+    byHand.draw(frame, kBlack);
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y) {
+        const auto* a = reinterpret_cast<const uint32_t*>(static_cast<const char*>(sdl.surface->pixels) +
+                                                          y * sdl.surface->pitch);
+        const auto* b = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
+                                                          y * own.surface->pitch);
+        for (int x = 0; x < kSide; ++x) differing += a[x] != b[x];
+    }
+    EXPECT_EQ(differing, 0);
+    const auto* centre = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
+                                                           kSide / 2 * own.surface->pitch);
+    EXPECT_NE(centre[kSide / 2] & 0xffffffu, 0u);  // something was drawn at all
+}
+
 // Leaving a scene leaves its sprites undrawn: past the working budget they are let go after a
 // while, and what is still drawn stays.
 TEST(SdlSpriteCache, TexturesNoLongerDrawnAreReleasedPastTheWorkingBudget) {

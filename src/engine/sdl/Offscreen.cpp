@@ -32,6 +32,8 @@ public:
     SoftwareOffscreen(int width, int height, const Assets& assets, Log& log)
         : target_(width, height), drawer_(target_.renderer, assets, log) {
         drawer_.setPartialRedraw(true);  // a memory surface keeps its pixels between frames
+        SDL_Surface* surface = target_.surface;
+        drawer_.setTargetSurface([surface] { return surface; });
     }
 
     Vec2 outputSize() const override { return drawer_.outputSize(); }

@@ -114,4 +114,39 @@ std::optional<QuadBlit> findQuadBlit(const std::vector<SDL_Vertex>& v, const int
     return q;
 }
 
+std::optional<QuadBlit> findCutBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texWidth,
+                                    int texHeight) {
+    int c[4] = {0, 0, 0, 0};
+    if (texWidth <= 0 || texHeight <= 0 || !validIndices(v, tri) || !corners(tri, c)) return std::nullopt;
+    for (int i = 1; i < 4; ++i)
+        if (!sameColor(v[c[i]].color, v[c[0]].color)) return std::nullopt;
+    const std::optional<Edges> e = edges(v, c);
+    if (!e || !(e->u1 > e->u0) || !(e->v1 > e->v0)) return std::nullopt;
+    // One side: where texel 0 lands, and the pixels [p0, p1) whose centres the quad covers.
+    struct Side {
+        int origin, p0, p1;
+    };
+    auto side = [](float lo, float hi, float t0, float t1, int size) -> std::optional<Side> {
+        const float whole = (hi - lo) / (t1 - t0);  // the uncut sprite's length in pixels
+        // Within a pixel's rounding of the raster's size: its texels land one to a pixel.
+        if (!std::isfinite(whole) || std::fabs(whole - static_cast<float>(size)) > 0.75f) return std::nullopt;
+        const float start = lo - t0 * whole;  // where the uncut sprite starts
+        // Texel 0 on the pixel whose centre the uncut sprite's first texel covers.
+        const int origin = static_cast<int>(std::ceil(start - 0.5f));
+        const int p0 = std::max(static_cast<int>(std::ceil(lo - 0.5f)), origin);
+        const int p1 = std::min(static_cast<int>(std::ceil(hi - 0.5f)), origin + size);
+        if (p1 <= p0) return std::nullopt;
+        return Side{origin, p0, p1};
+    };
+    const auto x = side(e->x0, e->x1, e->u0, e->u1, texWidth);
+    const auto y = side(e->y0, e->y1, e->v0, e->v1, texHeight);
+    if (!x || !y) return std::nullopt;
+    QuadBlit q{{static_cast<float>(x->p0), static_cast<float>(y->p0), static_cast<float>(x->p1 - x->p0),
+                static_cast<float>(y->p1 - y->p0)},
+               {x->p0 - x->origin, y->p0 - y->origin, x->p1 - x->p0, y->p1 - y->p0},
+               SDL_FLIP_NONE,
+               v[c[0]].color};
+    return q;
+}
+
 }  // namespace engine::sdl

@@ -26,4 +26,12 @@ bool isAxisAlignedRect(const std::vector<SDL_Vertex>& v, const int* tri);
 std::optional<QuadBlit> findQuadBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texWidth,
                                      int texHeight, bool textured);
 
+// A textured quad like findQuadBlit's but cut anywhere (a sprite partly hidden by a mask, its
+// texture window ending inside a texel), drawn at the raster's own size give or take its rounding,
+// not mirrored: as the whole texels whose pixel centres it covers, each where the
+// uncut sprite would put it, so the pixels it shares with another cut of the same sprite at the
+// same place are the same. Empty for any other quad.
+std::optional<QuadBlit> findCutBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texWidth,
+                                    int texHeight);
+
 }  // namespace engine::sdl

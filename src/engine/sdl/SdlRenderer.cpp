@@ -8,7 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::sdl {
 
@@ -96,14 +101,17 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     // in use although a partial frame may not draw it.
     bounds_.resize(commands.size());
     exact_.resize(commands.size());
+    anchored_.resize(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
-        bool exact = true;
-        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact) : Rect{};
+        bool exact = true, anchored = false;
+        bounds_[i] = drawable(commands[i]) ? boundsOf(commands[i], &exact, &anchored) : Rect{};
         exact_[i] = exact;
+        anchored_[i] = anchored;
     }
     const bool whole = !(partial_ && sameTarget) || !damage(commands, w);
     last_ = commands;
     lastBounds_.swap(bounds_);
+    lastAnchored_.swap(anchored_);
     lastClear_ = clearColor;
     lastWidth_ = w;
     lastHeight_ = outputHeight_;
@@ -138,6 +146,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
             else
                 drawText(commands[i].text);
         }
+        flushLayers();
     }
     region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -150,7 +159,7 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
 bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
     const PixelRect screen{0, 0, width, outputHeight_};
     DamageList list(screen);
-    list.compare(last_, lastBounds_, commands, bounds_);
+    list.compare(last_, lastBounds_, commands, bounds_, &lastAnchored_, &anchored_);
     damage_ = list.rects();
     // A scaled copy or a triangle clipped to a rectangle may sample its texels a fraction of a
     // pixel off its unclipped self, a seam at the rectangle's edge: one the damage touches is
@@ -166,7 +175,7 @@ bool SdlRenderer::damage(const std::vector<DrawCommand>& commands, int width) {
     return !(damage_.size() == 1 && damage_[0] == screen);
 }
 
-Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
+Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact, bool* anchored) {
     if (command.kind == DrawCommand::Kind::Text) return textBounds(command.text);
     const DrawMesh& mesh = command.mesh;
     const Rect bounds = meshBounds(mesh);
@@ -190,7 +199,11 @@ Rect SdlRenderer::boundsOf(const DrawCommand& command, bool* exact) {
     // target goes through a kept scaled raster (prescale) and so is drawn texel for texel.
     *exact = mesh.indices.size() % 6 == 0;
     for (size_t i = 0; i + 6 <= mesh.indices.size() && *exact; i += 6) {
-        const auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        auto blit = findQuadBlit(vertices_, &mesh.indices[i], tw, th, texture != nullptr);
+        if (!blit && texture) {
+            blit = findCutBlit(vertices_, &mesh.indices[i], tw, th);
+            *anchored = blit && mesh.indices.size() == 6;
+        }
         if (!blit) {
             *exact = false;
         } else if (texture && scaledCopy(blit->src, blit->dst)) {
@@ -245,13 +258,17 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     SDL_Texture* texture = nullptr;
     opaque_ = {0, 0, 0, 0};
+    coverage_ = nullptr;
     if (!mesh.sprite.empty()) {
-        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_);
+        // Only a tinted, faded or added raster is worth blending here: SDL's own plain blend is quick.
+        const bool modulated = mesh.additive || !(mesh.vertices[0].color == Color::white());
+        texture = sprites_.texture(mesh.sprite, mesh.rasterSize, &opaque_, modulated ? &coverage_ : nullptr);
         if (!texture) return;
     }
     if (!applyClip(mesh.clip)) return;
     int tw = 0, th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const std::shared_ptr<const Coverage> coverage = std::move(coverage_);
     bool opaque = texture && opaque_.x == 0 && opaque_.y == 0 && opaque_.w == tw && opaque_.h == th;
     vertices_.resize(mesh.vertices.size());
     const auto height = static_cast<float>(outputHeight_);
@@ -260,6 +277,7 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
         vertices_[i] = {{v.position.x, height - v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         opaque = opaque && vertices_[i].color.a == 255;
     }
+    if (!(coverage && mesh.indices.size() == 6)) flushLayers();
     if (mesh.cloud && texture && drawCloud(mesh, texture)) return;
     if (mesh.additive) opaque_ = {0, 0, 0, 0};
     // An opaque raster drawn opaque (a background, a card) comes out the same copied as blended,
@@ -267,6 +285,10 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     const SDL_BlendMode blend = mesh.additive ? SDL_BLENDMODE_ADD
                                 : opaque      ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND;
+    if (blend != SDL_BLENDMODE_NONE && coverage && mesh.indices.size() == 6 &&
+        blendCoverage(coverage, mesh.indices, tw, th, mesh.additive))
+        return;
+    flushLayers();
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);
     else
@@ -274,6 +296,246 @@ void SdlRenderer::drawMesh(const DrawMesh& mesh) {
     mesh_ = &mesh;
     drawTriangles(texture, mesh.indices);
     mesh_ = nullptr;
+}
+
+void SdlRenderer::setTargetSurface(std::function<SDL_Surface*()> surface) {
+    targetSurface_ = std::move(surface);
+    sprites_.keepCoverage(software_ && targetSurface_ != nullptr);
+}
+
+namespace {
+// x / 255 rounded down, for 0 <= x <= 255 * 255, without a division.
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+}  // namespace
+
+// A quad of a one-colour raster copied texel for texel and blended with a tint and a fade (a
+// flash over the whole screen) is blended here straight into the target surface. SDL's software
+// renderer takes its general per-pixel blitter for a modulated blend, several times slower than
+// this; the arithmetic is that blitter's (modulate, premultiply, then blend, each step rounded
+// down), so the pixels come out the same. Such quads drawn one after another over the same
+// pixels (flashes laid on flashes) are held and blended in one pass over the target. False when
+// the quad or the target is of another kind, for SDL to draw.
+bool SdlRenderer::blendCoverage(const std::shared_ptr<const Coverage>& held, const std::vector<int>& indices,
+                                int texW, int texH, bool additive) {
+    const Coverage& coverage = *held;
+    if (!targetSurface_ || coverage.width != texW || coverage.height != texH) return false;
+    const std::optional<QuadBlit> q = findQuadBlit(vertices_, indices.data(), texW, texH, true);
+    if (!q || q->flip != SDL_FLIP_NONE) return false;
+    SDL_Surface* target = targetSurface_();
+    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target))
+        return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const bool scaled = scaledCopy(q->src, q->dst);
+    // Placed as copyQuad places a copy of the raster's own size; a scaled one where SDL's
+    // software renderer puts it, its corners cut to whole pixels towards zero.
+    const auto srcW = static_cast<float>(q->src.w), srcH = static_cast<float>(q->src.h);
+    const SDL_Rect to = scaled ? SDL_Rect{static_cast<int>(q->dst.x), static_cast<int>(q->dst.y),
+                                          static_cast<int>(q->dst.w), static_cast<int>(q->dst.h)}
+                               : SDL_Rect{static_cast<int>(std::round(q->dst.x + (q->dst.w - srcW) * 0.5f)),
+                                          static_cast<int>(std::round(q->dst.y + (q->dst.h - srcH) * 0.5f)),
+                                          q->src.w, q->src.h};
+    SDL_Rect seen{0, 0, target->w, target->h}, drawn;
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
+    if (scaled) {
+        // SDL steps through the texels from where a clip or the target's edge cuts the copy:
+        // only a copy drawn whole is scaled here, the way SDL scales it.
+        SDL_Rect whole;
+        if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &seen, &whole) || !SDL_RectEquals(&whole, &to))
+            return false;
+    }
+    if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    if (!layers_.empty() &&
+        (layersOn_ != target || !SDL_RectEquals(&layersAt_, &drawn) || layers_.size() == kMaxLayers))
+        flushLayers();
+    if (layers_.empty()) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies under these
+        layersOn_ = target, layersAt_ = drawn;
+    }
+    const SDL_Color c = q->color;
+    Layer layer;
+    layer.coverage = held;
+    size_t first = static_cast<size_t>(q->src.y + drawn.y - to.y) * static_cast<size_t>(texW) +
+                   static_cast<size_t>(q->src.x + drawn.x - to.x);
+    if (scaled) {
+        // The texel of each column and row, stepped in 16.16 fixed point from half a step in,
+        // as SDL's scaling blitters step.
+        std::vector<uint32_t>& map = maps_[layers_.size()];
+        map.resize(static_cast<size_t>(drawn.w + drawn.h));
+        auto step = [](int from, int texels, int pixels, uint32_t* out) {
+            const auto inc =
+                static_cast<uint32_t>((static_cast<uint64_t>(texels) << 16) / static_cast<uint64_t>(pixels));
+            uint32_t pos = inc / 2;
+            for (int i = 0; i < pixels; ++i, pos += inc) out[i] = static_cast<uint32_t>(from) + (pos >> 16);
+        };
+        step(q->src.x, q->src.w, to.w, map.data());
+        step(q->src.y, q->src.h, to.h, map.data() + drawn.w);
+        for (uint32_t& row : std::span(map).subspan(static_cast<size_t>(drawn.w)))
+            row *= static_cast<uint32_t>(texW);
+        layer.cols = map.data(), layer.rows = map.data() + drawn.w;
+        first = 0;
+    }
+    if (coverage.argb.empty()) {
+        layer.texels = &coverage.alpha[first];
+        layer.r = c.r * coverage.r / 255u, layer.g = c.g * coverage.g / 255u,
+        layer.b = c.b * coverage.b / 255u;
+    } else {
+        layer.colours = &coverage.argb[first];
+        layer.r = c.r, layer.g = c.g, layer.b = c.b;
+    }
+    layer.pitch = static_cast<size_t>(texW);
+    layer.fade = c.a;
+    layer.additive = additive;
+    layers_.push_back(layer);
+    return true;
+}
+
+void SdlRenderer::flushLayers() {
+    if (layers_.empty()) return;
+    SDL_Surface* target = layersOn_;
+    const SDL_Rect drawn = layersAt_;
+    const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t top = alpha ? 255u : 0u;
+    const uint32_t spare = alpha ? 0xffffffffu : 0x00ffffffu;  // an RGB888 target's top byte stays 0
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+    // Adding leaves a target's alpha as it was: the tint's alpha lane is 0 there, and so is
+    // what is added to it.
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    __m128i fade[kMaxLayers], tint[kMaxLayers];
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const Layer& L = layers_[l];
+        const auto t = static_cast<short>(L.colours ? 255u : top);
+        fade[l] = _mm_set1_epi16(static_cast<short>(L.fade));
+        tint[l] =
+            _mm_setr_epi16(static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t,
+                           static_cast<short>(L.b), static_cast<short>(L.g), static_cast<short>(L.r), t);
+    }
+    auto div = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    // Each alpha lane of `v` (16-bit, channels B G R A) spread over its pixel's four lanes.
+    auto spread = [](__m128i v) {
+        const __m128i lo = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_shufflehi_epi16(lo, _MM_SHUFFLE(3, 3, 3, 3));
+    };
+#endif
+    for (int y = 0; y < drawn.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                                static_cast<size_t>(drawn.y + y) *
+                                                    static_cast<size_t>(target->pitch)) +
+                    drawn.x;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, every step in 16-bit lanes (no product passes 255 * 255).
+        for (; x + 4 <= drawn.w; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(at);
+            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+            bool laid = false;
+            for (size_t l = 0; l < layers_.size(); ++l) {
+                const Layer& L = layers_[l];
+                const size_t offset = static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
+                __m128i aLo, aHi, sLo, sHi;  // per lane: the alpha laid, the premultiplied colour
+                if (L.colours) {
+                    __m128i texels;
+                    if (L.cols) {
+                        const uint32_t* line = L.colours + L.rows[y];
+                        texels = _mm_setr_epi32(
+                            static_cast<int>(line[L.cols[x]]), static_cast<int>(line[L.cols[x + 1]]),
+                            static_cast<int>(line[L.cols[x + 2]]), static_cast<int>(line[L.cols[x + 3]]));
+                    } else {
+                        texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(L.colours + offset));
+                    }
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xffff)
+                        continue;
+                    const __m128i tLo = _mm_unpacklo_epi8(texels, zero),
+                                  tHi = _mm_unpackhi_epi8(texels, zero);
+                    aLo = spread(div(_mm_mullo_epi16(tLo, fade[l])));
+                    aHi = spread(div(_mm_mullo_epi16(tHi, fade[l])));
+                    // Tinted (the alpha lane kept at its texel's by the tint's 255), then premultiplied.
+                    sLo = div(_mm_mullo_epi16(div(_mm_mullo_epi16(tLo, tint[l])), aLo));
+                    sHi = div(_mm_mullo_epi16(div(_mm_mullo_epi16(tHi, tint[l])), aHi));
+                } else {
+                    int four = 0;
+                    if (L.cols) {
+                        const Uint8* line = L.texels + L.rows[y];
+                        four = static_cast<int>(static_cast<uint32_t>(line[L.cols[x]]) |
+                                                static_cast<uint32_t>(line[L.cols[x + 1]]) << 8 |
+                                                static_cast<uint32_t>(line[L.cols[x + 2]]) << 16 |
+                                                static_cast<uint32_t>(line[L.cols[x + 3]]) << 24);
+                    } else {
+                        std::memcpy(&four, L.texels + offset, 4);
+                    }
+                    if (!four) continue;
+                    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+                    const __m128i a = div(_mm_mullo_epi16(t, fade[l]));
+                    const __m128i pairs = _mm_unpacklo_epi16(a, a);
+                    aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+                    sLo = div(_mm_mullo_epi16(tint[l], aLo)), sHi = div(_mm_mullo_epi16(tint[l], aHi));
+                }
+                laid = true;
+                if (L.additive) {
+                    // Saturated to 255 by the pack below.
+                    lo = _mm_add_epi16(lo, _mm_and_si128(sLo, colourLanes));
+                    hi = _mm_add_epi16(hi, _mm_and_si128(sHi, colourLanes));
+                    lo = _mm_min_epi16(lo, full), hi = _mm_min_epi16(hi, full);
+                } else {
+                    if (L.colours) {  // the alpha lane blends as the fade alone lays it
+                        sLo = _mm_or_si128(
+                            _mm_and_si128(sLo, colourLanes),
+                            _mm_andnot_si128(
+                                colourLanes,
+                                div(_mm_mullo_epi16(aLo, _mm_set1_epi16(static_cast<short>(top))))));
+                        sHi = _mm_or_si128(
+                            _mm_and_si128(sHi, colourLanes),
+                            _mm_andnot_si128(
+                                colourLanes,
+                                div(_mm_mullo_epi16(aHi, _mm_set1_epi16(static_cast<short>(top))))));
+                    }
+                    lo = _mm_add_epi16(sLo, div(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), lo)));
+                    hi = _mm_add_epi16(sHi, div(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), hi)));
+                }
+            }
+            if (laid) _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
+        }
+#endif
+        for (; x < drawn.w; ++x) {
+            uint32_t d = row[x];
+            bool laid = false;
+            for (const Layer& L : layers_) {
+                const size_t offset = L.cols ? static_cast<size_t>(L.rows[y]) + L.cols[x]
+                                             : static_cast<size_t>(y) * L.pitch + static_cast<size_t>(x);
+                uint32_t t = 0, cr = L.r, cg = L.g, cb = L.b;
+                if (L.colours) {
+                    const uint32_t p = L.colours[offset];
+                    t = p >> 24;
+                    cr = div255((p >> 16 & 255u) * L.r), cg = div255((p >> 8 & 255u) * L.g),
+                    cb = div255((p & 255u) * L.b);
+                } else {
+                    t = L.texels[offset];
+                }
+                if (!t) continue;  // lays nothing
+                laid = true;
+                const uint32_t a = div255(t * L.fade), k = 255u - a;
+                const uint32_t sr = div255(cr * a), sg = div255(cg * a), sb = div255(cb * a);
+                uint32_t r, g, b, o;
+                if (L.additive) {
+                    r = std::min(255u, sr + (d >> 16 & 255u)), g = std::min(255u, sg + (d >> 8 & 255u)),
+                    b = std::min(255u, sb + (d & 255u)), o = d >> 24;
+                } else {
+                    r = sr + div255(k * (d >> 16 & 255u)), g = sg + div255(k * (d >> 8 & 255u));
+                    b = sb + div255(k * (d & 255u)), o = div255(top * a) + div255(k * (d >> 24));
+                }
+                d = (o << 24 | r << 16 | g << 8 | b) & spare;
+            }
+            if (laid) row[x] = d;
+        }
+    }
+    layers_.clear();
 }
 
 // Axis-aligned quads whose texture window falls on whole texels are copied as rectangles: the
@@ -285,8 +547,9 @@ void SdlRenderer::drawTriangles(SDL_Texture* texture, const std::vector<int>& in
     pending_.clear();
     const size_t quadEnd = indices.size() - indices.size() % 6;
     for (size_t i = 0; i < indices.size(); i += 6) {
-        const std::optional<QuadBlit> blit =
+        std::optional<QuadBlit> blit =
             i < quadEnd ? findQuadBlit(vertices_, &indices[i], tw, th, texture != nullptr) : std::nullopt;
+        if (!blit && texture && i < quadEnd) blit = findCutBlit(vertices_, &indices[i], tw, th);
         const auto first = indices.begin() + static_cast<std::ptrdiff_t>(i);
         if (blit) {
             flushGeometry(texture);
@@ -590,6 +853,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::drawText(const DrawText& text) {
+    flushLayers();
     const int wrap = static_cast<int>(std::floor(std::clamp(text.rect.w, 0.0f, kMaxPixel)));
     const TextCache::Run run = texts_.render(text, wrap);
     if (!run.texture || !applyClip(text.clip)) return;

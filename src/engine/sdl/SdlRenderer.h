@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // A new scene was loaded: its first drawn frame lets go of the old scene's textures first.
     void sceneChanged() { newScene_ = true; }
     void setRasterStore(const RasterStore* store) { sprites_.setRasterStore(store); }
+    // The surface a software renderer draws into (the window's, or the offscreen one), asked for
+    // when a frame draws: large one-colour overlays are then blended into it directly.
+    void setTargetSurface(std::function<SDL_Surface*()> surface);
     std::optional<Pixels> loadPixels(const std::string& sprite, int width, int height) override;
     // The SVGs of commands drawn later are rasterised on the sprite cache's worker meanwhile;
     // their texts are rendered now, on this thread (SDL_ttf's fonts serve one thread).
@@ -61,11 +65,14 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
+    bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices,
+                       int texW, int texH, bool additive);
+    void flushLayers();
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
     void drawText(const DrawText& text);
-    Rect boundsOf(const DrawCommand& command, bool* exact);
+    Rect boundsOf(const DrawCommand& command, bool* exact, bool* anchored);
     Rect textBounds(const DrawText& text);
     bool damage(const std::vector<DrawCommand>& commands, int width);
     std::optional<std::string> prescaleKey(const DrawMesh& mesh, int texW, int texH, const QuadBlit& q) const;
@@ -88,9 +95,10 @@ private:
     std::vector<DrawCommand> last_;
     Color lastClear_{};
     int lastWidth_ = -1, lastHeight_ = -1;
-    std::vector<Rect> lastBounds_, bounds_;  // each command's pixels on screen (engine space)
-    std::vector<char> exact_;                // whether a command draws the same pixels when clipped
-    std::vector<PixelRect> damage_;          // engine space
+    std::vector<Rect> lastBounds_, bounds_;      // each command's pixels on screen (engine space)
+    std::vector<char> exact_;                    // whether a command draws the same pixels when clipped
+    std::vector<char> anchored_, lastAnchored_;  // a cut sprite copied with its texels in place
+    std::vector<PixelRect> damage_;              // engine space
     std::vector<SDL_Rect> changed_;
     std::optional<SDL_Rect> region_;  // the damage rectangle being drawn; every clip stays inside it
     struct Prescaled {
@@ -101,6 +109,7 @@ private:
     std::map<std::string, Prescaled> prescaled_;  // by sprite, raster, texels and size
     const DrawMesh* mesh_ = nullptr;              // the mesh being drawn
     SDL_Rect opaque_{0, 0, 0, 0};                 // its raster's opaque texels
+    std::shared_ptr<const Coverage> coverage_;    // its raster's Coverage, if it has one
     std::optional<SDL_Rect> clip_;                // the clip it is drawn with (none: the target)
     // A cloud of soft particles is blended on the CPU at 1/step of the resolution into one small
     // texture that SDL scales up: a few hundred thousand blends in place of millions.
@@ -117,6 +126,23 @@ private:
     const DrawMesh* cloudOf_ = nullptr;  // the mesh cloudTexture_ holds this frame
     uint64_t cloudFrame_ = 0;
     bool software_ = false;  // clouds are blended at a lower resolution only there
+    std::function<SDL_Surface*()> targetSurface_;
+    // Coverage quads waiting to be blended together, all over the same pixels of layersOn_.
+    struct Layer {
+        std::shared_ptr<const Coverage> coverage;  // held: a later sprite's upload may evict its raster
+        const Uint8* texels = nullptr;             // one colour: the first texel under layersAt_'s corner
+        const Uint32* colours = nullptr;           // many colours: the same
+        size_t pitch = 0;
+        uint32_t fade = 255, r = 0, g = 0, b = 0;  // the tint, times the one colour's when there is one
+        bool additive = false;
+        const uint32_t* cols = nullptr;  // scaled: the texel of each column drawn
+        const uint32_t* rows = nullptr;  // and the first texel of each row's
+    };
+    static constexpr size_t kMaxLayers = 4;
+    std::vector<Layer> layers_;
+    std::vector<uint32_t> maps_[kMaxLayers];  // the scaled layers' columns and rows
+    SDL_Surface* layersOn_ = nullptr;
+    SDL_Rect layersAt_{};
     uint64_t frame_ = 0;
     bool partial_ = false;
     bool kept_ = false;  // last_ is what the target holds

@@ -52,6 +52,61 @@ constexpr int kBandMargin = 2;  // rows drawn past each band's edge, so edge pix
 // edges past their translucent pixels leaves (all of it for a plain background; the inside of a
 // card with rounded corners); empty when there is none. Copied without blending, those pixels
 // come out the same as blended.
+// The Coverage of a large 32-bit raster: its alpha and colour when every texel that covers
+// anything has the same colour, else its texels when no texel is opaque (`translucent`);
+// nullptr for any other.
+std::shared_ptr<const Coverage> coverageOf(SDL_Surface* s, bool translucent) {
+    const SDL_PixelFormat* f = s->format;
+    if (static_cast<int64_t>(s->w) * s->h < SpriteCache::kCoverageTexels || f->BytesPerPixel != 4 ||
+        !f->Amask || SDL_MUSTLOCK(s) || SDL_HasColorKey(s) || f->Rloss || f->Gloss || f->Bloss || f->Aloss)
+        return nullptr;
+    auto out = std::make_shared<Coverage>();
+    out->width = s->w, out->height = s->h;
+    out->alpha.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+    bool first = true, one = true;
+    Uint32 rgb = 0;
+    auto rowOf = [s](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) +
+                                               static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+    };
+    for (int y = 0; y < s->h && one; ++y) {
+        const Uint32* row = rowOf(y);
+        Uint8* a = &out->alpha[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
+        for (int x = 0; x < s->w; ++x) {
+            a[x] = static_cast<Uint8>((row[x] & f->Amask) >> f->Ashift);
+            if (!a[x]) continue;
+            if (first) {
+                rgb = row[x] & colour, first = false;
+            } else if ((row[x] & colour) != rgb) {
+                one = false;
+                break;
+            }
+        }
+    }
+    if (one) {
+        out->r = static_cast<Uint8>((rgb & f->Rmask) >> f->Rshift);
+        out->g = static_cast<Uint8>((rgb & f->Gmask) >> f->Gshift);
+        out->b = static_cast<Uint8>((rgb & f->Bmask) >> f->Bshift);
+        return out;
+    }
+    out->alpha = {};
+    if (!translucent) return nullptr;
+    out->argb.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = rowOf(y);
+        Uint32* to = &out->argb[static_cast<size_t>(y) * static_cast<size_t>(s->w)];
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = (p & f->Amask) >> f->Ashift;
+            if (a == 255) return nullptr;
+            to[x] = a << 24 | ((p & f->Rmask) >> f->Rshift) << 16 | ((p & f->Gmask) >> f->Gshift) << 8 |
+                    ((p & f->Bmask) >> f->Bshift);
+        }
+    }
+    return out;
+}
+
 SDL_Rect opaqueRect(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (SDL_HasColorKey(s)) return {0, 0, 0, 0};
@@ -487,7 +542,7 @@ SDL_Texture* SpriteCache::upload(const std::string& sprite, Source& src, int wid
             ++r;
         }
     }
-    src.rasters.push_back({width, texture, bytes, frame_, opaque, animated});
+    src.rasters.push_back({width, texture, bytes, frame_, opaque, animated, nullptr, false});
     bytes_ += bytes;
     return texture;
 }
@@ -617,8 +672,10 @@ void SpriteCache::prefetch(const std::vector<Want>& wants, bool newScene) {
     }
 }
 
-SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque) {
+SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque,
+                                  std::shared_ptr<const Coverage>* coverage) {
     if (opaque) *opaque = {0, 0, 0, 0};
+    if (coverage) *coverage = nullptr;
     Source* src = source(sprite);
     if (!src) return nullptr;
     const int needed = widthFor(*src, rasterSize), width = rasterWidth(*src, needed);
@@ -629,14 +686,65 @@ SDL_Texture* SpriteCache::texture(const std::string& sprite, Vec2 rasterSize, SD
         for (Raster& r : src->rasters)
             if (r.width == width) best = &r;
     if (!best) {
-        SDL_Texture* made = upload(sprite, *src, width, width != needed);
-        if (made && opaque) *opaque = src->rasters.back().opaque;
-        return made;
+        if (!upload(sprite, *src, width, width != needed)) return nullptr;
+        best = &src->rasters.back();
     }
     best->lastUse = frame_;
     best->ahead = false;
     if (opaque) *opaque = best->opaque;
+    if (coverage && keepCoverage_) {
+        if (!best->coverageLooked) lookForCoverage(*best);
+        *coverage = best->coverage;
+    }
     return best->texture;
+}
+
+// Reads a large raster's texels back from its texture once, a band of rows at a time through a
+// small target texture (a sprite texture cannot be read, and a copy of the whole raster would
+// double it for a moment), for the Coverage it may have. Only rasters drawn tinted, faded or
+// added ask, so the texels of the many large sprites drawn plainly are not kept twice.
+void SpriteCache::lookForCoverage(Raster& raster) {
+    raster.coverageLooked = true;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    if (!renderer_ || SDL_QueryTexture(raster.texture, &format, nullptr, &w, &h) != 0 ||
+        static_cast<int64_t>(w) * h < kCoverageTexels)
+        return;
+    constexpr int kRows = 64;
+    SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* band = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, kRows);
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    if (read && band && SDL_SetRenderTarget(renderer_, band) == 0) {
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(raster.texture, &blend);
+        SDL_GetTextureColorMod(raster.texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(raster.texture, &a);
+        SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(raster.texture, 255);
+        bool ok = true;
+        for (int y = 0; y < h && ok; y += kRows) {
+            const int rows = std::min(kRows, h - y);
+            const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+            ok = SDL_RenderCopy(renderer_, raster.texture, &from, &to) == 0 &&
+                 SDL_RenderReadPixels(renderer_, &to, SDL_PIXELFORMAT_ARGB8888,
+                                      static_cast<char*>(read->pixels) +
+                                          static_cast<size_t>(y) * static_cast<size_t>(read->pitch),
+                                      read->pitch) == 0;
+        }
+        if (ok) raster.coverage = coverageOf(read, raster.opaque.w <= 0 || raster.opaque.h <= 0);
+        SDL_SetTextureBlendMode(raster.texture, blend);
+        SDL_SetTextureColorMod(raster.texture, r, g, b);
+        SDL_SetTextureAlphaMod(raster.texture, a);
+        SDL_SetRenderTarget(renderer_, was);  // leaving the target restores its viewport and clip
+    }
+    if (band) SDL_DestroyTexture(band);
+    if (read) SDL_FreeSurface(read);
+    if (raster.coverage) {
+        raster.bytes += raster.coverage->bytes();
+        bytes_ += raster.coverage->bytes();
+    }
 }
 
 // Drops least recently used textures until the cache holds at most `limit` bytes, keeping any

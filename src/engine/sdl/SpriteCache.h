@@ -53,6 +53,18 @@ bool rasterFits(int rasterWidth, int neededWidth);
 // a size that sweeps a range costs a handful of rasters, the same ones every time.
 int animatedWidth(int neededWidth);
 
+// The texels of a large raster laid over the picture with a tint and a fade (a flash or a glow
+// over much of the screen), kept beside the texture so the software path can blend them itself
+// instead of through SDL's general modulated blitter, the slowest it has. A raster of a single
+// colour whose texels differ only in how much they cover keeps that colour and one byte of
+// alpha a texel; one of many colours that is translucent all over (a glow) keeps its texels.
+struct Coverage {
+    int width = 0, height = 0;
+    Uint8 r = 0, g = 0, b = 0;
+    std::vector<Uint8> alpha;  // one colour: rows top first
+    std::vector<Uint32> argb;  // many colours: ARGB8888, straight alpha, rows top first
+    size_t bytes() const { return alpha.size() + argb.size() * 4u; }
+};
 // What the sprite caches and raster stores of this process have done so far (a bench prints it).
 struct RasterCounts {
     uint64_t made = 0;                 // SVG rasters rasterised (a banded one counts once)
@@ -72,8 +84,13 @@ public:
 
     // The texture for `sprite` drawn over `rasterSize` pixels; nullptr when it cannot be loaded
     // (logged once per name). `opaque`, when given, is a rectangle of texels that are all fully
-    // opaque (empty when none are known to be).
-    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr);
+    // opaque (empty when none are known to be). `coverage`, when given and coverage is kept, is
+    // the raster's Coverage (nullptr when it has none: small, or opaque somewhere and of more
+    // than one colour); asking for it the first time reads the raster back.
+    SDL_Texture* texture(const std::string& sprite, Vec2 rasterSize, SDL_Rect* opaque = nullptr,
+                         std::shared_ptr<const Coverage>* coverage = nullptr);
+    // Rasters of at least this many texels are looked at for a Coverage.
+    static constexpr int64_t kCoverageTexels = 256 * 1024;
     // Rasterises, side by side on worker threads, the SVGs of this list that the cache lacks:
     // a scene's first frame needs many at once, and each takes milliseconds. On the first frame
     // of a new scene, what the frame does not want is let go first (down to the working
@@ -92,6 +109,9 @@ public:
     // Once a frame: textures not drawn for kIdleFrames frames go while the cache holds more
     // than its working budget.
     void nextFrame();
+    // Whether large rasters asked for their Coverage keep one (for a software target only: a GPU
+    // blends them well).
+    void keepCoverage(bool on) { keepCoverage_ = on; }
     // Keeps SVG rasters on disk between runs (window runs; nullptr: none). Waits for the rasters
     // being made ahead, which may be using the store given before.
     void setRasterStore(const class RasterStore* store);
@@ -106,6 +126,8 @@ private:
         uint64_t lastUse = 0;
         SDL_Rect opaque{0, 0, 0, 0};  // texels that let nothing under them through
         bool animated = false;        // one of animatedWidth()'s, made for a changing size
+        std::shared_ptr<const Coverage> coverage;
+        bool coverageLooked = false;  // whether its texels were read back for one
         bool ahead = false;           // made ahead of its first draw (prepare), not drawn yet
     };
     struct Source {
@@ -132,6 +154,7 @@ private:
     // (one of exactly that width always may).
     const Raster* fitting(const Source& src, int width, bool animated = false) const;
     void evictOver(size_t limit, uint64_t usedBefore = UINT64_MAX);
+    void lookForCoverage(Raster& raster);
     void release(Raster& raster);  // destroys its texture; the caller drops it from its list
     void fail(const std::string& sprite, const std::string& why);
     // Makes the textures of the rasters the worker has finished; with `sprite`, first waits
@@ -145,6 +168,7 @@ private:
     size_t maxBytes_;
     size_t keepBytes_;
     const RasterStore* store_ = nullptr;
+    bool keepCoverage_ = false;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Source> sources_;

@@ -100,6 +100,11 @@ public:
         SDL_RendererInfo info{};
         software_ = SDL_GetRendererInfo(target.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         drawer_.setPartialRedraw(software_);
+        // The software renderer's target is the window's surface, the one presented below.
+        if (software_) {
+            SDL_Window* window = target.window;
+            drawer_.setTargetSurface([window] { return SDL_GetWindowSurface(window); });
+        }
         if (!options.rasterCache.empty()) {
             rasters_.trim();
             drawer_.setRasterStore(&rasters_);

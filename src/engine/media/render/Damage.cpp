@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -35,6 +36,51 @@ Rect boundsOf(It first, It last, const std::vector<Vertex>& vertices) {
     if (!(x1 >= x0 && y1 >= y0)) return {};
     // A degenerate (zero-width) triangle still marks the pixels along it.
     return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f)};
+}
+
+// A single axis-aligned quad of one colour, as placed on screen: its edges, and where its
+// sprite's own edges (u and v of 0 and 1) fall, which tells where each texel lands.
+struct PlacedQuad {
+    float x0, x1, y0, y1;      // the quad's edges
+    float u0x, u1x, v0y, v1y;  // where u = 0, u = 1, v = 0 and v = 1 lie
+};
+
+std::optional<PlacedQuad> placedQuad(const DrawMesh& m) {
+    if (m.cloud || m.vertices.size() != 4 || m.indices.size() != 6) return std::nullopt;
+    const std::vector<Vertex>& v = m.vertices;
+    PlacedQuad q{v[0].position.x, v[0].position.x, v[0].position.y, v[0].position.y, 0, 0, 0, 0};
+    for (const Vertex& p : v) {
+        if (!(p.color == v[0].color)) return std::nullopt;
+        q.x0 = std::min(q.x0, p.position.x), q.x1 = std::max(q.x1, p.position.x);
+        q.y0 = std::min(q.y0, p.position.y), q.y1 = std::max(q.y1, p.position.y);
+    }
+    if (!(q.x1 > q.x0 && q.y1 > q.y0)) return std::nullopt;
+    // u must follow x and v follow y alone: the same at both corners of each edge.
+    float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+    bool seenU[2] = {false, false}, seenV[2] = {false, false};
+    for (const Vertex& p : v) {
+        const bool left = p.position.x == q.x0, bottom = p.position.y == q.y0;
+        if (!left && p.position.x != q.x1) return std::nullopt;
+        if (!bottom && p.position.y != q.y1) return std::nullopt;
+        const int i = left ? 0 : 1, j = bottom ? 0 : 1;
+        if ((seenU[i] && uAt[i] != p.uv.x) || (seenV[j] && vAt[j] != p.uv.y)) return std::nullopt;
+        uAt[i] = p.uv.x, vAt[j] = p.uv.y, seenU[i] = seenV[j] = true;
+    }
+    if (!(seenU[0] && seenU[1] && seenV[0] && seenV[1]) || uAt[0] == uAt[1] || vAt[0] == vAt[1])
+        return std::nullopt;
+    const float ku = (q.x1 - q.x0) / (uAt[1] - uAt[0]), kv = (q.y1 - q.y0) / (vAt[1] - vAt[0]);
+    q.u0x = q.x0 - uAt[0] * ku, q.u1x = q.u0x + ku;
+    q.v0y = q.y0 - vAt[0] * kv, q.v1y = q.v0y + kv;
+    if (!std::isfinite(q.u0x) || !std::isfinite(q.u1x) || !std::isfinite(q.v0y) || !std::isfinite(q.v1y))
+        return std::nullopt;
+    return q;
+}
+
+// The sprite lies where it lay, its texels on the same pixels, within float rounding.
+bool samePlace(const PlacedQuad& a, const PlacedQuad& b) {
+    constexpr float kEps = 1e-2f;
+    return std::fabs(a.u0x - b.u0x) <= kEps && std::fabs(a.u1x - b.u1x) <= kEps &&
+           std::fabs(a.v0y - b.v0y) <= kEps && std::fabs(a.v1y - b.v1y) <= kEps;
 }
 
 // A cloud is blended as a whole (its particles' blend spreads past their own quads), so it is
@@ -87,7 +133,11 @@ void DamageList::add(const Rect& r) {
 }
 
 void DamageList::compare(const std::vector<DrawCommand>& before, const std::vector<Rect>& beforeBounds,
-                         const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds) {
+                         const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds,
+                         const std::vector<char>* beforeAnchored, const std::vector<char>* afterAnchored) {
+    auto anchored = [](const std::vector<char>* flags, size_t i) {
+        return flags && i < flags->size() && (*flags)[i];
+    };
     const size_t n = before.size(), m = after.size();
     size_t head = 0;
     while (head < n && head < m && before[head] == after[head]) ++head;
@@ -110,6 +160,30 @@ void DamageList::compare(const std::vector<DrawCommand>& before, const std::vect
             add(boundsAt(beforeBounds, i));
             add(boundsAt(afterBounds, i));
             continue;
+        }
+        // A sprite that stays put and is only cut differently (a mask moving over it: a
+        // cigarette burning down), drawn in both frames with each texel where the uncut sprite
+        // puts it, changes in the strips between its old and new edges.
+        if (const auto pa = placedQuad(a.mesh), pb = placedQuad(b.mesh);
+            anchored(beforeAnchored, i) && anchored(afterAnchored, i) && pa && pb &&
+            a.mesh.vertices[0].color == b.mesh.vertices[0].color && samePlace(*pa, *pb)) {
+            const bool sameX = pa->x0 == pb->x0 && pa->x1 == pb->x1,
+                       sameY = pa->y0 == pb->y0 && pa->y1 == pb->y1;
+            if (sameX || sameY) {
+                auto strip = [&](float from, float to, bool across) {
+                    if (from == to) return;
+                    const float lo = std::min(from, to), hi = std::max(from, to);
+                    add(clipTo(across ? Rect{pa->x0, lo, pa->x1 - pa->x0, hi - lo}
+                                      : Rect{lo, pa->y0, hi - lo, pa->y1 - pa->y0},
+                               b.mesh.clip));
+                };
+                if (sameX) {
+                    strip(pa->y0, pb->y0, true), strip(pa->y1, pb->y1, true);
+                } else {
+                    strip(pa->x0, pb->x0, false), strip(pa->x1, pb->x1, false);
+                }
+                continue;
+            }
         }
         // The same triangles: only those whose corners moved or changed colour or texels.
         const std::vector<int>& idx = b.mesh.indices;

@@ -42,8 +42,13 @@ public:
     // each with the on-screen bounds of its commands as the backend draws them: changed, added
     // or removed commands count with their bounds in either frame; a mesh that keeps its
     // triangles and moves a few of them counts only those triangles.
+    // `beforeAnchored` and `afterAnchored`, when given, say which commands the backend drew with
+    // every texel where the whole sprite, uncut, would put it: one of those that stays in place
+    // and is only cut differently counts only the strips between its old and new edges.
     void compare(const std::vector<DrawCommand>& before, const std::vector<Rect>& beforeBounds,
-                 const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds);
+                 const std::vector<DrawCommand>& after, const std::vector<Rect>& afterBounds,
+                 const std::vector<char>* beforeAnchored = nullptr,
+                 const std::vector<char>* afterAnchored = nullptr);
     void add(const Rect& r);  // float screen pixels, grown by a pixel's rounding
     void add(const PixelRect& r);
 
