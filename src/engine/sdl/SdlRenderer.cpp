@@ -724,9 +724,142 @@ bool SdlRenderer::drawCloud(const DrawMesh& mesh, SDL_Texture* texture) {
         cloudOf_ = &mesh;
         cloudFrame_ = frame_;
     }
-    if (!cloudTexture_) return true;  // nothing of it on the target
+    if (cloudCellW_ <= 0) return true;  // nothing of it on the target
+    if (spreadCloud()) return true;
+    if (!cloudTexture_ || cloudW_ != cloudCellW_ || cloudH_ != cloudCellH_) {
+        if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
+        cloudTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          cloudCellW_, cloudCellH_);
+        cloudW_ = cloudTexture_ ? cloudCellW_ : 0, cloudH_ = cloudTexture_ ? cloudCellH_ : 0;
+        if (!cloudTexture_) return true;
+        SDL_SetTextureScaleMode(cloudTexture_, SDL_ScaleModeLinear);
+    }
+    if (cloudUploaded_ != cloudBlends_) {
+        SDL_UpdateTexture(cloudTexture_, nullptr, cloudPixels_.data(), cloudCellW_ * 4);
+        cloudUploaded_ = cloudBlends_;
+    }
     SDL_SetTextureBlendMode(cloudTexture_, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, cloudTexture_, nullptr, &cloudAt_);
+    return true;
+}
+
+namespace {
+// Where a pixel's centre falls between the cells of a grid `step` pixels apart: the cell before
+// it, the cell after it (the edge cell again past either end) and the after one's weight in 256ths.
+struct Between {
+    int first, second;
+    uint32_t weight;
+};
+Between between(int pixel, int step, int cells) {
+    // 256 * ((pixel + 0.5) / step - 0.5), rounded down.
+    const int t = 128 * (2 * pixel + 1 - step);
+    const int at = t >= 0 ? t / step : -((-t + step - 1) / step);
+    const int cell = at >= 0 ? at / 256 : -((-at + 255) / 256);
+    const auto weight = static_cast<uint32_t>(at - cell * 256);
+    if (cell < 0) return {0, 0, 0};
+    if (cell >= cells - 1) return {cells - 1, cells - 1, 0};
+    return {cell, cell + 1, weight};
+}
+}  // namespace
+
+// The blended cloud spread over its place on the target and blended there in the same pass, each
+// pixel weighed between the four cells around its centre (premultiplied, so a faint cell's
+// colour does not bleed into its neighbours). A pixel's value depends only on where it is, not
+// on what clips it, so a cloud drawn in part is the same as drawn whole. SDL would scale the
+// small texture into a scratch surface as large as the cloud and blend that: twice the memory
+// traffic, over the whole cloud whatever the clip. False when the target is of another kind.
+bool SdlRenderer::spreadCloud() {
+    if (!targetSurface_) return false;
+    SDL_Surface* target = targetSurface_();
+    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target))
+        return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const int step = cloudStep_, gw = cloudCellW_, gh = cloudCellH_;
+    const SDL_Rect at{static_cast<int>(cloudAt_.x), static_cast<int>(cloudAt_.y), gw * step, gh * step};
+    SDL_Rect seen{0, 0, target->w, target->h}, drawn;
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
+    if (!SDL_IntersectRect(&at, &seen, &drawn)) return true;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under the cloud
+    const uint32_t spare = format == SDL_PIXELFORMAT_ARGB8888 ? 0xffffffffu : 0x00ffffffu;
+    cloudSpread_.resize(static_cast<size_t>(drawn.w) * 3u);
+    for (int x = 0; x < drawn.w; ++x) {
+        const Between b = between(drawn.x - at.x + x, step, gw);
+        cloudSpread_[static_cast<size_t>(x) * 3u] = static_cast<uint32_t>(b.first) * 4u;
+        cloudSpread_[static_cast<size_t>(x) * 3u + 1] = static_cast<uint32_t>(b.second) * 4u;
+        cloudSpread_[static_cast<size_t>(x) * 3u + 2] = b.weight;
+    }
+    const auto firstCell = static_cast<size_t>(cloudSpread_[0]) / 4u;
+    const auto lastCell = static_cast<size_t>(cloudSpread_[static_cast<size_t>(drawn.w - 1) * 3u + 1]) / 4u;
+    cloudLine_.resize(static_cast<size_t>(gw) * 4u);
+    const auto* cells = reinterpret_cast<const uint8_t*>(cloudPremultiplied_.data());
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
+    const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+#endif
+    for (int y = 0; y < drawn.h; ++y) {
+        const Between b = between(drawn.y - at.y + y, step, gh);
+        const uint8_t* r0 = cells + static_cast<size_t>(b.first) * static_cast<size_t>(gw) * 4u;
+        const uint8_t* r1 = cells + static_cast<size_t>(b.second) * static_cast<size_t>(gw) * 4u;
+        // The row of cells this row of pixels lies between, weighed; and where any of it shows.
+        size_t shownFrom = lastCell + 1, shownTo = 0;
+        for (size_t c = firstCell * 4u; c <= lastCell * 4u; c += 4) {
+            for (size_t k = 0; k < 4; ++k)
+                cloudLine_[c + k] =
+                    static_cast<uint16_t>((r0[c + k] * (256u - b.weight) + r1[c + k] * b.weight + 128u) >> 8);
+            if (cloudLine_[c + 3]) shownFrom = std::min(shownFrom, c / 4u), shownTo = c / 4u;
+        }
+        if (shownFrom > shownTo) continue;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                                static_cast<size_t>(drawn.y + y) *
+                                                    static_cast<size_t>(target->pitch)) +
+                    drawn.x;
+        // The pixels between the first and the last cell that shows.
+        int x = 0, end = drawn.w;
+        while (x < end && cloudSpread_[static_cast<size_t>(x) * 3u + 1] / 4u < shownFrom) ++x;
+        while (end > x && cloudSpread_[static_cast<size_t>(end - 1) * 3u] / 4u > shownTo) --end;
+        const uint16_t* line = cloudLine_.data();
+#if defined(__SSE2__)
+        for (; x + 2 <= end; x += 2) {
+            const uint32_t* s = &cloudSpread_[static_cast<size_t>(x) * 3u];
+            const __m128i left =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[0])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[3])));
+            const __m128i right =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[1])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[4])));
+            const auto w0 = static_cast<short>(s[2]), w1 = static_cast<short>(s[5]);
+            const __m128i w = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+            const __m128i c = _mm_srli_epi16(
+                _mm_add_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(right, w)),
+                    half),
+                8);
+            const __m128i a =
+                _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, zero)) == 0xffff) continue;
+            auto* to = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(to), zero);
+            __m128i v = _mm_mullo_epi16(_mm_sub_epi16(full, a), d);
+            v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+            const __m128i out = _mm_add_epi16(c, v);
+            _mm_storel_epi64(to, _mm_and_si128(_mm_packus_epi16(out, out), keepBits));
+        }
+#endif
+        for (; x < end; ++x) {
+            const uint32_t* s = &cloudSpread_[static_cast<size_t>(x) * 3u];
+            uint32_t c[4];
+            for (size_t k = 0; k < 4; ++k)
+                c[k] = (line[s[0] + k] * (256u - s[2]) + line[s[1] + k] * s[2] + 128u) >> 8;
+            if (!c[3]) continue;
+            const uint32_t keep = 255u - c[3], d = row[x];
+            uint32_t out = 0;
+            for (size_t k = 0; k < 4; ++k)
+                out |= std::min(255u, c[k] + div255(keep * (d >> (8 * k) & 255u))) << (8 * k);
+            row[x] = out & spare;
+        }
+    }
     return true;
 }
 
@@ -766,11 +899,8 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
     const int gx1 = static_cast<int>(std::ceil(std::min(x1, static_cast<float>(lastWidth_)) / fs));
     const int gy1 = static_cast<int>(std::ceil(std::min(y1, static_cast<float>(outputHeight_)) / fs));
     const int gw = gx1 - gx0, gh = gy1 - gy0;
-    if (gw <= 0 || gh <= 0) {
-        if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
-        cloudTexture_ = nullptr, cloudW_ = cloudH_ = 0;
-        return true;
-    }
+    cloudStep_ = step, cloudCellW_ = 0, cloudCellH_ = 0;
+    if (gw <= 0 || gh <= 0) return true;
     cloudCells_.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4u, 0.0f);
     for (size_t c = 3; c < cloudCells_.size(); c += 4) cloudCells_[c] = 1.0f;
     for (size_t i = 0; i < idx.size(); i += 6) {
@@ -820,28 +950,27 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
             }
         }
     }
+    // Straight alpha for a texture SDL scales, premultiplied for spreadCloud.
     cloudPixels_.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh));
+    cloudPremultiplied_.resize(cloudPixels_.size());
+    auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
     for (size_t c = 0; c < cloudPixels_.size(); ++c) {
         const float* cell = &cloudCells_[c * 4u];
         const float a = 1.0f - cell[3];
         if (!(a > 0.5f / 255.0f)) {
-            cloudPixels_[c] = 0;
+            cloudPixels_[c] = cloudPremultiplied_[c] = 0;
             continue;
         }
         const float k = 255.0f / a;
-        auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
-        cloudPixels_[c] =
-            byte(a * 255.0f) << 24 | byte(cell[0] * k) << 16 | byte(cell[1] * k) << 8 | byte(cell[2] * k);
+        const uint32_t alpha = byte(a * 255.0f);
+        cloudPixels_[c] = alpha << 24 | byte(cell[0] * k) << 16 | byte(cell[1] * k) << 8 | byte(cell[2] * k);
+        // Premultiplied as SDL's blend does it, rounded down, so no channel passes the alpha.
+        const uint32_t straight = cloudPixels_[c];
+        cloudPremultiplied_[c] = alpha << 24 | div255((straight >> 16 & 255u) * alpha) << 16 |
+                                 div255((straight >> 8 & 255u) * alpha) << 8 | div255((straight & 255u) * alpha);
     }
-    if (!cloudTexture_ || cloudW_ != gw || cloudH_ != gh) {
-        if (cloudTexture_) SDL_DestroyTexture(cloudTexture_);
-        cloudTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gw, gh);
-        cloudW_ = cloudTexture_ ? gw : 0, cloudH_ = cloudTexture_ ? gh : 0;
-        if (!cloudTexture_) return false;
-        SDL_SetTextureScaleMode(cloudTexture_, SDL_ScaleModeLinear);
-    }
-    SDL_UpdateTexture(cloudTexture_, nullptr, cloudPixels_.data(), gw * 4);
+    cloudCellW_ = gw, cloudCellH_ = gh;
+    ++cloudBlends_;
     cloudAt_ = {static_cast<float>(gx0 * step), static_cast<float>(gy0 * step), static_cast<float>(gw * step),
                 static_cast<float>(gh * step)};
     return true;

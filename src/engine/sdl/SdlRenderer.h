@@ -65,6 +65,7 @@ private:
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
+    bool spreadCloud();
     bool blendCoverage(const std::shared_ptr<const Coverage>& coverage, const std::vector<int>& indices,
                        int texW, int texH, bool additive);
     void flushLayers();
@@ -120,6 +121,11 @@ private:
     std::map<std::string, CloudTexels> cloudTexels_;  // by sprite: what a cloud's particles sample
     std::vector<float> cloudCells_;                   // premultiplied colour and what shows through
     std::vector<uint32_t> cloudPixels_;
+    std::vector<uint32_t> cloudPremultiplied_;  // the same cells' colour and alpha, premultiplied
+    std::vector<uint32_t> cloudSpread_;         // a column's two cells and its weight, for spreadCloud
+    std::vector<uint16_t> cloudLine_;           // a row of cells, weighed between two rows of the grid
+    int cloudStep_ = 0, cloudCellW_ = 0, cloudCellH_ = 0;
+    uint64_t cloudBlends_ = 0, cloudUploaded_ = 0;  // clouds blended; the last one cloudTexture_ holds
     SDL_Texture* cloudTexture_ = nullptr;
     int cloudW_ = 0, cloudH_ = 0;
     SDL_FRect cloudAt_{};                // where the blended cloud goes, SDL space
