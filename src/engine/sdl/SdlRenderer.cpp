@@ -926,6 +926,16 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         const int j1 = std::min(gy1 - 1, static_cast<int>(std::ceil(hi->position.y / fs - 0.5f)) - 1);
         const float du = (hi->tex_coord.x - lo->tex_coord.x) / qw,
                     dv = (hi->tex_coord.y - lo->tex_coord.y) / qh;
+        if (i1 < i0) continue;
+        // The texel column of each cell across the quad: the same for every row of it.
+        cloudColumns_.resize(static_cast<size_t>(i1 - i0 + 1));
+        for (int ci = i0; ci <= i1; ++ci) {
+            const float uu = lo->tex_coord.x + ((static_cast<float>(ci) + 0.5f) * fs - lo->position.x) * du;
+            cloudColumns_[static_cast<size_t>(ci - i0)] =
+                static_cast<uint32_t>(
+                    std::clamp(static_cast<int>(uu * static_cast<float>(tex.width)), 0, tex.width - 1)) *
+                4u;
+        }
         for (int j = j0; j <= j1; ++j) {
             const float vv = lo->tex_coord.y + ((static_cast<float>(j) + 0.5f) * fs - lo->position.y) * dv;
             const int ty =
@@ -934,19 +944,17 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
             float* cell = &cloudCells_[(static_cast<size_t>(j - gy0) * static_cast<size_t>(gw) +
                                         static_cast<size_t>(i0 - gx0)) *
                                        4u];
-            for (int ci = i0; ci <= i1; ++ci, cell += 4) {
-                const float uu =
-                    lo->tex_coord.x + ((static_cast<float>(ci) + 0.5f) * fs - lo->position.x) * du;
-                const int tx =
-                    std::clamp(static_cast<int>(uu * static_cast<float>(tex.width)), 0, tex.width - 1);
-                const uint8_t* t = row + static_cast<size_t>(tx) * 4u;
+            for (const uint32_t column : cloudColumns_) {
+                const uint8_t* t = row + column;
+                float* const at = cell;
+                cell += 4;
                 const float a = t[3] * (ca / 255.0f);
                 if (!(a > 0)) continue;
                 const float keep = 1.0f - a, put = a / 255.0f;
-                cell[0] = cell[0] * keep + t[0] * cr * put;
-                cell[1] = cell[1] * keep + t[1] * cg * put;
-                cell[2] = cell[2] * keep + t[2] * cb * put;
-                cell[3] *= keep;
+                at[0] = at[0] * keep + t[0] * cr * put;
+                at[1] = at[1] * keep + t[1] * cg * put;
+                at[2] = at[2] * keep + t[2] * cb * put;
+                at[3] *= keep;
             }
         }
     }
@@ -967,7 +975,8 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         // Premultiplied as SDL's blend does it, rounded down, so no channel passes the alpha.
         const uint32_t straight = cloudPixels_[c];
         cloudPremultiplied_[c] = alpha << 24 | div255((straight >> 16 & 255u) * alpha) << 16 |
-                                 div255((straight >> 8 & 255u) * alpha) << 8 | div255((straight & 255u) * alpha);
+                                 div255((straight >> 8 & 255u) * alpha) << 8 |
+                                 div255((straight & 255u) * alpha);
     }
     cloudCellW_ = gw, cloudCellH_ = gh;
     ++cloudBlends_;

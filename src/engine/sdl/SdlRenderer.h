@@ -121,6 +121,7 @@ private:
     std::map<std::string, CloudTexels> cloudTexels_;  // by sprite: what a cloud's particles sample
     std::vector<float> cloudCells_;                   // premultiplied colour and what shows through
     std::vector<uint32_t> cloudPixels_;
+    std::vector<uint32_t> cloudColumns_;        // a quad's texel column for each of its cells
     std::vector<uint32_t> cloudPremultiplied_;  // the same cells' colour and alpha, premultiplied
     std::vector<uint32_t> cloudSpread_;         // a column's two cells and its weight, for spreadCloud
     std::vector<uint16_t> cloudLine_;           // a row of cells, weighed between two rows of the grid
