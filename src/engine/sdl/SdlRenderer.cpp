@@ -823,6 +823,8 @@ bool SdlRenderer::spreadCloud() {
 #if defined(__SSE2__)
         for (; x + 2 <= end; x += 2) {
             const uint32_t* s = &cloudSpread_[static_cast<size_t>(x) * 3u];
+            // Between cells that lay nothing (no channel passes its alpha), nothing is laid.
+            if (!(line[s[0] + 3] | line[s[1] + 3] | line[s[3] + 3] | line[s[4] + 3])) continue;
             const __m128i left =
                 _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[0])),
                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[3])));
