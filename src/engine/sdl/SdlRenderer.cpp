@@ -921,6 +921,9 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
         const SDL_Color col = v[0]->color;
         if (col.a == 0) continue;
         const float ca = col.a / 255.0f, cr = col.r / 255.0f, cg = col.g / 255.0f, cb = col.b / 255.0f;
+#if defined(__SSE2__)
+        const __m128 tint = _mm_setr_ps(cr, cg, cb, 0.0f);
+#endif
         // Cells whose centre lies inside the quad.
         const int i0 = std::max(gx0, static_cast<int>(std::ceil(lo->position.x / fs - 0.5f)));
         const int i1 = std::min(gx1 - 1, static_cast<int>(std::ceil(hi->position.x / fs - 0.5f)) - 1);
@@ -953,10 +956,22 @@ bool SdlRenderer::blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int ste
                 const float a = t[3] * (ca / 255.0f);
                 if (!(a > 0)) continue;
                 const float keep = 1.0f - a, put = a / 255.0f;
+#if defined(__SSE2__)
+                // The same products in the same order, four lanes at once (the last one's tint
+                // is 0: what shows through is only kept).
+                int four = 0;
+                std::memcpy(&four, t, 4);
+                const __m128i bytes = _mm_cvtsi32_si128(four), none = _mm_setzero_si128();
+                const __m128 texel =
+                    _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, none), none));
+                const __m128 laid = _mm_mul_ps(_mm_mul_ps(texel, tint), _mm_set1_ps(put));
+                _mm_storeu_ps(at, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(at), _mm_set1_ps(keep)), laid));
+#else
                 at[0] = at[0] * keep + t[0] * cr * put;
                 at[1] = at[1] * keep + t[1] * cg * put;
                 at[2] = at[2] * keep + t[2] * cb * put;
                 at[3] *= keep;
+#endif
             }
         }
     }
