@@ -115,7 +115,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::open(engine::Engine& engine, e
 }
 
 SessionRecorder::SessionRecorder(engine::Engine& engine, engine::Trace& trace, const Options& o)
-    : engine_(engine), recording_(engine, trace, o.record) {
+    : engine_(engine), recording_(trace, o.record) {
     // The options that decide the run, as it ran: a replay starts the same way.
     recording_.start("scene", std::to_string(o.scene));
     recording_.start("device-memory-mb", std::to_string(deviceMemoryMB(o)));

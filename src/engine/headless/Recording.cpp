@@ -27,8 +27,8 @@ std::string quotedText(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-SessionRecording::SessionRecording(Engine& engine, Trace& trace, std::filesystem::path file)
-    : engine_(engine), trace_(trace), file_(std::move(file)) {
+SessionRecording::SessionRecording(Trace& trace, std::filesystem::path file)
+    : trace_(trace), file_(std::move(file)) {
     observer_ = trace_.addObserver([this](const Trace::Fields& e) { checkpoint(e); });
 }
 

@@ -30,7 +30,7 @@ namespace engine {
 class SessionRecording {
 public:
     // Watches `trace` (the session's events) until finish().
-    SessionRecording(Engine& engine, Trace& trace, std::filesystem::path file);
+    SessionRecording(Trace& trace, std::filesystem::path file);
     ~SessionRecording();
     SessionRecording(const SessionRecording&) = delete;
     SessionRecording& operator=(const SessionRecording&) = delete;
@@ -67,7 +67,6 @@ private:
     void checkpoint(const Trace::Fields& event);
     void input(const std::string& line);  // before the frame about to run
 
-    Engine& engine_;
     Trace& trace_;
     std::filesystem::path file_;
     int observer_ = 0;
