@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,7 +59,13 @@ public:
           whole_(wholeTarget_.renderer, assets, log) {
         partial_.setPartialRedraw(true);
         whole_.setPartialRedraw(true);  // drawn the same way, but always whole (invalidated)
+        // Both blend large overlays and fills into their surfaces, as the window does.
+        SDL_Surface* partialSurface = partialTarget_.surface;
+        SDL_Surface* wholeSurface = wholeTarget_.surface;
+        partial_.setTargetSurface([partialSurface] { return partialSurface; });
+        whole_.setTargetSurface([wholeSurface] { return wholeSurface; });
     }
+    const engine::sdl::SdlRenderer& partial() const { return partial_; }
     Vec2 outputSize() const override { return partial_.outputSize(); }
     void draw(const std::vector<DrawCommand>& commands, Color clear) override {
         partial_.draw(commands, clear);
@@ -167,6 +174,96 @@ TEST(PartialRedraw, TheGameScenesComeOutAsIfDrawnWhole) {
             EXPECT_GT(g.twin->partialFrames(), g.twin->frames() / 4) << c.name;
         }
     }
+}
+
+// A quad over `r` (screen pixels), untextured when `sprite` is empty; turned by `turn` radians
+// about its centre.
+DrawCommand quad(Rect r, Color color, const std::string& sprite = "", float turn = 0) {
+    DrawCommand c;
+    c.mesh.sprite = sprite;
+    c.mesh.rasterSize = {r.w, r.h};
+    const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    auto at = [&](float x, float y) {
+        const Vec2 d{x - centre.x, y - centre.y};
+        return Vec2{centre.x + d.x * std::cos(turn) - d.y * std::sin(turn),
+                    centre.y + d.x * std::sin(turn) + d.y * std::cos(turn)};
+    };
+    c.mesh.vertices = {{at(r.x, r.y + r.h), color, {0, 0}},
+                       {at(r.x + r.w, r.y + r.h), color, {1, 0}},
+                       {at(r.x + r.w, r.y), color, {1, 1}},
+                       {at(r.x, r.y), color, {0, 1}}};
+    c.mesh.indices = {0, 1, 2, 0, 2, 3};
+    return c;
+}
+
+DrawCommand text(Rect r, const std::string& s, Color color) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.text.text = s;
+    c.text.rect = r;
+    c.text.fontSize = 20;
+    c.text.color = color;
+    return c;
+}
+
+// A panel coming up over a still scene adds commands at the end of an unchanged list: only they
+// are drawn, over the picture kept, and it must come out as the whole list drawn again; so must
+// the frames after it, when the panel changes, grows and goes.
+TEST(PartialRedraw, CommandsAddedAtTheEndAreDrawnOverTheKeptPicture) {
+    const engine::Assets assets{SMOULDER_ASSETS_DIR};
+    engine::Log log;
+    log.setStderr(false);
+    Twin twin(270, 480, assets, log);
+    const Color white = Color::white();
+    const std::vector<DrawCommand> scene = {
+        quad({0, 0, 270, 480}, {0.3f, 0.2f, 0.15f, 1}),
+        quad({-30.5f, 60.25f, 200.5f, 200.5f}, white, "tile_pipe"),     // off the edge
+        quad({150, 250, 90.7f, 120.3f}, {1, 1, 1, 0.8f}, "tile_vape"),  // scaled, faded
+        quad({60, 300, 100, 100}, white, "tile_roll", 0.4f),            // turned
+        quad({20, 20, 230, 30}, {1, 0.5f, 0.1f, 0.35f}),
+        text({0, 420, 270, 40}, "Pipe Corner", white),
+    };
+    std::vector<DrawCommand> moved = scene;
+    moved[2] = quad({152, 247, 90.7f, 120.3f}, {1, 1, 1, 0.8f}, "tile_vape");
+    auto withPanel = [&](const std::string& count, bool badge, const std::vector<DrawCommand>& under) {
+        std::vector<DrawCommand> list = under;
+        list.push_back(quad({0, 0, 270, 480}, {0, 0, 0, 0.72f}));
+        list.push_back(quad({15.6f, 56.4f, 238.8f, 367.2f}, {1, 0.7f, 0.28f, 0.7f}));
+        list.push_back(quad({17.1f, 57.9f, 235.8f, 364.2f}, {0.13f, 0.086f, 0.059f, 0.98f}));
+        list.push_back(quad({77, 220, 116, 116}, white, "tile_pipe"));
+        list.push_back(text({17, 150, 236, 40}, "Pack a pipe", {1, 0.7f, 0.28f, 1}));
+        list.push_back(text({200, 380, 40, 30}, count, white));
+        if (badge) list.push_back(quad({30.3f, 390.6f, 40, 24}, {1, 0.7f, 0.28f, 1}));
+        return list;
+    };
+    struct Step {
+        const char* what;
+        std::vector<DrawCommand> list;
+        bool inPart;  // drawn in part: only what came or changed, not the whole target
+    };
+    const Step steps[] = {
+        {"the scene", scene, false},
+        {"the panel comes up", withPanel("5", false, scene), true},
+        {"its count changes", withPanel("4", false, scene), true},
+        {"a badge is added", withPanel("4", true, scene), true},
+        {"the panel goes", scene, false},
+        {"it comes up again", withPanel("3", false, scene), true},
+        {"the panel goes again", scene, false},
+        {"it comes up as the scene moves", withPanel("3", false, moved), false},
+    };
+    for (const Step& step : steps) {
+        twin.draw(step.list, {0, 0, 0, 1});
+        EXPECT_EQ(twin.worst(), 0) << step.what;
+        EXPECT_TRUE(twin.partial().drewLastFrame()) << step.what;
+        EXPECT_EQ(!twin.partial().changedRects().empty(), step.inPart) << step.what;
+    }
+    // The badge alone was drawn and shown: a rectangle about its size, not the screen.
+    twin.draw(withPanel("4", false, scene), {0, 0, 0, 1});
+    twin.draw(withPanel("4", true, scene), {0, 0, 0, 1});
+    ASSERT_EQ(twin.partial().changedRects().size(), 1u);
+    const SDL_Rect shown = twin.partial().changedRects()[0];
+    EXPECT_LE(shown.w * shown.h, 50 * 34);
+    EXPECT_EQ(twin.worst(), 0);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ struct SoftwareTarget {
     engine::Assets assets{std::filesystem::path(SMOULDER_TEST_DATA_DIR) / "sdl"};
     engine::Log log;
 
-    explicit SoftwareTarget(int side = 8)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888)),
+    explicit SoftwareTarget(int side = 8, Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, format)),
           renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
     ~SoftwareTarget() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -462,9 +462,10 @@ TEST(SdlRenderer, ARasterWithinAPixelOfItsQuadIsNotScaled) {
 }
 
 // Large translucent rasters laid over the picture with a tint and a fade (full-screen flashes,
-// glows) are blended or added by the renderer itself into a software target: the pixels must be
-// SDL's own, whether the raster covers the target, runs off it, is clipped or stretched, and
-// whatever lies under it.
+// glows), and translucent filled rectangles (a panel's dim and card), are blended or added by the
+// renderer itself into a software target: the pixels must be SDL's own, whether the raster or
+// rectangle covers the target, runs off it, is clipped, stretched or cut between pixels, and
+// whatever lies under it, on a target with alpha and on one without.
 TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
     constexpr int kSide = 520;  // past the size at which a raster keeps its alpha for this
     const float side = static_cast<float>(kSide);
@@ -479,6 +480,8 @@ TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
     };
     DrawCommand clipped = overlay({0, 0}, {0.5f, 1, 0.25f, 1});
     clipped.mesh.clip = Rect{100, 140, 211, 97};
+    DrawCommand clippedFill = quad({90.5f, 100, 250, 250}, {0.3f, 0.9f, 0.6f, 0.6f});
+    clippedFill.mesh.clip = Rect{120, 133, 101, 77};
     const std::vector<DrawCommand> frame = {
         quad({0, 0, side, side}, Color::white(), "quadrants"),
         overlay({0, 0}, {1, 0.8f, 0.6f, 0.45f}),
@@ -491,26 +494,34 @@ TEST(SdlRenderer, OverlaysBlendedIntoTheTargetAreSdlsOwnPixels) {
         overlay({0, 0}, {1, 0.5f, 0.5f, 0.7f}, "soft", true),
         stretched({20.6f, 30.2f, 470.3f, 380.9f}, {1, 1, 1, 0.7f}, "glow", true),
         stretched({3, 0, 517, 333}, {0.6f, 0.8f, 1, 0.5f}, "soft", false),
+        quad({0, 0, side, side}, {0, 0, 0, 0.72f}),                    // a dim over everything
+        quad({37.6f, 50.3f, 401.7f, 299.5f}, {1, 0.7f, 0.28f, 0.7f}),  // cut between pixels
+        quad({40.2f, 52.9f, 395.1f, 293.4f}, {0.13f, 0.086f, 0.059f, 0.98f}),
+        quad({-20.5f, 480.25f, 90, 90}, {1, 0.48f, 0.1f, 0.08f}),  // off two edges
+        quad({300, 10, 2, 0.4f}, {1, 1, 1, 0.5f}),                 // thinner than a pixel
+        clippedFill,
     };
-    SoftwareTarget sdl(kSide), own(kSide);
-    engine::sdl::SdlRenderer bySdl(sdl.renderer, sdl.assets, sdl.log);
-    engine::sdl::SdlRenderer byHand(own.renderer, own.assets, own.log);
-    SDL_Surface* target = own.surface;
-    byHand.setTargetSurface([target] { return target; });
-    bySdl.draw(frame, kBlack);
-    byHand.draw(frame, kBlack);
-    int differing = 0;
-    for (int y = 0; y < kSide; ++y) {
-        const auto* a = reinterpret_cast<const uint32_t*>(static_cast<const char*>(sdl.surface->pixels) +
-                                                          y * sdl.surface->pitch);
-        const auto* b = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
-                                                          y * own.surface->pitch);
-        for (int x = 0; x < kSide; ++x) differing += a[x] != b[x];
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SoftwareTarget sdl(kSide, format), own(kSide, format);
+        engine::sdl::SdlRenderer bySdl(sdl.renderer, sdl.assets, sdl.log);
+        engine::sdl::SdlRenderer byHand(own.renderer, own.assets, own.log);
+        SDL_Surface* target = own.surface;
+        byHand.setTargetSurface([target] { return target; });
+        bySdl.draw(frame, kBlack);
+        byHand.draw(frame, kBlack);
+        int differing = 0;
+        for (int y = 0; y < kSide; ++y) {
+            const auto* a = reinterpret_cast<const uint32_t*>(static_cast<const char*>(sdl.surface->pixels) +
+                                                              y * sdl.surface->pitch);
+            const auto* b = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
+                                                              y * own.surface->pitch);
+            for (int x = 0; x < kSide; ++x) differing += a[x] != b[x];
+        }
+        EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format);
+        const auto* centre = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
+                                                               kSide / 2 * own.surface->pitch);
+        EXPECT_NE(centre[kSide / 2] & 0xffffffu, 0u);  // something was drawn at all
     }
-    EXPECT_EQ(differing, 0);
-    const auto* centre = reinterpret_cast<const uint32_t*>(static_cast<const char*>(own.surface->pixels) +
-                                                           kSide / 2 * own.surface->pitch);
-    EXPECT_NE(centre[kSide / 2] & 0xffffffu, 0u);  // something was drawn at all
 }
 
 // Leaving a scene leaves its sprites undrawn: past the working budget they are let go after a

@@ -108,7 +108,10 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
         exact_[i] = exact;
         anchored_[i] = anchored;
     }
-    const bool whole = !(partial_ && sameTarget) || !damage(commands, w);
+    // A list that only gained commands at its end (a full-screen panel over a paused scene) is
+    // the kept picture with those drawn over it: the rest is not drawn again under them.
+    const size_t keptCommands = partial_ && sameTarget ? appendedAfter(commands) : 0;
+    const bool whole = keptCommands == 0 && (!(partial_ && sameTarget) || !damage(commands, w));
     last_ = commands;
     lastBounds_.swap(bounds_);
     lastAnchored_.swap(anchored_);
@@ -118,6 +121,10 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
     kept_ = true;
     const SDL_Color clear = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (keptCommands > 0) {
+        drawAppended(commands, keptCommands);
+        return;
+    }
     if (whole) {
         damage_.assign(1, PixelRect{0, 0, w, outputHeight_});
     } else if (damage_.empty()) {
@@ -148,6 +155,45 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
         }
         flushLayers();
     }
+    region_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    dropPrescaled();
+}
+
+// How many commands `commands` keeps of the last list drawn when it is that list, unchanged,
+// with more after it; 0 when it is anything else.
+size_t SdlRenderer::appendedAfter(const std::vector<DrawCommand>& commands) const {
+    if (last_.empty() || commands.size() <= last_.size()) return 0;
+    return std::equal(last_.begin(), last_.end(), commands.begin()) ? last_.size() : 0;
+}
+
+// Draws the commands from `from` on over the picture the target keeps, which is the first
+// `from` commands drawn. Within one rectangle that holds every new command whole (none is cut
+// by it, so each draws the pixels it draws in a whole frame), which is also what is presented.
+void SdlRenderer::drawAppended(const std::vector<DrawCommand>& commands, size_t from) {
+    const PixelRect screen{0, 0, lastWidth_, outputHeight_};
+    PixelRect reach;
+    for (size_t i = from; i < commands.size(); ++i)
+        reach = reach.united(coveringPixels(lastBounds_[i], 2).intersection(screen));
+    if (reach.empty()) {
+        drew_ = false;  // what came is off screen
+        dropPrescaled();
+        return;
+    }
+    const SDL_Rect r{reach.x, outputHeight_ - (reach.y + reach.h), reach.w, reach.h};
+    changed_.push_back(r);
+    region_.reset();
+    if (reach != screen) region_ = r;
+    SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
+    for (size_t i = from; i < commands.size(); ++i) {
+        if (!drawable(commands[i])) continue;
+        if (commands[i].kind == DrawCommand::Kind::Mesh)
+            drawMesh(commands[i].mesh);
+        else
+            drawText(commands[i].text);
+    }
+    flushLayers();
     region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
@@ -579,8 +625,79 @@ void SdlRenderer::flushGeometry(SDL_Texture* texture) {
     pending_.clear();
 }
 
+// A translucent one-colour rectangle (the dim under a panel, a card) is blended here straight
+// into the target surface, four pixels at a time: SDL's software renderer blends a filled
+// rectangle a pixel at a time. Placed and blended as SDL does it (its corners cut to whole
+// pixels towards zero, the colour premultiplied, then laid over what the target holds, each
+// step rounded down), so the pixels come out the same. False when the target is of another
+// kind, for SDL to draw.
+bool SdlRenderer::blendFill(const QuadBlit& q) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!targetSurface_ || SDL_GetRenderDrawBlendMode(renderer_, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+        return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+    SDL_Surface* target = targetSurface_();
+    if (!target || target->w != lastWidth_ || target->h != outputHeight_ || SDL_MUSTLOCK(target))
+        return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const SDL_Rect to{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y),
+                      std::max(static_cast<int>(q.dst.w), 1), std::max(static_cast<int>(q.dst.h), 1)};
+    SDL_Rect seen{0, 0, target->w, target->h}, drawn;
+    if (clip_ && !SDL_IntersectRect(&seen, &*clip_, &seen)) return true;
+    if (!SDL_IntersectRect(&to, &seen, &drawn)) return true;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t a = q.color.a, keep = 255u - a;
+    const uint32_t r = q.color.r * a / 255u, g = q.color.g * a / 255u, b = q.color.b * a / 255u;
+    const uint32_t top = alpha ? a : 0u;
+    const uint32_t spare = alpha ? 0xffffffffu : 0x00ffffffu;  // an RGB888 target's top byte stays 0
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i keepV = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i colour = _mm_setr_epi16(
+        static_cast<short>(b), static_cast<short>(g), static_cast<short>(r), static_cast<short>(top),
+        static_cast<short>(b), static_cast<short>(g), static_cast<short>(r), static_cast<short>(top));
+    const __m128i keepBits = _mm_set1_epi32(static_cast<int>(spare));
+    auto lay = [&](__m128i v) {
+        const __m128i m = _mm_mullo_epi16(v, keepV);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8),
+                             colour);
+    };
+#endif
+    for (int y = 0; y < drawn.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(target->pixels) +
+                                                static_cast<size_t>(drawn.y + y) *
+                                                    static_cast<size_t>(target->pitch)) +
+                    drawn.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= drawn.w; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i lo = lay(_mm_unpacklo_epi8(d, zero)), hi = lay(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keepBits));
+        }
+#endif
+        for (; x < drawn.w; ++x) {
+            const uint32_t d = row[x];
+            const uint32_t dr = div255(((d >> 16) & 0xffu) * keep) + r;
+            const uint32_t dg = div255(((d >> 8) & 0xffu) * keep) + g;
+            const uint32_t db = div255((d & 0xffu) * keep) + b;
+            const uint32_t da = div255((d >> 24) * keep) + top;
+            row[x] = ((da << 24) | (dr << 16) | (dg << 8) | db) & spare;
+        }
+    }
+    return true;
+}
+
 void SdlRenderer::copyQuad(SDL_Texture* texture, const QuadBlit& q) {
     if (!texture) {
+        if (blendFill(q)) return;
         SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
         SDL_RenderFillRectF(renderer_, &q.dst);
         return;

@@ -72,10 +72,13 @@ private:
     void drawTriangles(SDL_Texture* texture, const std::vector<int>& indices);
     void flushGeometry(SDL_Texture* texture);
     void copyQuad(SDL_Texture* texture, const QuadBlit& quad);
+    bool blendFill(const QuadBlit& quad);
     void drawText(const DrawText& text);
     Rect boundsOf(const DrawCommand& command, bool* exact, bool* anchored);
     Rect textBounds(const DrawText& text);
     bool damage(const std::vector<DrawCommand>& commands, int width);
+    size_t appendedAfter(const std::vector<DrawCommand>& commands) const;
+    void drawAppended(const std::vector<DrawCommand>& commands, size_t from);
     std::optional<std::string> prescaleKey(const DrawMesh& mesh, int texW, int texH, const QuadBlit& q) const;
     SDL_Texture* prescale(const std::string& key, SDL_Texture* texture, const QuadBlit& q);
     void dropPrescaled();
