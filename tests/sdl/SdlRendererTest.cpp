@@ -288,17 +288,18 @@ TEST(SdlRenderer, SameFrameGivesByteIdenticalPngs) {
     EXPECT_EQ(bytes[0], bytes[1]);
 }
 
+int widthOf(SDL_Texture* t) {
+    int w = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+    return w;
+}
+
 // A raster serves sizes up to about a fifth smaller than itself and never a larger one, so a
 // sprite is never drawn blown up from a smaller raster.
 TEST(SdlSpriteCache, NearbySizesShareARasterAndLargerOnesGetTheirOwn) {
     SoftwareTarget on;
     ASSERT_NE(on.renderer, nullptr);
     engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
-    auto widthOf = [](SDL_Texture* t) {
-        int w = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
-        return w;
-    };
     SDL_Texture* first = cache.texture("two_tone", {40, 40});
     EXPECT_EQ(widthOf(first), 40);
     EXPECT_EQ(cache.texture("two_tone", {36.5f, 36.5f}), first);
@@ -356,11 +357,6 @@ TEST(SdlSpriteCache, ASizeOnTheMoveIsDrawnFromAFewWidthsAndAStillOneFromItsOwn) 
     SoftwareTarget on;
     ASSERT_NE(on.renderer, nullptr);
     engine::sdl::SpriteCache cache(on.renderer, on.assets, on.log);
-    auto widthOf = [](SDL_Texture* t) {
-        int w = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
-        return w;
-    };
     std::set<int> widths;
     auto frame = [&](int side) {
         cache.nextFrame();

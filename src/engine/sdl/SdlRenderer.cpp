@@ -147,14 +147,23 @@ void SdlRenderer::draw(const std::vector<DrawCommand>& commands, Color clearColo
         }
         for (size_t i = 0; i < commands.size(); ++i) {
             if (!whole && !coveringPixels(lastBounds_[i], 2).intersects(d)) continue;
-            if (!drawable(commands[i])) continue;
-            if (commands[i].kind == DrawCommand::Kind::Mesh)
-                drawMesh(commands[i].mesh);
-            else
-                drawText(commands[i].text);
+            drawCommand(commands[i]);
         }
         flushLayers();
     }
+    endPass();
+}
+
+void SdlRenderer::drawCommand(const DrawCommand& c) {
+    if (!drawable(c)) return;
+    if (c.kind == DrawCommand::Kind::Mesh)
+        drawMesh(c.mesh);
+    else
+        drawText(c.text);
+}
+
+// After a frame's drawing: no clip, the batch handed to SDL, this frame's scaled copies let go.
+void SdlRenderer::endPass() {
     region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
@@ -186,18 +195,9 @@ void SdlRenderer::drawAppended(const std::vector<DrawCommand>& commands, size_t 
     region_.reset();
     if (reach != screen) region_ = r;
     SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
-    for (size_t i = from; i < commands.size(); ++i) {
-        if (!drawable(commands[i])) continue;
-        if (commands[i].kind == DrawCommand::Kind::Mesh)
-            drawMesh(commands[i].mesh);
-        else
-            drawText(commands[i].text);
-    }
+    for (size_t i = from; i < commands.size(); ++i) drawCommand(commands[i]);
     flushLayers();
-    region_.reset();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
-    dropPrescaled();
+    endPass();
 }
 
 // The places this list differs from the last one drawn, into damage_; false when the whole

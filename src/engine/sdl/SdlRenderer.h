@@ -62,6 +62,8 @@ public:
     bool savePng(const std::filesystem::path& file) override;  // what the renderer holds now
 
 private:
+    void drawCommand(const DrawCommand& c);  // a mesh or a text, unless it draws nothing
+    void endPass();
     void drawMesh(const DrawMesh& mesh);
     bool drawCloud(const DrawMesh& mesh, SDL_Texture* texture);
     bool blendCloud(const DrawMesh& mesh, SDL_Texture* texture, int step);
