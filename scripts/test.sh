@@ -15,6 +15,7 @@ scripts/build.sh build
 if [ "${SMOULDER_SKIP_SANITIZE:-0}" != 1 ]; then
   scripts/build.sh build-asan -DSMOULDER_SANITIZE=address,undefined
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"  # D-Bus's buffer in a window on a real display
   (cd build-asan && ctest --output-on-failure -j "$jobs")
 fi
 
